@@ -1,0 +1,41 @@
+// The preferences store: typed key/value pairs (integer, float, string) kept
+// in one file of the data folder and replaced atomically on every change.
+// Reading a missing key, or a key of another type, gives the default.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+ public:
+  // Loads `file` when it exists; a file that cannot be read is logged and kept
+  // aside as <file>.corrupt, and the store starts empty.
+  explicit Preferences(std::filesystem::path file);
+
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0.f) const;
+  std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void Set(const std::string& key, Value value);
+  void Save() const;
+  void Load();
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace engine
