@@ -14,6 +14,12 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+// Linear RGBA, each 0..1.
+struct Color {
+  float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
 inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};

@@ -34,17 +34,18 @@ TEST_F(SceneTest, LoadingDestroysEveryObjectNotMarkedToSurvive) {
 
 TEST_F(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   struct Loader : engine::Component {
-    bool stillHere = false;
+    bool* stillHere;
+    explicit Loader(bool* out) : stillHere(out) {}
     void OnFrame() override {
       runtime().scenes().LoadScene("Second");
-      stillHere = runtime().FindObject("first-object") != nullptr;
+      *stillHere = runtime().FindObject("first-object") != nullptr;
     }
   };
   runtime().scenes().LoadScene(0);
-  auto* loader = runtime().CreateObject("loader")->AddComponent<Loader>();
-  engine::Ref<Loader> ref = loader;
+  bool stillHere = false;
+  engine::Ref<Loader> ref = runtime().CreateObject("loader")->AddComponent<Loader>(&stillHere);
   StepFrames(1);
-  EXPECT_TRUE(loader->stillHere || !ref);
+  EXPECT_TRUE(stillHere);
   EXPECT_FALSE(ref);
   EXPECT_EQ(runtime().scenes().activeSceneName(), "Second");
 }
