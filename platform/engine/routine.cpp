@@ -189,6 +189,16 @@ void RoutineScheduler::Tick(bool endOfFrame) {
     }
     if (Due(*t, endOfFrame)) Resume(t);
   }
+  // A routine waiting for another resumes in the frame the other one ends.
+  for (bool resumed = true; resumed && !endOfFrame;) {
+    resumed = false;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+      std::shared_ptr<RoutineTask> t = tasks_[i];
+      if (t->done || t->running || t->wait.kind != WaitKind::Task || !t->owner || !Due(*t, false)) continue;
+      Resume(t);
+      resumed = true;
+    }
+  }
   Compact();
 }
 

@@ -1,0 +1,133 @@
+#include "core/data_manager.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "core/sniper_constants.h"
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/log.h"
+
+using engine::Log;
+
+void DataManager::OnCreate() {
+  SingletonBase::OnCreate();
+  if (std::filesystem::exists(SniperConstants::dataFilepath())) LoadSaveDataFile();
+  else CreateDataSaveFile();
+}
+
+void DataManager::OnStart() {
+  auto& prefs = runtime().preferences();
+  prefs.SetInt(PreferenceKeys::gun0, 1);
+  prefs.SetInt(PreferenceKeys::level0, 1);
+  if (!prefs.HasKey(SniperConstants::gunSelected)) prefs.SetInt(SniperConstants::gunSelected, 0);
+}
+
+std::string DataManager::GetGunConcatinate(int i) { return std::string(SniperConstants::gun) + std::to_string(i); }
+
+void DataManager::PopulateIntialData() {
+  dataContainer = GameSaveData{};
+  dataContainer.totalLevelsUnlocked = 1;
+  dataContainer.selectedGun = 0;
+  runtime().preferences().SetInt(SniperConstants::coins, 0);
+  dataContainer.gunsModels[GetGunConcatinate(0)] = GunsModelData{};
+}
+
+void DataManager::CreateDataSaveFile() {
+  PopulateIntialData();
+  WriteFile();
+  Log::Info("Data File created");
+}
+
+void DataManager::LoadSaveDataFile() {
+  const std::string path = SniperConstants::dataFilepath();
+  if (!std::filesystem::exists(path)) {
+    Log::Info("No Data File Loaded");
+    return;
+  }
+  std::string why = "cannot be read";
+  if (const auto text = engine::ReadWholeFile(path)) {
+    if (auto data = DecodeGameSaveData(*text, &why)) {
+      dataContainer = std::move(*data);
+      return;
+    }
+  }
+  KeepUnreadableFileAside(why);
+}
+
+// An unreadable save cannot be repaired; it is kept beside the new one for a
+// person to look at, and play goes on from the initial record. The coin balance
+// lives in the preferences and is not touched, so nothing else is lost.
+void DataManager::KeepUnreadableFileAside(const std::string& why) {
+  const std::string path = SniperConstants::dataFilepath();
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
+  const std::string aside = path + ".corrupt-" + stamp;
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside + ", starting with the initial data");
+  dataContainer = GameSaveData{};
+  dataContainer.gunsModels[GetGunConcatinate(0)] = GunsModelData{};
+  WriteFile();
+}
+
+void DataManager::WriteFile() {
+  std::string error;
+  if (!engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(dataContainer), &error))
+    Log::Error("save file not written: " + error);
+}
+
+engine::Routine DataManager::SaveGameFile() {
+  WriteFile();
+  co_await engine::NextFrame();
+}
+
+engine::RoutineHandle DataManager::StartSave() {
+  if (object().activeInHierarchy()) return StartRoutine(SaveGameFile(), "SaveGameFile");
+  WriteFile();  // no frame to wait for on an inactive object; the write itself must not be lost
+  return {};
+}
+
+void DataManager::SetSelectedGun(int value) {
+  dataContainer.selectedGun = value;
+  StartSave();
+}
+
+void DataManager::NextLevelUnlock() {
+  if (dataContainer.totalLevelsUnlocked < totalLevel) {
+    dataContainer.totalLevelsUnlocked++;
+    StartSave();
+  }
+}
+
+void DataManager::UnlockGunWithIndex(int index) { StartRoutine(AddNewGunInTheDataFile(index), "AddNewGunInTheDataFile"); }
+
+engine::Routine DataManager::AddNewGunInTheDataFile(int index) {
+  const std::string key = GetGunConcatinate(index);
+  if (!dataContainer.gunsModels.count(key)) {
+    dataContainer.gunsModels[key] = GunsModelData{};
+    co_await engine::WaitRoutine(StartSave());
+  }
+  UnlockedGunEvent.Invoke();
+  co_await engine::NextFrame();
+}
+
+bool DataManager::CheckGunLocked(int i) const { return !dataContainer.gunsModels.count(GetGunConcatinate(i)); }
+
+int DataManager::GetGunsUpdate(int gun, const std::string& updatName) const {
+  auto it = dataContainer.gunsModels.find(GetGunConcatinate(gun));
+  if (it == dataContainer.gunsModels.end()) {
+    Log::Info("Unlock Gun First");
+    return -2;
+  }
+  auto entry = it->second.update.find(updatName);
+  return entry == it->second.update.end() ? -1 : entry->second;
+}
+
+void DataManager::UpdateGunsDataModelUpdate(int gun, const std::string& updateName, int dataValue) {
+  auto it = dataContainer.gunsModels.find(GetGunConcatinate(gun));
+  if (it == dataContainer.gunsModels.end()) return;
+  it->second.update[updateName] = dataValue;
+  StartSave();
+}

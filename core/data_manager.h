@@ -1,0 +1,52 @@
+// DataManager: the player's progress for the whole run. Loads the save file at
+// creation (or creates it with the initial record), keeps the record in memory
+// and rewrites the whole file, atomically, after every change. Also carries
+// what crosses from the menu to the gameplay scene.
+#pragma once
+
+#include <string>
+
+#include "core/game_save_data.h"
+#include "core/singleton_base.h"
+#include "core/static_data.h"
+#include "platform/engine/event.h"
+#include "platform/engine/routine.h"
+
+class DataManager : public SingletonBase<DataManager> {
+ public:
+  GameSaveData dataContainer;
+  int currentLevelSelected = 0;
+  bool showLevelSelection = false;
+  const GameStaticDataContainer* allStaticData = nullptr;
+  int totalLevel = 20;
+  engine::Event<> UnlockedGunEvent;
+
+  int GetTotalLevelsUnlocked() const { return dataContainer.totalLevelsUnlocked; }
+  int SelectedGun() const { return dataContainer.selectedGun; }
+  // Saves even when the value is unchanged.
+  void SetSelectedGun(int value);
+  void NextLevelUnlock();
+  void UnlockGunWithIndex(int index);
+  bool CheckGunLocked(int i) const;
+  // The upgrade step, -1 when the gun has no such entry, -2 when the gun is not owned.
+  int GetGunsUpdate(int gun, const std::string& updatName) const;
+  void UpdateGunsDataModelUpdate(int gun, const std::string& updateName, int dataValue);
+
+  void PopulateIntialData();
+  void CreateDataSaveFile();
+  void LoadSaveDataFile();
+  // Writes the file in its first step, then waits for the next frame.
+  engine::Routine SaveGameFile();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  static std::string GetGunConcatinate(int i);
+  engine::Routine AddNewGunInTheDataFile(int index);
+  // Starts SaveGameFile (writing at once); the handle waits for its end.
+  engine::RoutineHandle StartSave();
+  void WriteFile();
+  void KeepUnreadableFileAside(const std::string& why);
+};

@@ -1,0 +1,125 @@
+#include "core/game_content.h"
+
+using engine::ContentFile;
+using engine::ContentNode;
+
+namespace {
+
+Updates ReadUpdates(const ContentNode& n) {
+  Updates u;
+  u.coinsPrice = n["coinsPrice"].Float(0.f);
+  u.damage = n["damage"].Float(0.f, 100.f);
+  u.maxZoom = n["maxZoom"].Float(0.f, 100.f);
+  u.stability = n["stability"].Float(0.f, 100.f);
+  u.magzineSize = n["magzineSize"].Float(0.f, 100.f);
+  u.reload = n["reload"].Float(0.f, 100.f);
+  u.range = n["range"].Float(0.f, 100.f);
+  return u;
+}
+
+LevelsData ReadTexts(const ContentNode& n) {
+  LevelsData t;
+  t.levelName = n["levelName"].String();
+  t.missionHeading = n["missionHeading"].String();
+  t.missionDescription = n["missionDescription"].String();
+  t.targetDescription = n["targetDescription"].String();
+  t.gameplayHeading = n["gameplayHeading"].String();
+  t.gamePlatTargetDetail = n["gamePlatTargetDetail"].String();
+  t.requiredUpdates = ReadUpdates(n["requiredUpdates"]);
+  return t;
+}
+
+Pose ReadPose(const ContentNode& n) { return {n["position"].Vector3(), n["rotation"].Vector3()}; }
+
+LevelGameplayContent ReadGameplay(const ContentNode& n, int skyCount) {
+  LevelGameplayContent g;
+  g.playerStart = ReadPose(n["playerStartPostion"]);
+  g.totalEnemiesToDestroy = n["totalEnemiesToDestroy"].Int(1, 100);
+  if (auto cam = n.Optional("cameraSpawnPostion")) g.cameraSpawnEuler = cam->Vector3();
+  g.takeAllHeadShots = n["takeAllHeadShots"].Bool();
+  g.minX = n["minX"].Float(-90.f, 90.f);
+  g.maxX = n["maxX"].Float(-90.f, 90.f);
+  g.minY = n["minY"].Float(-360.f, 360.f);
+  g.maxY = n["maxY"].Float(-360.f, 360.f);
+  if (g.minX > g.maxX) n["maxX"].Fail("maxX >= minX (" + std::to_string(g.minX) + ")");
+  if (g.minY > g.maxY) n["maxY"].Fail("maxY >= minY (" + std::to_string(g.minY) + ")");
+  g.hasCutSceneOnStart = n["hasCutSceneOnStart"].Bool();
+  g.canShowObjective = n["canShowObjective"].Bool();
+  g.leftSidePanel = n["leftSidePanel"].Bool();
+  g.canHaveSecondaryCamera = n["canHaveSecondaryCamera"].Bool();
+  g.skybox = n["skybox"].Int(0, skyCount - 1);
+  g.fogColor = n["fogColor"].Colour();
+  g.fogDensity = n["fogDensity"].Float(0.f, 1.f);
+  return g;
+}
+
+std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n) {
+  std::vector<UpgradeTemplate> steps;
+  for (const ContentNode& s : n.Elements()) steps.push_back({s["price"].Int(0), s["modelId"].Int(0)});
+  return steps;
+}
+
+GunsData ReadGun(const ContentNode& n) {
+  GunsData g;
+  if (auto name = n.Optional("GunName")) g.GunName = name->NonEmptyString();
+  g.damage = n["damage"].Float(0.f, 100.f);
+  g.maxZoom = n["maxZoom"].Float(0.f, 100.f);
+  g.stability = n["stability"].Float(0.f, 100.f);
+  g.magzineSize = n["magzineSize"].Float(0.f, 100.f);
+  g.reload = n["reload"].Float(0.f, 100.f);
+  g.range = n["range"].Float(0.f, 100.f);
+  g.cashPrise = n["cashPrise"].Int(0);
+  const ContentNode u = n["upgradedata"];
+  g.upgradedata = {ReadSteps(u["ammo"]), ReadSteps(u["magzine"]), ReadSteps(u["muzzle"]), ReadSteps(u["scope"])};
+  return g;
+}
+
+SkyContent ReadSky(const ContentNode& n) {
+  return {n["name"].NonEmptyString(), n["top"].Colour(), n["horizon"].Colour(), n["ground"].Colour()};
+}
+
+}  // namespace
+
+std::filesystem::path DefaultContentFolder() { return SNIPER_CONTENT_DIR; }
+
+GameContent LoadGameContent(const std::filesystem::path& folder) {
+  GameContent content;
+  const ContentFile game(folder / "game.json", "content/game.json");
+  const ContentNode root = game.root();
+
+  for (const ContentNode& sky : root["skies"].Elements(1)) content.skies.push_back(ReadSky(sky));
+
+  const ContentNode looks = root["levelSelection"];
+  GameStaticDataContainer& s = content.staticData;
+  s.levelSelected = looks["levelSelected"].NonEmptyString();
+  s.unlockedSprite = looks["unlockedSprite"].NonEmptyString();
+  s.lockedSprite = looks["lockedSprite"].NonEmptyString();
+  s.selectedTextColor = looks["selectedTextColor"].Colour();
+  s.unlockedTextColor = looks["unlockedTextColor"].Colour();
+  s.lockedTextColor = looks["lockedTextColor"].Colour();
+  s.selectedText = looks["selectedText"].String();
+  s.lockedText = looks["lockedText"].String();
+  s.unlockedText = looks["unlockedText"].String();
+
+  const ContentNode gunsRef = root["guns"];
+  const std::string gunsName = gunsRef.NonEmptyString();
+  if (!std::filesystem::exists(folder / gunsName)) gunsRef.Fail("the name of a file in content/");
+  const ContentFile guns(folder / gunsName, "content/" + gunsName);
+  for (const ContentNode& gun : guns.root()["guns"].Elements(1)) s.gunData.push_back(ReadGun(gun));
+
+  for (const ContentNode& levelRef : root["levels"].Elements(1)) {
+    const std::string name = levelRef.NonEmptyString();
+    if (!std::filesystem::exists(folder / name)) levelRef.Fail("the name of a file in content/");
+    const ContentFile file(folder / name, "content/" + name);
+    const ContentNode level = file.root();
+    LevelContent lc;
+    lc.file = file.name();
+    lc.texts = ReadTexts(level["texts"]);
+    lc.gameplay = ReadGameplay(level["gameplay"], static_cast<int>(content.skies.size()));
+    // The layout is checked in full by the scene builder, which knows its objects.
+    lc.layout = level.Has("layout") ? level["layout"].Raw() : engine::Json::object();
+    s.levelData.push_back(lc.texts);
+    content.levels.push_back(std::move(lc));
+  }
+  return content;
+}

@@ -1,0 +1,61 @@
+// Loads the game's data from content/: the level-selection looks, the sky
+// table, the guns (with their upgrade price tables) and one file per level
+// (texts, gameplay settings and the layout of the level's objects). Every
+// field is checked; bad content throws engine::ContentError naming the file,
+// the path to the field and what was expected.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/static_data.h"
+#include "platform/engine/content_reader.h"
+#include "platform/engine/json.h"
+
+struct Pose {
+  engine::Vec3 position{0.f};
+  engine::Vec3 eulerAngles{0.f};
+};
+
+// A level's gameplay settings as the file holds them (poses instead of objects).
+struct LevelGameplayContent {
+  Pose playerStart;
+  int totalEnemiesToDestroy = 1;
+  std::optional<engine::Vec3> cameraSpawnEuler;
+  bool takeAllHeadShots = false;
+  float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+  bool hasCutSceneOnStart = false;
+  bool canShowObjective = false;
+  bool leftSidePanel = false;
+  bool canHaveSecondaryCamera = false;
+  int skybox = 0;
+  engine::Color fogColor;
+  float fogDensity = 0.f;
+};
+
+struct LevelContent {
+  std::string file;
+  LevelsData texts;
+  LevelGameplayContent gameplay;
+  engine::Json layout;  // the level's objects, read by the scene builder
+};
+
+// A sky material: a vertical gradient.
+struct SkyContent {
+  std::string name;
+  engine::Color top;
+  engine::Color horizon;
+  engine::Color ground;
+};
+
+struct GameContent {
+  GameStaticDataContainer staticData;
+  std::vector<LevelContent> levels;
+  std::vector<SkyContent> skies;
+};
+
+// The content folder of this build (content/ in the source tree).
+std::filesystem::path DefaultContentFolder();
+GameContent LoadGameContent(const std::filesystem::path& contentFolder);

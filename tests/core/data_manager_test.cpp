@@ -1,0 +1,168 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/data_manager.h"
+#include "core/sniper_constants.h"
+#include "platform/engine/atomic_file.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+class DataManagerTest : public HeadlessTest {
+ protected:
+  DataManager* Launch() {
+    DataManager* dm = runtime().CreateObject("DataManager")->AddComponent<DataManager>();
+    StepFrames(1);
+    return dm;
+  }
+  GameSaveData FileContent() {
+    std::string error;
+    auto data = DecodeGameSaveData(*engine::ReadWholeFile(SniperConstants::dataFilepath()), &error);
+    EXPECT_TRUE(data) << error;
+    return data.value_or(GameSaveData{});
+  }
+  std::filesystem::file_time_type Written() { return std::filesystem::last_write_time(SniperConstants::dataFilepath()); }
+  int SaveFileCount() {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataFolder()))
+      n += e.path().filename().string().find("dataFile.txt") != std::string::npos;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(DataManagerTest, FirstLaunchCreatesTheInitialRecordAndPreferences) {
+  runtime().preferences().SetInt("coins", 900);
+  DataManager* dm = Launch();
+  EXPECT_TRUE(LogContains("Data File created"));
+  const GameSaveData saved = FileContent();
+  EXPECT_EQ(saved.totalLevelsUnlocked, 1);
+  EXPECT_EQ(saved.selectedGun, 0);
+  ASSERT_EQ(saved.gunsModels.size(), 1u);
+  EXPECT_TRUE(saved.gunsModels.at("gun_0").update.empty());
+  auto& prefs = runtime().preferences();
+  EXPECT_EQ(prefs.GetInt("coins", -1), 0);
+  EXPECT_EQ(prefs.GetInt("gun_0"), 1);
+  EXPECT_EQ(prefs.GetInt("level_0"), 1);
+  EXPECT_TRUE(prefs.HasKey("gunSelected_"));
+  EXPECT_FALSE(dm->CheckGunLocked(0));
+  EXPECT_TRUE(dm->CheckGunLocked(1));
+}
+
+TEST_F(DataManagerTest, ProgressSurvivesARelaunchAndDeletingTheFileResetsItAndTheCoins) {
+  DataManager* dm = Launch();
+  dm->NextLevelUnlock();
+  dm->UpdateGunsDataModelUpdate(0, SniperConstants::scope, 0);
+  runtime().preferences().SetInt("coins", 500);
+  Relaunch();
+  dm = Launch();
+  EXPECT_EQ(dm->GetTotalLevelsUnlocked(), 2);
+  EXPECT_EQ(dm->GetGunsUpdate(0, "scopeUpdate"), 0);
+  EXPECT_EQ(runtime().preferences().GetInt("coins"), 500);
+
+  std::filesystem::remove(SniperConstants::dataFilepath());
+  Relaunch();
+  dm = Launch();
+  EXPECT_EQ(dm->GetTotalLevelsUnlocked(), 1);
+  EXPECT_EQ(runtime().preferences().GetInt("coins", -1), 0);
+}
+
+TEST_F(DataManagerTest, UnlockingStopsAtTheLevelCountWithoutWriting) {
+  DataManager* dm = Launch();
+  dm->totalLevel = 2;
+  dm->NextLevelUnlock();
+  EXPECT_EQ(FileContent().totalLevelsUnlocked, 2);
+  std::filesystem::last_write_time(SniperConstants::dataFilepath(), std::filesystem::file_time_type{});
+  dm->NextLevelUnlock();
+  EXPECT_EQ(dm->GetTotalLevelsUnlocked(), 2);
+  EXPECT_EQ(Written(), std::filesystem::file_time_type{});
+
+  dm->SetSelectedGun(0);  // unchanged, still written
+  EXPECT_NE(Written(), std::filesystem::file_time_type{});
+}
+
+TEST_F(DataManagerTest, GunUnlockRaisesItsEventAtOnceForAnOwnedGunAndAFrameAfterTheWriteForANewOne) {
+  DataManager* dm = Launch();
+  int events = 0;
+  dm->UnlockedGunEvent.AddListener([&] { ++events; });
+  dm->UnlockGunWithIndex(0);
+  EXPECT_EQ(events, 1);
+
+  dm->UnlockGunWithIndex(3);
+  EXPECT_EQ(events, 1);
+  EXPECT_TRUE(FileContent().gunsModels.count("gun_3"));  // written before the call returned
+  StepFrames(1);
+  EXPECT_EQ(events, 2);
+  EXPECT_FALSE(dm->CheckGunLocked(3));
+}
+
+TEST_F(DataManagerTest, UpgradeEntriesOfOwnedAndUnownedGuns) {
+  DataManager* dm = Launch();
+  EXPECT_EQ(dm->GetGunsUpdate(0, "scopeUpdate"), -1);
+  EXPECT_EQ(dm->GetGunsUpdate(2, "scopeUpdate"), -2);
+  EXPECT_TRUE(LogContains("Unlock Gun First"));
+  dm->UpdateGunsDataModelUpdate(2, "scopeUpdate", 1);
+  EXPECT_FALSE(FileContent().gunsModels.count("gun_2"));
+  dm->UpdateGunsDataModelUpdate(0, "scopeUpdate", 0);
+  EXPECT_EQ(dm->GetGunsUpdate(0, "scopeUpdate"), 0);
+  EXPECT_EQ(FileContent().gunsModels.at("gun_0").update.at("scopeUpdate"), 0);
+}
+
+TEST_F(DataManagerTest, ASecondCopyDestroysItselfAndTheFirstKeepsItsState) {
+  DataManager* first = Launch();
+  first->currentLevelSelected = 2;
+  runtime().CreateObject("DataManager")->AddComponent<DataManager>();
+  StepFrames(1);
+  EXPECT_EQ(runtime().FindAll<DataManager>().size(), 1u);
+  EXPECT_EQ(DataManager::Instance(), first);
+  EXPECT_EQ(first->currentLevelSelected, 2);
+}
+
+TEST_F(DataManagerTest, UnreadableOrMistypedFilesAreKeptAsideAndPlayStartsOverKeepingTheCoins) {
+  const char* broken[] = {
+      "",                                                          // empty
+      "{\"$type\": \"GameSaveData\", \"gunsModels\": {",           // torn
+      "{\"$type\": \"Other\", \"selectedGun\": 0}",                // another type
+      "{\"$type\": \"GameSaveData\", \"gunsModels\": {}, \"selectedGun\": \"x\", \"totalLevelsUnlocked\": 1}",
+  };
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    for (auto& e : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove(e.path());
+    { std::ofstream(SniperConstants::dataFilepath()) << text; }
+    runtime().preferences().SetInt("coins", 700);
+    engine::Log::Clear();
+    DataManager* dm = Launch();
+    EXPECT_TRUE(LogContains("unreadable"));
+    EXPECT_EQ(dm->GetTotalLevelsUnlocked(), 1);
+    EXPECT_EQ(FileContent().gunsModels.count("gun_0"), 1u);
+    EXPECT_EQ(runtime().preferences().GetInt("coins"), 700);
+    EXPECT_EQ(SaveFileCount(), 2);  // the new file and the one kept aside
+    runtime().DestroyNow(&dm->object());
+  }
+}
+
+TEST_F(DataManagerTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFileNeverATornOne) {
+  const std::string path = dataFolder() / "save.txt";
+  auto record = [](int n) {
+    GameSaveData d;
+    for (int i = 0; i < 2000; ++i) d.gunsModels["gun_" + std::to_string(i)].update["ammoUpdate"] = n;
+    d.totalLevelsUnlocked = n;
+    return d;
+  };
+  ASSERT_TRUE(engine::WriteFileAtomically(path, EncodeGameSaveData(record(0))));
+  for (int round = 0; round < 12; ++round) {
+    const pid_t writer = fork();
+    if (writer == 0) {
+      for (int n = 1;; ++n) engine::WriteFileAtomically(path, EncodeGameSaveData(record(n)));
+    }
+    usleep(3000 + round * 1700);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    std::string error;
+    auto data = DecodeGameSaveData(*engine::ReadWholeFile(path), &error);
+    ASSERT_TRUE(data) << "round " << round << ": " << error;
+    EXPECT_EQ(*data, record(data->totalLevelsUnlocked));
+  }
+}
