@@ -1,0 +1,26 @@
+// The settings that differ between deployments: store, publisher and privacy
+// pages, the local ad service's rewarded-video availability, the ad test
+// device, the region-lookup endpoints (empty: no network) and the link opener.
+// Loaded from content/settings.json; each may be overridden as key=value (the
+// command line's --setting). Reached by the game through DeploymentSettings::Current().
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct DeploymentSettings {
+  std::string storePage;
+  std::string publisherPage;
+  std::string privacyPolicyPage;
+  bool rewardedVideoAvailable = true;
+  std::string adTestDeviceID;
+  std::string publicAddressEndpoint;
+  std::string geoAddressEndpoint;
+  std::string linkOpener = "xdg-open";
+
+  // Throws engine::ContentError naming the file (or "--setting") and the key.
+  static DeploymentSettings Load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
+  static const DeploymentSettings& Current();
+  static void SetCurrent(DeploymentSettings settings);
+};
