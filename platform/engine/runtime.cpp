@@ -243,7 +243,7 @@ void Runtime::Step(float unscaledDelta) {
   t.time += t.scaledDelta;
   t.unscaledTime += unscaled;
 
-  for (auto& s : systems_) s->OnInput();
+  ForEachSystem([&](System& s) { s.OnInput(); });
 
   // Fixed physics steps from an accumulator of scaled time, at most as many as
   // the longest accepted frame holds; the rest of a longer backlog is dropped.
@@ -259,7 +259,7 @@ void Runtime::Step(float unscaledDelta) {
       Component* c = walk_[i];
       if (c->active_ && c->started_) c->OnPhysicsStep();
     }
-    for (auto& s : systems_) s->OnPhysicsStep(step);
+    ForEachSystem([&](System& s) { s.OnPhysicsStep(step); });
     t.inPhysicsStep = false;
     physicsAccumulator_ -= step;
     ++steps;
@@ -283,7 +283,7 @@ void Runtime::Step(float unscaledDelta) {
 
   routines_.Tick(false);
   delayedCalls_.Tick();
-  for (auto& s : systems_) s->OnAfterRoutines();
+  ForEachSystem([&](System& s) { s.OnAfterRoutines(); });
 
   {
     const size_t count = walk_.size();
@@ -292,8 +292,8 @@ void Runtime::Step(float unscaledDelta) {
       if (c->active_ && c->started_) c->OnLateFrame();
     }
   }
-  for (auto& s : systems_) s->OnAfterLateFrame();
-  for (auto& s : systems_) s->OnRender();
+  ForEachSystem([&](System& s) { s.OnAfterLateFrame(); });
+  ForEachSystem([&](System& s) { s.OnRender(); });
 
   routines_.Tick(true);
   EndOfFrame();

@@ -145,6 +145,12 @@ class Runtime {
   void EndOfFrame();
   void FlushDestroyed();
   bool building() const { return buildDepth_ > 0; }
+  // Calls `call` on every system by index, so a system created during the walk
+  // (a callback reaching runtime.system<S>() for the first time) is safe and joins it.
+  template <class F>
+  void ForEachSystem(F call) {
+    for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+  }
   std::unique_ptr<SceneObject> DetachOwned(SceneObject& object);
 
   AppPaths paths_;

@@ -80,7 +80,7 @@ void SceneLoader::EndOfFrame() {
 
 void SceneLoader::LoadNow(const SceneDefinition& definition) {
   const SceneBuildFunction build = definition.build;
-  for (auto& s : runtime_.systems_) s->OnSceneUnload();
+  runtime_.ForEachSystem([](System& s) { s.OnSceneUnload(); });
   runtime_.DestroyAllExcept(kPersistentScene);
   activeIndex_ = definition.buildIndex;
   activeName_ = definition.name;

@@ -1,0 +1,71 @@
+#include "platform/analytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+
+LocalAnalytics::LocalAnalytics(Runtime& runtime)
+    : runtime_(runtime), file_(runtime.paths().dataFolder / "analytics.jsonl") {
+  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    Log::Error("analytics: cannot open " + file_.string() + ": " + std::strerror(errno));
+    failureLogged_ = true;
+  }
+}
+
+LocalAnalytics::~LocalAnalytics() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void LocalAnalytics::LogEvent(const std::string& name) {
+  nlohmann::ordered_json record;
+  record["event"] = name;
+  Append(std::move(record));
+}
+
+void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+  nlohmann::ordered_json record;
+  record["event"] = name;
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const AnalyticsParameter& p : parameters)
+    std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
+  record["parameters"] = std::move(values);
+  Append(std::move(record));
+}
+
+void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+  nlohmann::ordered_json record;
+  record["userProperty"] = name;
+  record["value"] = value;
+  Append(std::move(record));
+}
+
+void LocalAnalytics::Append(nlohmann::ordered_json record) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  record["frame"] = runtime_.time().frameCount;
+  record["realTime"] = runtime_.time().unscaledTime;
+  record["at"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  const std::string line = record.dump() + "\n";
+  records_.push_back(std::move(record));
+  if (fd_ < 0) return;
+  const ssize_t written = ::write(fd_, line.data(), line.size());
+  if (written != static_cast<ssize_t>(line.size()) && !failureLogged_) {
+    Log::Error("analytics: cannot append to " + file_.string() + ": " +
+               (written < 0 ? std::strerror(errno) : "short write"));
+    failureLogged_ = true;
+  }
+}
+
+AnalyticsService& Analytics(Runtime& runtime) {
+  if (AnalyticsService* installed = runtime.findSystem<AnalyticsService>()) return *installed;
+  return runtime.system<LocalAnalytics>();
+}
+
+}  // namespace engine

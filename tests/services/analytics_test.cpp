@@ -1,0 +1,75 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/analytics.h"
+#include "tests/support/headless_fixture.h"
+
+using engine::LocalAnalytics;
+using Line = nlohmann::ordered_json;
+
+namespace {
+class AnalyticsTest : public HeadlessTest {
+ protected:
+  std::filesystem::path file() const { return dataFolder() / "analytics.jsonl"; }
+  std::vector<Line> FileLines() const {
+    std::vector<Line> lines;
+    std::ifstream in(file());
+    for (std::string text; std::getline(in, text);) lines.push_back(Line::parse(text));
+    return lines;
+  }
+};
+}  // namespace
+
+TEST_F(AnalyticsTest, TheFileHoldsOneLinePerCallInCallOrderAndMemoryHoldsTheSame) {
+  engine::AnalyticsService& analytics = engine::Analytics(runtime());
+  EXPECT_EQ(&engine::Analytics(runtime()), &analytics);  // installed once
+  analytics.LogEvent("QV_gp_ld");
+  StepFrames(2);
+  analytics.LogEvent("QV_lc", {{"level", 3LL}, {"time", 12.5}, {"gun", std::string("awp")}});
+  analytics.SetUserProperty("QV_Region", "NO");
+  analytics.LogEvent("QV_l_3_ed");
+
+  const std::vector<Line> lines = FileLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["event"], "QV_gp_ld");
+  EXPECT_FALSE(lines[0].contains("parameters"));
+  EXPECT_EQ(lines[0]["frame"], 0);
+  EXPECT_EQ(lines[1]["event"], "QV_lc");
+  EXPECT_EQ(lines[1]["frame"], 2);
+  EXPECT_EQ(lines[1]["parameters"].dump(), R"({"level":3,"time":12.5,"gun":"awp"})");
+  EXPECT_EQ(lines[2]["userProperty"], "QV_Region");
+  EXPECT_EQ(lines[2]["value"], "NO");
+  EXPECT_EQ(lines[3]["event"], "QV_l_3_ed");
+  EXPECT_EQ(dynamic_cast<LocalAnalytics&>(analytics).records(), lines);
+
+  struct stat st{};
+  ASSERT_EQ(stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AnalyticsTest, ALaterRunAppendsAfterTheEarlierLines) {
+  engine::Analytics(runtime()).LogEvent("first");
+  Relaunch();
+  engine::Analytics(runtime()).LogEvent("second");
+  const std::vector<Line> lines = FileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "first");
+  EXPECT_EQ(lines[1]["event"], "second");
+  EXPECT_EQ(runtime().system<LocalAnalytics>().records().size(), 1u);
+}
+
+TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsLoggedOnceAndEventsAreStillKept) {
+  std::filesystem::create_directory(file());  // a folder where the file should be
+  auto& analytics = runtime().system<LocalAnalytics>();
+  analytics.LogEvent("a");
+  analytics.LogEvent("b");
+  EXPECT_TRUE(LogContains("analytics: cannot open"));
+  int errors = 0;
+  for (const auto& e : engine::Log::Entries()) errors += e.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  ASSERT_EQ(analytics.records().size(), 2u);
+  EXPECT_EQ(analytics.records()[1]["event"], "b");
+}
