@@ -78,6 +78,8 @@ class AudioSource : public Component {
   // Some voice is playing and the source is not paused.
   bool isPlaying() const { return !paused_ && (main_ || !oneShots_.empty()); }
   bool isPaused() const { return paused_; }
+  // Voices sounding now: the main one (when playing) and each overlapping one-shot.
+  int voiceCount() const { return (main_ ? 1 : 0) + static_cast<int>(oneShots_.size()); }
   // Seconds into the main voice's clip; 0 when it is not playing.
   float time() const;
 
