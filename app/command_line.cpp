@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool ParseLong(const std::string& text, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+std::string CommandLineHelp() {
+  return "usage: sniper [options]\n"
+         "  --headless            run without a window, as fast as the machine allows\n"
+         "  --level N             play level N (0-based) at once\n"
+         "  --autoplay[=blunder]  the autopilot plays the level (blunder: it shoots a bystander first)\n"
+         "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
+         "  --seed S              seed of the random generator (default 1)\n"
+         "  --max-seconds T       stop after T seconds of game time (result: timeout)\n"
+         "  --setting KEY=VALUE   override a deployment setting of content/settings.json\n"
+         "  --help                show this text\n"
+         "A headless run prints one JSON line with the level's result on exit.\n"
+         "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments or bad content.\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  auto fail = [](std::string m) { return ParsedCommandLine{std::nullopt, std::move(m)}; };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--autoplay") {
+      c.autoplay = AutoplayMode::Play;
+    } else if (a == "--autoplay=blunder") {
+      c.autoplay = AutoplayMode::Blunder;
+    } else if (a.rfind("--autoplay=", 0) == 0) {
+      return fail("--autoplay: expected no value or =blunder, not " + a.substr(11));
+    } else if (a == "--level") {
+      long long n;
+      if (!value(v) || !ParseLong(v, n) || n < 0 || n > 10000) return fail("--level: expected a level number >= 0");
+      c.level = static_cast<int>(n);
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir: expected a folder");
+      c.dataDir = v;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v) || !ParseLong(v, n) || n < 0) return fail("--seed: expected a whole number >= 0");
+      c.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--max-seconds") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d <= 0) return fail("--max-seconds: expected a number of seconds > 0");
+      c.maxSeconds = d;
+    } else if (a == "--setting") {
+      if (!value(v) || v.find('=') == std::string::npos) return fail("--setting: expected KEY=VALUE");
+      c.settings.push_back(v);
+    } else {
+      return fail("unknown argument: " + a + " (see --help)");
+    }
+  }
+  if (c.autoplay != AutoplayMode::Off && !c.level) return fail("--autoplay needs --level N");
+  return {c, ""};
+}

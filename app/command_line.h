@@ -1,0 +1,30 @@
+// The program's command line:
+//   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
+//          [--seed S] [--max-seconds T] [--setting KEY=VALUE]... [--help]
+// Parse() never exits; it returns the options or the message of what is wrong.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class AutoplayMode { Off, Play, Blunder };
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<int> level;
+  AutoplayMode autoplay = AutoplayMode::Off;
+  std::string dataDir;
+  unsigned long long seed = 1;
+  std::optional<double> maxSeconds;
+  std::vector<std::string> settings;
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> options;
+  std::string error;  // set when options is empty
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineHelp();

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+TEST(CommandLine, ReadsEveryOption) {
+  const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
+                                   "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x"});
+  ASSERT_TRUE(p.options) << p.error;
+  const CommandLine& c = *p.options;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.level, 2);
+  EXPECT_EQ(c.autoplay, AutoplayMode::Blunder);
+  EXPECT_EQ(c.dataDir, "/tmp/d");
+  EXPECT_EQ(c.seed, 7u);
+  EXPECT_DOUBLE_EQ(*c.maxSeconds, 30.5);
+  EXPECT_EQ(c.settings, std::vector<std::string>{"storePage=https://x"});
+}
+
+TEST(CommandLine, BadArgumentsAreNamed) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--level"}, "--level: expected a level number"},
+      {{"--level", "x"}, "--level: expected a level number"},
+      {{"--level", "-1"}, "--level: expected a level number"},
+      {{"--seed", "1.5"}, "--seed: expected a whole number"},
+      {{"--max-seconds", "0"}, "--max-seconds: expected a number of seconds > 0"},
+      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value or =blunder"},
+      {{"--autoplay"}, "--autoplay needs --level N"},
+      {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
+      {{"--frobnicate"}, "unknown argument: --frobnicate"},
+  };
+  for (const auto& k : cases) {
+    const auto p = ParseCommandLine(k.args);
+    EXPECT_FALSE(p.options);
+    EXPECT_NE(p.error.find(k.message), std::string::npos) << p.error;
+  }
+}
