@@ -24,6 +24,13 @@ inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 
+// A half line: from `origin` along the unit vector `direction`.
+struct Ray {
+  Vec3 origin{0.f};
+  Vec3 direction = kForward;
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 inline Quat IdentityRotation() { return Quat(1.f, 0.f, 0.f, 0.f); }
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y.

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/particles.h"
+#include "tests/support/headless_fixture.h"
+
+using engine::ParticleSystem;
+
+namespace {
+class ParticlesTest : public HeadlessTest {
+ protected:
+  // A system that emits 60 particles a second (one a frame) living 0.5 s.
+  ParticleSystem* MakeSystem(const std::function<void(ParticleSystem&)>& configure = {}) {
+    ParticleSystem* p = nullptr;
+    runtime().Build([&] {
+      p = runtime().CreateObject("smoke")->AddComponent<ParticleSystem>();
+      p->emissionRate = 60.f;
+      p->startLifetime = 0.5f;
+      if (configure) configure(*p);
+    });
+    return p;
+  }
+};
+}  // namespace
+
+TEST_F(ParticlesTest, ParticlesDieAfterTheirLifetimeAndStopEndsTheEmission) {
+  ParticleSystem* p = MakeSystem();
+  EXPECT_TRUE(p->isPlaying()) << "plays on creation";
+  StepFrames(6);
+  EXPECT_EQ(p->particleCount(), 6u);
+  StepFrames(60);
+  EXPECT_EQ(p->particleCount(), 30u) << "0.5 s of particles alive at 60 a second";
+  for (const engine::Particle& particle : p->particles()) EXPECT_LT(particle.age, 0.5f);
+
+  p->Stop();
+  EXPECT_FALSE(p->isPlaying());
+  StepFrames(1);
+  EXPECT_EQ(p->particleCount(), 29u) << "no new particles; the living ones run out";
+  StepSeconds(0.5f);
+  EXPECT_EQ(p->particleCount(), 0u);
+  EXPECT_FALSE(p->IsAlive());
+}
+
+TEST_F(ParticlesTest, TheLifetimeMultiplierScalesLifetimesAndClearEmptiesAtOnce) {
+  ParticleSystem* p = MakeSystem([](ParticleSystem& s) { s.startLifetimeMultiplier = 0.5f; });
+  StepFrames(60);
+  EXPECT_EQ(p->particleCount(), 15u);
+  p->Clear();
+  EXPECT_EQ(p->particleCount(), 0u);
+  EXPECT_TRUE(p->isPlaying());
+}
+
+TEST_F(ParticlesTest, AOneShotSystemFiresItsBurstOnceAndStopsPlayingWhenItsParticlesAreGone) {
+  ParticleSystem* p = MakeSystem([](ParticleSystem& s) {
+    s.looping = false;
+    s.duration = 0.1f;
+    s.emissionRate = 0.f;
+    s.bursts = {{0.f, 25}};
+    s.startSpeed = 2.f;
+    s.gravityScale = 1.f;
+  });
+  StepFrames(1);
+  ASSERT_EQ(p->particleCount(), 25u);
+  const engine::Particle first = p->particles().front();
+  StepFrames(10);
+  EXPECT_EQ(p->particleCount(), 25u) << "the burst does not repeat";
+  EXPECT_LT(p->particles().front().velocity.y, first.velocity.y) << "gravity pulls";
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_FALSE(p->isEmitting());
+  StepSeconds(0.5f);
+  EXPECT_FALSE(p->isPlaying());
+
+  p->Play();
+  StepFrames(1);
+  EXPECT_EQ(p->particleCount(), 25u) << "playing again starts a new cycle";
+}
+
+TEST_F(ParticlesTest, ParticlesFollowScaledTimeAndNeedPlayWithoutPlayOnCreation) {
+  ParticleSystem* p = MakeSystem([](ParticleSystem& s) { s.playOnCreation = false; });
+  StepFrames(10);
+  EXPECT_EQ(p->particleCount(), 0u);
+  p->Play();
+  StepFrames(10);
+  ASSERT_EQ(p->particleCount(), 10u);
+  const engine::Vec3 where = p->particles().front().position;
+  time().timeScale = 0.f;
+  StepFrames(30);
+  EXPECT_EQ(p->particleCount(), 10u);
+  EXPECT_EQ(p->particles().front().position, where) << "frozen at time scale 0";
+  time().timeScale = 1.f;
+
+  p->object().SetActive(false);
+  EXPECT_EQ(p->particleCount(), 0u);
+  EXPECT_FALSE(p->isPlaying());
+}
+
+TEST_F(ParticlesTest, ParticlesLeaveWithinTheConeAroundTheForwardAndFadeByTheEndTint) {
+  ParticleSystem* p = MakeSystem([](ParticleSystem& s) {
+    s.emissionRate = 0.f;
+    s.coneAngle = 20.f;
+    s.startColor = {1.f, 0.5f, 0.f, 1.f};
+    s.endTint = {1.f, 1.f, 1.f, 0.f};
+    s.transform().SetEulerAngles({0.f, 90.f, 0.f});  // forward is +X
+  });
+  p->Emit(200);
+  for (const engine::Particle& particle : p->particles())
+    EXPECT_LE(engine::AngleBetween(particle.velocity, engine::kRight), 20.01f);
+  StepSeconds(0.25f);
+  for (const engine::Particle& particle : p->particles()) {
+    EXPECT_NEAR(particle.color.a, 1.f - particle.age / particle.lifetime, 1e-4f);
+    EXPECT_EQ(particle.color.g, 0.5f);
+  }
+}
