@@ -62,6 +62,7 @@ class Component : public Tracked {
   bool IsInvoking(const std::string& operation) const;
   // Calls a registered operation now; false (and a log line) when there is none.
   bool CallOperation(const std::string& operation);
+  bool HasOperation(const std::string& operation) const { return operations_.count(operation) > 0; }
 
   // Life cycle, overridden by components.
   virtual void OnCreate() {}

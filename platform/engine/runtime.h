@@ -25,6 +25,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -64,6 +65,9 @@ class Runtime {
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // Size of the screen in pixels; the window sets it, headless runs keep 1920x1080.
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Random& random() { return random_; }
   Preferences& preferences() { return *preferences_; }
   const AppPaths& paths() const { return paths_; }
@@ -155,6 +159,7 @@ class Runtime {
 
   AppPaths paths_;
   Time time_;
+  Screen screen_;
   Random random_;
   std::unique_ptr<Preferences> preferences_;
   SceneLoader scenes_{*this};
