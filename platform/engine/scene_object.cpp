@@ -34,11 +34,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
   const SceneObject* p = owner_.parent();
   localPosition_ = p ? p->transform().InverseTransformPoint(world) : world;
+  MarkChanged();
 }
 
 void Transform::SetRotation(const Quat& world) {
   const SceneObject* p = owner_.parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+  MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
@@ -130,6 +132,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     sceneId_ = scene;
     runtime_.roots_.push_back(std::move(self));
   }
+  transform_.MarkChanged();
   if (keepWorldPose) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);

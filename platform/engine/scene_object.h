@@ -5,6 +5,7 @@
 // affected components at once, inside the call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,18 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    MarkChanged();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkChanged();
+  }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(FromEuler(d)); }
 
@@ -67,8 +77,20 @@ class Transform {
   // Finds a direct child by name, or a descendant by a path "a/b/c".
   Transform* Find(const std::string& path) const;
 
+  // Change numbers, for systems that mirror poses (physics): every change of a
+  // local pose, scale or parent takes the next number of one process-wide
+  // counter. A world pose is unchanged since number N while neither this
+  // transform nor any ancestor carries a number above N.
+  uint64_t changeNumber() const { return changeNumber_; }
+  static uint64_t latestChangeNumber() { return latestChangeNumber_; }
+
  private:
+  friend class SceneObject;
+  void MarkChanged() { changeNumber_ = ++latestChangeNumber_; }
+
+  inline static uint64_t latestChangeNumber_ = 0;
   SceneObject& owner_;
+  uint64_t changeNumber_ = ++latestChangeNumber_;
   Vec3 localPosition_{0.f};
   Quat localRotation_ = IdentityRotation();
   Vec3 localScale_{1.f};

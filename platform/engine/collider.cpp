@@ -1,0 +1,101 @@
+#include "platform/engine/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/collider_geometry.h"
+#include "platform/engine/physics_bullet.h"
+
+namespace engine {
+namespace {
+float LargestOf(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+}  // namespace
+
+void Collider::SetTrigger(bool trigger) {
+  if (trigger_ == trigger) return;
+  trigger_ = trigger;
+  if (part_) PhysicsWorld::Of(runtime()).impl().ColliderChanged(*this);
+}
+
+void Collider::SetCenter(const Vec3& center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (part_) PhysicsWorld::Of(runtime()).impl().ColliderChanged(*this);
+}
+
+PhysicsBody* Collider::attachedBody() const {
+  if (part_) return part_->attachedBody;
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    for (PhysicsBody* body : o->GetComponents<PhysicsBody>())
+      if (body->isActiveAndEnabled()) return body;
+  return nullptr;
+}
+
+ShapePose Collider::pose() const { return {transform().TransformPoint(center_), transform().rotation()}; }
+Bounds Collider::bounds() const { return ShapeBounds(shape(), pose()); }
+Vec3 Collider::ClosestPoint(const Vec3& point) const { return ClosestPointOnShape(shape(), pose(), point); }
+
+void Collider::OnActivate() { PhysicsWorld::Of(runtime()).impl().AddCollider(*this); }
+
+void Collider::OnDeactivate() {
+  if (PhysicsWorld* world = runtime().findSystem<PhysicsWorld>()) world->impl().RemoveCollider(*this);
+}
+
+void BoxCollider::SetSize(const Vec3& size) {
+  size_ = glm::abs(size);
+  ShapeChanged();
+}
+
+ColliderShape BoxCollider::shape() const {
+  ColliderShape s;
+  s.kind = ShapeKind::Box;
+  s.halfExtents = size_ * 0.5f * glm::abs(transform().lossyScale());
+  return s;
+}
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = std::fabs(radius);
+  ShapeChanged();
+}
+
+ColliderShape SphereCollider::shape() const {
+  const Vec3 scale = glm::abs(transform().lossyScale());
+  ColliderShape s;
+  s.kind = ShapeKind::Sphere;
+  s.radius = radius_ * std::max({scale.x, scale.y, scale.z});
+  return s;
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = std::fabs(radius);
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = std::fabs(height);
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  direction_ = std::clamp(axis, 0, 2);
+  ShapeChanged();
+}
+
+ColliderShape CapsuleCollider::shape() const {
+  return CapsuleShape(radius_, height_, direction_, transform().lossyScale());
+}
+
+ColliderShape CapsuleShape(float radius, float height, int axis, const Vec3& scale) {
+  ColliderShape s;
+  s.kind = ShapeKind::Capsule;
+  s.axis = axis;
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  s.radius = radius * LargestOf(scale[u], scale[v]);
+  s.halfHeight = std::max(height * 0.5f * std::fabs(scale[axis]) - s.radius, 0.f);
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// The physics world of the loaded scenes, an engine system. It holds every
+// collider, body and joint that is active, steps them at each of the frame
+// loop's physics steps (the step length is Time::fixedDeltaTime, which may
+// change at run time), writes dynamic bodies' poses back to their objects, and
+// then calls OnContact on the components of both sides of every pair of
+// colliders that started touching in that step. Queries see the poses objects
+// have at the moment of the query. Objects that are deactivated or destroyed
+// (a scene load destroys many) leave the world at once.
+//
+// Sections: contacts; rays and hits; camera rays; settings; the world.
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/collider.h"
+#include "platform/engine/joint.h"
+#include "platform/engine/physics_body.h"
+#include "platform/engine/physics_layers.h"
+#include "platform/engine/runtime.h"
+
+namespace engine {
+
+// What Component::OnContact receives, seen from the receiving side.
+struct Contact {
+  Collider* collider = nullptr;      // the collider struck
+  PhysicsBody* body = nullptr;       // its body, if it has one
+  Collider* thisCollider = nullptr;  // the receiving side's own collider
+  Vec3 point{0.f};                   // where they touch
+  Vec3 normal{0.f};                  // from the struck collider towards the receiving side
+  // The receiving side's velocity minus the struck side's, as they were when
+  // the step began (how fast they came together).
+  Vec3 relativeVelocity{0.f};
+};
+
+inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
+
+struct Ray {
+  Vec3 origin{0.f};
+  Vec3 direction{0.f, 0.f, 1.f};
+  Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  PhysicsBody* body = nullptr;  // the collider's attached body, if any
+  Vec3 point{0.f};
+  Vec3 normal{0.f};
+  float distance = 0.f;
+  // The object struck: the body's when the collider has one, else the collider's.
+  SceneObject& object() const;
+};
+
+// Whether a query sees trigger colliders.
+enum class TriggerQuery { UseGlobal, Ignore, Collide };
+
+// A perspective camera as queries need it.
+struct CameraView {
+  Vec3 position{0.f};
+  Quat rotation = IdentityRotation();
+  float verticalFovDegrees = 60.f;
+  float aspect = 16.f / 9.f;  // width / height
+};
+// The ray from the camera through a point of its view: (0, 0) the bottom left
+// corner, (1, 1) the top right, (0.5, 0.5) straight ahead.
+Ray ScreenRay(const CameraView& camera, const Vec2& viewportPoint);
+
+struct PhysicsSettings {
+  Vec3 gravity{0.f, -9.81f, 0.f};
+  // Whether ray casts, line casts and overlaps see triggers by default.
+  bool queriesHitTriggers = true;
+  // Constraint solver passes per step; more hold joints more firmly.
+  int solverIterations = 20;
+};
+
+struct PhysicsWorldImpl;
+
+class PhysicsWorld : public System {
+ public:
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld() override;
+  static PhysicsWorld& Of(Runtime& runtime) { return runtime.system<PhysicsWorld>(); }
+
+  const PhysicsSettings& settings() const;
+  void SetGravity(const Vec3& gravity);
+  void SetQueriesHitTriggers(bool hit);
+  void SetSolverIterations(int iterations);
+
+  // The layer collision table: colliders on two ignored layers pass through
+  // each other. Objects are judged by their layer when they meet.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool IsLayerCollisionIgnored(int layerA, int layerB) const;
+
+  // The first collider along the ray within maxDistance on the mask's layers.
+  // A ray that starts inside a collider does not hit it.
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfiniteDistance,
+                                    LayerMask mask = kDefaultRaycastLayers,
+                                    TriggerQuery triggers = TriggerQuery::UseGlobal);
+  // The first collider on the segment from start to end.
+  std::optional<RaycastHit> Linecast(const Vec3& start, const Vec3& end, LayerMask mask = kDefaultRaycastLayers,
+                                     TriggerQuery triggers = TriggerQuery::UseGlobal);
+  // Every collider whose shape reaches into the sphere, in the order the
+  // colliders joined the world.
+  std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, LayerMask mask = kAllLayers,
+                                       TriggerQuery triggers = TriggerQuery::UseGlobal);
+
+  // Brings the world up to the objects' current poses; queries and steps do it themselves.
+  void SyncTransforms();
+  void OnPhysicsStep(float stepSeconds) override;
+
+  size_t colliderCount() const;
+  size_t bodyCount() const;
+
+  PhysicsWorldImpl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<PhysicsWorldImpl> impl_;
+};
+
+}  // namespace engine
