@@ -37,12 +37,6 @@ struct Contact {
 
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
-struct Ray {
-  Vec3 origin{0.f};
-  Vec3 direction{0.f, 0.f, 1.f};
-  Vec3 At(float distance) const { return origin + direction * distance; }
-};
-
 struct RaycastHit {
   Collider* collider = nullptr;
   PhysicsBody* body = nullptr;  // the collider's attached body, if any
