@@ -1,0 +1,211 @@
+#include "core/game_manager.h"
+
+#include <string>
+
+#include "core/data_manager.h"
+#include "core/sound_manager.h"
+#include "platform/ads.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render_settings.h"
+#include "services/vuskel_analytics_manager.h"
+#include "ui/game_play_ui_handler.h"
+#include "weapons/camera_follow_bullet.h"
+#include "weapons/fps_input_controller.h"
+
+namespace {
+
+std::string NumberedEvent(int levelIndex, const char* suffix) {
+  return "L_" + std::to_string(levelIndex + 1) + suffix;
+}
+
+}  // namespace
+
+int GameManager::GetCurrentSelectedLevelNo() const {
+  if (DataManager* data = DataManager::Instance()) return data->currentLevelSelected;
+  return levelNoToStartForTesting;
+}
+
+const GamePlayLevelsData* GameManager::CurrentLevelData() const {
+  int level = GetCurrentSelectedLevelNo();
+  if (level < 0 || level >= static_cast<int>(gamePlayLevelData.size())) {
+    engine::Log::Error("GameManager: no gameplay data for level " + std::to_string(level));
+    return nullptr;
+  }
+  return &gamePlayLevelData[level];
+}
+
+engine::FirstPersonController* GameManager::PlayerController() const {
+  return Player ? Player->GetComponent<engine::FirstPersonController>() : nullptr;
+}
+
+engine::GunHandler* GameManager::Handle() const { return runtime().FindFirst<engine::GunHandler>(); }
+
+void GameManager::OnCreate() {
+  instance = this;
+  RegisterOperation("StartLevel", &GameManager::StartLevel);
+  RegisterOperation("ShowOffscreenIndicators", &GameManager::ShowOffscreenIndicators);
+  RegisterOperation("ResetAllCutSceneText", &GameManager::ResetAllCutSceneText);
+  RegisterOperation("OnEliminatenemies", &GameManager::OnEliminatenemies);
+  RegisterOperation("OnPlayerHealthDown", &GameManager::OnPlayerHealthDown);
+
+  gameStarted = false;
+  totalHeadShotsTaken = 0;
+  engine::Time& time = runtime().time();
+  time.timeScale = 1.f;
+  time.fixedDeltaTime = 0.02f;
+
+  int level = GetCurrentSelectedLevelNo();
+  if (level >= 0 && level < static_cast<int>(allLevelsData.size()) && allLevelsData[level])
+    allLevelsData[level]->SetActive(true);
+  else
+    engine::Log::Error("GameManager: no level root for level " + std::to_string(level));
+
+  AssignPostions();
+  if (camera && Player) camera->transform().SetPosition(Player->transform().position());
+  if (auto* ads = runtime().findSystem<engine::AdService>()) ads->LoadRewardedVideo(5);
+  FogSetting(level);
+  HideBanner();
+  ShowBanner();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(sound->gpSound);
+}
+
+void GameManager::AssignPostions() {
+  const GamePlayLevelsData* d = CurrentLevelData();
+  if (!d || !Player) return;
+  if (d->playerStartPostion) {
+    engine::Transform& start = d->playerStartPostion->transform();
+    Player->transform().SetPositionAndRotation(start.position(), start.rotation());
+  }
+  if (d->cameraSpawnPostion)
+    if (engine::SceneObject* holder = Player->FirstChild())
+      holder->transform().SetLocalEulerAngles(d->cameraSpawnPostion->transform().localEulerAngles());
+  if (auto* controller = PlayerController()) controller->SetLookLimits(d->minX, d->maxX, d->minY, d->maxY);
+  if (GetCurrentSelectedLevelNo() == 0)
+    if (auto* input = Player->GetComponent<FPSInputController>()) input->canNotAim = true;
+}
+
+void GameManager::FogSetting(int levelDataValue) {
+  if (levelDataValue < 0 || levelDataValue >= static_cast<int>(gamePlayLevelData.size())) return;
+  const GamePlayLevelsData& d = gamePlayLevelData[levelDataValue];
+  auto& settings = engine::RenderSettings::Of(runtime());
+  if (d.skybox >= 0 && d.skybox < static_cast<int>(material.size()))
+    settings.skyMaterial = material[d.skybox];
+  else
+    engine::Log::Error("GameManager: no sky material " + std::to_string(d.skybox));
+  settings.fog = true;
+  settings.fogColor = d.fogColor;
+  settings.fogDensity = d.fogDensity;
+}
+
+void GameManager::HideBanner() {
+  if (auto* ads = runtime().findSystem<engine::AdService>()) ads->HideBanner();
+}
+
+void GameManager::ShowBanner() {
+  auto* ads = runtime().findSystem<engine::AdService>();
+  if (!ads) return;
+  auto* input = Player ? Player->GetComponent<FPSInputController>() : runtime().FindFirst<FPSInputController>();
+  bool scopeShown = input && input->img && input->img->object().activeSelf();
+  if (!scopeShown) ads->ShowBanner(3);
+}
+
+void GameManager::OnStart() {
+  const GamePlayLevelsData* d = CurrentLevelData();
+  if (d && d->hasCutSceneOnStart)
+    // The level's opening cut scene would start the level when it ends; with no
+    // cut-scene player in this build the level starts at once instead.
+    engine::Log::Warning("GameManager: no cut-scene manager for the opening cut scene; starting the level");
+  StartLevel();
+  VuskelAnalyticsManager::reportGeneralEvent("GP_LD");
+  if (DataManager::Instance()) VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(GetCurrentSelectedLevelNo(), "_ST"));
+}
+
+void GameManager::StartLevel() {
+  if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->StartGame();
+  StartMission();
+  if (engine::GunHandler* handler = Handle()) handler->SwitchGunOnLevelStart();
+  if (virtualCameraRig)
+    if (auto* rigCamera = virtualCameraRig->GetComponent<engine::Camera>()) rigCamera->SetEnabled(false);
+  ShowOffscreenIndicators();
+  gameStarted = true;
+  gameStartedEvent.Invoke();
+  ResetAllCutSceneText();
+}
+
+void GameManager::StartMission() {
+  const GamePlayLevelsData* d = CurrentLevelData();
+  if (!d) return;
+  currentRemaingEnemies = totalEnemies = d->totalEnemiesToDestroy;
+  canTakeAllHeadShots = d->takeAllHeadShots;
+}
+
+void GameManager::ShowOffscreenIndicators() {
+  if (!indicator) return;
+  for (OffscreenIndicatorEnemies* enemy : runtime().FindAll<OffscreenIndicatorEnemies>())
+    indicator->AddTarget(enemy->object(), 0);
+}
+
+void GameManager::ResetAllCutSceneText() {
+  for (auto& text : allCutSceneText)
+    if (text) text->SetActive(false);
+}
+
+void GameManager::OnEliminatenemies() {
+  --currentRemaingEnemies;
+  if (currentRemaingEnemies <= 0) LevelComplete();
+}
+
+void GameManager::OnPlayerHealthDown() { LevelFail(); }
+
+void GameManager::LevelComplete() {
+  HideBanner();
+  isCompleted = true;
+  if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
+  if (engine::GunHandler* handler = Handle()) handler->HideGun();
+
+  auto rigs = runtime().FindAll<CameraFollowBullet>(true);
+  engine::Camera* bulletCamera = rigs.empty() ? nullptr : rigs.front()->bulletCamera();
+  bool bulletCameraOn = bulletCamera && bulletCamera->enabled();
+  if (!bulletCameraOn && GetCurrentSelectedLevelNo() == 5) {
+    if (auto* controller = PlayerController()) {
+      controller->ResetCamera();
+      if (playerPositionOnLevel2) {
+        engine::Transform& pose = playerPositionOnLevel2->transform();
+        controller->transform().SetPositionAndRotation(pose.position(), pose.rotation());
+      }
+    }
+  }
+  StartRoutine(WaitForTimeScale(), "WaitForTimeScale");
+  VuskelAnalyticsManager::reportGeneralEvent("LC");
+  if (DataManager* data = DataManager::Instance())
+    VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(data->currentLevelSelected, "_ED"));
+}
+
+engine::Routine GameManager::WaitForTimeScale() {
+  // Goes on at the first frame where the scaled game clock is not exactly 1 s,
+  // which in practice is the next frame.
+  do co_await engine::NextFrame();
+  while (runtime().time().time == 1.0);
+  engine::Log::Info("Time timescale : " + std::to_string(runtime().time().timeScale));
+  if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelComplete();
+  DataManager* data = DataManager::Instance();
+  if (!data) co_return;
+  if (nextLevelUnlockFlag && data->currentLevelSelected >= maximunLevelNo) co_return;
+  if (data->GetTotalLevelsUnlocked() - 1 == data->currentLevelSelected) data->NextLevelUnlock();
+}
+
+void GameManager::LevelFail() {
+  isCompleted = true;
+  if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
+  if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelFail();
+  VuskelAnalyticsManager::reportGeneralEvent("FL");
+  if (DataManager* data = DataManager::Instance())
+    VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(data->currentLevelSelected, "_FL"));
+}
+
+engine::Vec3 GameManager::GetEularAnglesForTheCamera() const {
+  const GamePlayLevelsData* d = CurrentLevelData();
+  if (!d || !d->cameraSpawnPostion) return engine::Vec3{0.f};
+  return d->cameraSpawnPostion->transform().localEulerAngles();
+}

@@ -1,0 +1,135 @@
+#include "ui/result_panels.h"
+
+#include <string>
+
+#include "core/data_manager.h"
+#include "core/deployment_settings.h"
+#include "core/game_manager.h"
+#include "core/sniper_constants.h"
+#include "platform/ads.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/link_opener.h"
+#include "ui/game_play_ui_handler.h"
+
+namespace {
+
+constexpr int kRewardedPlacement = 5;
+
+void SetText(const engine::Ref<engine::Label>& label, int value) {
+  if (label) label->text = std::to_string(value);
+}
+
+engine::AdService* Ads(engine::Runtime& runtime) { return runtime.findSystem<engine::AdService>(); }
+
+bool RewardedVideoAvailable(engine::Runtime& runtime) {
+  engine::AdService* ads = Ads(runtime);
+  return ads && ads->IsRewardedVideoAvailable(kRewardedPlacement);
+}
+
+}  // namespace
+
+int LevelCompletePanelHandler::Reward(int headShots, int enemies) {
+  return headShots * 100 + (enemies - headShots) * 50 + 100;
+}
+
+void LevelCompletePanelHandler::OnCreate() {
+  RegisterOperation("WatchVideosToCoins", &LevelCompletePanelHandler::WatchVideosToCoins);
+  RegisterOperation("GiveReward", &LevelCompletePanelHandler::GiveReward);
+  RegisterOperation("ClaimReward", &LevelCompletePanelHandler::ClaimReward);
+}
+
+void LevelCompletePanelHandler::OnActivate() {
+  GameManager* gm = GameManager::Instance();
+  int h = gm ? gm->totalHeadShotsTaken : 0;
+  int e = gm ? gm->totalEnemies : 0;
+  if (missions) missions->text = "100";
+  SetText(headShot, h * 100);
+  SetText(boyshot, (e - h) * 50);
+  coinEarned = Reward(h, e);
+  SetText(total, coinEarned);
+  engine::Preferences& prefs = runtime().preferences();
+  int balance = prefs.GetInt(SniperConstants::coins, 0) + coinEarned;
+  prefs.SetInt(SniperConstants::coins, balance);
+  SetText(coins, balance);
+  SetText(coinsText, coinEarned * 2);
+}
+
+void LevelCompletePanelHandler::OnFrame() {
+  if (runtime().system<engine::Input>().GetKeyDown(engine::Key::Space)) GiveReward();
+}
+
+void LevelCompletePanelHandler::WatchVideosToCoins() {
+  if (RewardedVideoAvailable(runtime())) {
+    Ads(runtime())->ShowRewardedVideo(kRewardedPlacement, [](bool) {});
+    GiveReward();
+  } else if (rewardeNotAvailable) {
+    rewardeNotAvailable->SetActive(true);
+  }
+}
+
+void LevelCompletePanelHandler::GiveReward() {
+  if (rewardedPanel) rewardedPanel->SetActive(true);
+  SetText(currentCoins, coinEarned);
+  SetText(doubleCoins, coinEarned * 2);
+}
+
+void LevelCompletePanelHandler::ClaimReward() {
+  engine::Preferences& prefs = runtime().preferences();
+  coinEarned = 2 * coinEarned + prefs.GetInt(SniperConstants::coins, 0);
+  prefs.SetInt(SniperConstants::coins, coinEarned);
+}
+
+void LevelFailPanelHandler::OnCreate() {
+  RegisterOperation("SkipLevelButton", &LevelFailPanelHandler::SkipLevelButton);
+  RegisterOperation("EnableFailedPanel", &LevelFailPanelHandler::EnableFailedPanel);
+}
+
+void LevelFailPanelHandler::OnActivate() {
+  if (!RewardedVideoAvailable(runtime())) return;
+  if (RewardedVideoAvailable(runtime())) {
+    if (stuck) stuck->SetActive(true);
+  } else if (failed) {
+    failed->SetActive(true);
+  }
+}
+
+void LevelFailPanelHandler::SkipLevelButton() {
+  if (RewardedVideoAvailable(runtime())) {
+    Ads(runtime())->ShowRewardedVideo(kRewardedPlacement, [](bool) {});
+    if (DataManager* data = DataManager::Instance()) data->NextLevelUnlock();
+  }
+  if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->NextLevel();
+}
+
+void LevelFailPanelHandler::EnableFailedPanel() {
+  if (stuck) stuck->SetActive(false);
+  if (failed) failed->SetActive(true);
+}
+
+void PausePanelHandler::OnActivate() {
+  SetText(coins, runtime().preferences().GetInt(SniperConstants::coins, 0));
+  DataManager* data = DataManager::Instance();
+  if (!data || !data->allStaticData) return;
+  const auto& levels = data->allStaticData->levelData;
+  int level = data->currentLevelSelected;
+  if (level < 0 || level >= static_cast<int>(levels.size())) return;
+  if (objective) objective->text = levels[level].missionDescription;
+  if (targetDescription) targetDescription->text = levels[level].targetDescription;
+}
+
+void RateUsPanelGamePlay::OnCreate() {
+  RegisterOperation("RateUs", &RateUsPanelGamePlay::RateUs);
+  RegisterOperation("Later", &RateUsPanelGamePlay::Later);
+}
+
+void RateUsPanelGamePlay::OnActivate() { runtime().preferences().SetInt(SniperConstants::rateUS, 1); }
+
+void RateUsPanelGamePlay::RateUs() {
+  const DeploymentSettings& settings = DeploymentSettings::Current();
+  if (!engine::LinkOpener(settings.linkOpener).Open(settings.storePage))
+    engine::Log::Warning("RateUs: could not open the store page");
+  object().SetActive(false);
+}
+
+void RateUsPanelGamePlay::Later() { object().SetActive(false); }

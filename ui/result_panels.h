@@ -1,0 +1,69 @@
+// The panels the gameplay scene shows at a level's end and on pause:
+// LevelCompletePanelHandler credits the coin reward and offers to double it
+// for a rewarded video; LevelFailPanelHandler offers to skip the level for
+// one; PausePanelHandler shows the balance and the objective;
+// RateUsPanelGamePlay asks once per installation for a rating.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/ui_widgets.h"
+
+class LevelCompletePanelHandler : public engine::Component {
+ public:
+  engine::Ref<engine::Label> missions;
+  engine::Ref<engine::Label> headShot;
+  engine::Ref<engine::Label> boyshot;
+  engine::Ref<engine::Label> total;
+  engine::Ref<engine::Label> coins;
+  int coinEarned = 0;
+  engine::Ref<engine::SceneObject> rewardedPanel;
+  engine::Ref<engine::SceneObject> rewardeNotAvailable;
+  engine::Ref<engine::Label> currentCoins;
+  engine::Ref<engine::Label> doubleCoins;
+  engine::Ref<engine::Label> coinsText;
+
+  // The level's reward for `headShots` head-shot kills out of `enemies`.
+  static int Reward(int headShots, int enemies);
+
+  void WatchVideosToCoins();
+  void GiveReward();
+  void ClaimReward();
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnFrame() override;
+};
+
+class LevelFailPanelHandler : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> stuck;
+  engine::Ref<engine::SceneObject> failed;
+
+  void SkipLevelButton();
+  void EnableFailedPanel();
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+};
+
+class PausePanelHandler : public engine::Component {
+ public:
+  engine::Ref<engine::Label> targetDescription;
+  engine::Ref<engine::Label> objective;
+  engine::Ref<engine::Label> coins;
+
+ protected:
+  void OnActivate() override;
+};
+
+class RateUsPanelGamePlay : public engine::Component {
+ public:
+  void RateUs();
+  void Later();
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+};

@@ -1,0 +1,176 @@
+#include "weapons/fps_input_controller.h"
+
+#include <string>
+
+#include "core/data_manager.h"
+#include "core/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/touch_input.h"
+#include "platform/tween.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::Image>& image, bool active) {
+  if (image) image->object().SetActive(active);
+}
+
+bool SlowFireLevel() {
+  DataManager* data = DataManager::Instance();
+  return data && data->currentLevelSelected > 4;
+}
+
+}  // namespace
+
+void FPSInputController::OnCreate() {
+  gunHanddle = GetComponent<engine::GunHandler>();
+  FPSmotor = GetComponent<engine::FirstPersonController>();
+  RegisterOperation("UpdateSliderValue", &FPSInputController::UpdateSliderValue);
+  RegisterOperation("DoNotZoom", &FPSInputController::DoNotZoom);
+  RegisterOperation("BulletAnimationCompleted", &FPSInputController::BulletAnimationCompleted);
+  RegisterOperation("HideAim", &FPSInputController::HideAim);
+  RegisterOperation("ShootBullet", &FPSInputController::ShootBullet);
+}
+
+void FPSInputController::OnStart() {
+  runtime().time().targetFrameRate = 60;
+  if (x2X) x2X->text = "0X";
+}
+
+void FPSInputController::OnFrame() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->gameStarted || !touchRig || !touchRig->activeInHierarchy()) return;
+  engine::Time& time = runtime().time();
+  auto& touch = runtime().system<engine::TouchInput>();
+
+  if (time.timeScale > 0.05f && !canNotAim && FPSmotor)
+    FPSmotor->Aim({touch.GetAxis("Mouse X"), touch.GetAxis("Mouse Y")});
+
+  float value = SliderValue();
+  if (touch.GetButtonDown("Fire1") && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
+  if (touch.GetButtonUp("Fire1") && value > 0.f) {
+    if (SlowFireLevel()) time.timeScale = 1.f;
+    if (!isFiringBullet) {
+      if (gunHanddle) gunHanddle->Shoot();
+      isFiringBullet = true;
+    }
+  }
+
+  if (!canNotAim && shootButton) shootButton->SetActive(SliderValue() > 0.f);
+}
+
+void FPSInputController::ShowOverlay(bool zoomed) {
+  SetActive(img, zoomed);
+  SetActive(normal, !zoomed);
+}
+
+void FPSInputController::UpdateSliderValue() {
+  if (isFiringBullet || isReloading) return;
+  float v = SliderValue();
+  if (v > 0.f) {
+    if (gunHanddle) {
+      gunHanddle->Zoom(true);
+      gunHanddle->AdjustZoom(v);
+    }
+    ShowOverlay(true);
+    if (distance) distance->text = std::to_string(static_cast<int>(60.f - v)) + "ft";
+    if (x2X) {
+      if (v <= 15.f) x2X->text = "1X";
+      else if (v <= 25.f) x2X->text = "2X";
+      else if (v <= 50.f) x2X->text = "3X";
+    }
+  } else {
+    if (gunHanddle) {
+      gunHanddle->Zoom(false);
+      gunHanddle->AdjustZoom(v);
+    }
+    ShowOverlay(false);
+    if (x2X) x2X->text = "0X";
+  }
+  TurnZoomRing(v);
+}
+
+void FPSInputController::TurnZoomRing(float value) {
+  if (!rotatescope) return;
+  engine::Transform& ring = rotatescope->transform();
+  engine::Tween::KillTweensOf(&ring);
+  engine::Vec3 euler = ring.localEulerAngles();
+  engine::Ref<FPSInputController> self(this);
+  engine::Tween::RotateLocal(ring, engine::Vec3{euler.x, euler.y, value * -5.75f}, 1.f)
+      .OnStart([self] {
+        if (self) self->OnRingTweenStart();
+      })
+      .OnComplete([self] {
+        if (self) self->OnC();
+      });
+}
+
+void FPSInputController::OnRingTweenStart() {
+  if (aud && !aud->isPlaying()) aud->Play();
+  engine::Log::Info("Start");
+}
+
+void FPSInputController::OnC() {
+  if (aud) aud->Stop();
+  engine::Log::Info("Stop");
+}
+
+void FPSInputController::DoNotZoom() {
+  if (slider) slider->SetValue(0.f);
+  UpdateSliderValue();
+}
+
+void FPSInputController::BulletAnimationCompleted() {
+  if (isReloading) return;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->isCompleted) {
+    if (gunHanddle) gunHanddle->AdjustZoom(15.f);
+    return;
+  }
+  if (gunHanddle) gunHanddle->Zoom(false);
+  isReloading = true;
+  ReloadGun();
+}
+
+void FPSInputController::ReloadGun() {
+  if (gunHanddle) gunHanddle->Reload();
+  HideAim();
+  StartRoutine(ReloadWait(), "ReloadWait");
+}
+
+engine::Routine FPSInputController::ReloadWait() {
+  co_await engine::WaitSeconds(2.2f);
+  isFiringBullet = false;
+  isReloading = false;
+  UpdateZoom();
+}
+
+void FPSInputController::UpdateZoom() {
+  float rest = slider ? slider->maxValue() - slider->value() : 0.f;
+  if (rest <= 0.f) rest = 1.f;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->isCompleted) return;
+  float v = SliderValue();
+  if (v > 0.f) {
+    if (gunHanddle) {
+      gunHanddle->Zoom(true);
+      gunHanddle->AdjustZoom(v);
+    }
+    ShowOverlay(true);
+  } else {
+    if (gunHanddle) {
+      gunHanddle->Zoom(false);
+      gunHanddle->AdjustZoom(rest);
+    }
+    ShowOverlay(false);
+  }
+}
+
+void FPSInputController::HideAim() {
+  SetActive(img, false);
+  SetActive(normal, false);
+}
+
+void FPSInputController::ShootBullet() {
+  if (isReloading && gunHanddle) gunHanddle->Shoot();
+}

@@ -1,0 +1,51 @@
+// FPSInputController: the sniper's controls on the player's rig. Look input
+// turns the first-person controller, the zoom slider zooms the scope, and
+// releasing fire with the scope up shoots; after every shot it runs the
+// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider).
+#pragma once
+
+#include "platform/engine/audio.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ui_widgets.h"
+#include "platform/first_person.h"
+
+class FPSInputController : public engine::Component {
+ public:
+  engine::Ref<engine::GunHandler> gunHanddle;
+  engine::Ref<engine::FirstPersonController> FPSmotor;
+  engine::Ref<engine::Slider> slider;
+  engine::Ref<engine::Label> x2X;
+  engine::Ref<engine::Image> img;
+  engine::Ref<engine::Image> normal;
+  engine::Ref<engine::Label> distance;
+  engine::Ref<engine::SceneObject> rotatescope;
+  engine::Ref<engine::SceneObject> touchRig;
+  engine::Ref<engine::SceneObject> shootButton;
+  bool canNotAim = false;
+  bool isFiringBullet = false;
+  bool isReloading = false;
+  engine::Ref<engine::AudioSource> aud;
+
+  void UpdateSliderValue();
+  void DoNotZoom();
+  void BulletAnimationCompleted();
+  void ReloadGun();
+  void HideAim();
+  void ShootBullet();
+  void OnC();
+  void AnimateGuncamera() {}
+  void HideGun() {}
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  float SliderValue() const { return slider ? slider->value() : 0.f; }
+  void ShowOverlay(bool zoomed);
+  void TurnZoomRing(float value);
+  void OnRingTweenStart();
+  engine::Routine ReloadWait();
+  void UpdateZoom();
+};
