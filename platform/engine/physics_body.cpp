@@ -35,6 +35,12 @@ void PhysicsBody::SetDetectCollisions(bool detect) {
   if (actor_) WorldOf(*this).BodyChanged(*this);
 }
 
+void PhysicsBody::SetCollisionGroup(int group) {
+  if (collisionGroup_ == group) return;
+  collisionGroup_ = group;
+  if (actor_) WorldOf(*this).BodyChanged(*this);
+}
+
 void PhysicsBody::SetFreeze(BodyFreeze freeze) {
   freeze_ = freeze;
   if (actor_) WorldOf(*this).ApplyMotionSettings(*actor_);

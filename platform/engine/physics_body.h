@@ -55,6 +55,10 @@ class PhysicsBody : public Component {
   // Off: the body touches nothing (no contacts); queries still see its colliders.
   bool detectCollisions() const { return detectCollisions_; }
   void SetDetectCollisions(bool detect);
+  // Bodies that share a non-zero group pass through each other (the parts of
+  // one jointed figure, say); 0 is no group.
+  int collisionGroup() const { return collisionGroup_; }
+  void SetCollisionGroup(int group);
   BodyFreeze freeze() const { return freeze_; }
   void SetFreeze(BodyFreeze freeze);
   // Fractions of the linear and angular velocity lost per second, 0..1.
@@ -95,6 +99,7 @@ class PhysicsBody : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   bool detectCollisions_ = true;
+  int collisionGroup_ = 0;
   BodyFreeze freeze_ = BodyFreeze::None;
   float drag_ = 0.f;
   float angularDrag_ = 0.05f;

@@ -93,6 +93,8 @@ bool PhysicsWorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   if (!x || !y) return true;
   if (x->trigger() || y->trigger()) return false;
   if ((x->body && !x->body->detectCollisions()) || (y->body && !y->body->detectCollisions())) return false;
+  if (x->body && y->body && x->body->collisionGroup() != 0 && x->body->collisionGroup() == y->body->collisionGroup())
+    return false;
   return impl->LayersCollide(x->owner().layer(), y->owner().layer());
 }
 
