@@ -116,8 +116,7 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     lc.file = file.name();
     lc.texts = ReadTexts(level["texts"]);
     lc.gameplay = ReadGameplay(level["gameplay"], static_cast<int>(content.skies.size()));
-    // The layout is checked in full by the scene builder, which knows its objects.
-    lc.layout = level.Has("layout") ? level["layout"].Raw() : engine::Json::object();
+    lc.layout = ReadLevelLayout(level["layout"]);
     s.levelData.push_back(lc.texts);
     content.levels.push_back(std::move(lc));
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "core/static_data.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/json.h"
@@ -39,7 +40,7 @@ struct LevelContent {
   std::string file;
   LevelsData texts;
   LevelGameplayContent gameplay;
-  engine::Json layout;  // the level's objects, read by the scene builder
+  LevelLayout layout;
 };
 
 // A sky material: a vertical gradient.

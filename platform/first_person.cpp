@@ -131,21 +131,27 @@ void GunHandler::OnCreate() {
 }
 
 void GunHandler::SwitchGunOnLevelStart() {
-  if (selectedIndex < 0 || selectedIndex >= static_cast<int>(guns.size()) || !guns[selectedIndex]) {
+  FirstPersonGun* gun = SelectedGun();
+  if (!gun) {
     Log::Warning("GunHandler: no gun at index " + std::to_string(selectedIndex));
     return;
   }
-  current_ = guns[selectedIndex];
-  current_->object().SetActive(true);
+  current_ = gun;
+  gun->object().SetActive(true);
   if (auto* controller = GetComponent<FirstPersonController>()) controller->SetGunCamera(current_->GunViewCamera());
 }
 
+FirstPersonGun* GunHandler::SelectedGun() const {
+  if (selectedIndex < 0 || selectedIndex >= static_cast<int>(guns.size())) return nullptr;
+  return guns[selectedIndex].get();
+}
+
 void GunHandler::HideGun() {
-  if (auto* controller = GetComponent<FirstPersonController>()) controller->SetGunVisible(false);
+  if (FirstPersonGun* gun = SelectedGun()) gun->SetActive(false);
 }
 
 void GunHandler::ShowGun() {
-  if (auto* controller = GetComponent<FirstPersonController>()) controller->SetGunVisible(true);
+  if (FirstPersonGun* gun = SelectedGun()) gun->SetActive(true);
 }
 
 void GunHandler::Shoot() {

@@ -31,6 +31,8 @@ class FirstPersonGun : public Component {
   virtual void Zoom(bool zooming) = 0;
   virtual void ZoomDelta(float fieldOfView) = 0;
   virtual void Reload() = 0;
+  // Shows or hides the gun (its object with it) and resets its zoom.
+  virtual void SetActive(bool active) = 0;
   // The first-person camera, handed over when the handler first becomes active.
   virtual void SetNormalCamera(Camera* camera) = 0;
   // The camera that draws the gun model over the world; may be empty.
@@ -122,6 +124,7 @@ class GunHandler : public Component {
   void OnCreate() override;
 
  private:
+  FirstPersonGun* SelectedGun() const;
   Ref<FirstPersonGun> current_;
 };
 

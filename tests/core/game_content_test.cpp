@@ -73,6 +73,12 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        "content/levels/level_02.json: gameplay.maxY: expected maxY >= minY"},
       {"no guns", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"] = engine::Json::array(); }); },
        "content/guns.json: guns: expected an array of at least 1 entries"},
+      {"character kind", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][2]["kind"] = "Civilian"; }); },
+       "content/levels/level_01.json: layout.characters[2].kind: expected one of ENEMEY, LOCAL, Other, CAR, Helper"},
+      {"box size", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["size"] = {4, 0, 4}; }); },
+       "content/levels/level_00.json: layout.boxes[0].size: expected three sizes above 0"},
+      {"no layout", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d.erase("layout"); }); },
+       "content/levels/level_02.json: layout: expected"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

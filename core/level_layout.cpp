@@ -1,0 +1,61 @@
+#include "core/level_layout.h"
+
+#include <iterator>
+
+namespace {
+
+using engine::ContentNode;
+
+int ReadKind(const ContentNode& node) {
+  const std::string kind = node.String();
+  for (size_t i = 0; i < std::size(kCharacterKinds); ++i)
+    if (kind == kCharacterKinds[i]) return static_cast<int>(i);
+  node.Fail("one of ENEMEY, LOCAL, Other, CAR, Helper");
+}
+
+BoxContent ReadBox(const ContentNode& n) {
+  BoxContent b;
+  b.name = n["name"].NonEmptyString();
+  b.position = n["position"].Vector3();
+  b.size = n["size"].Vector3();
+  if (b.size.x <= 0.f || b.size.y <= 0.f || b.size.z <= 0.f) n["size"].Fail("three sizes above 0");
+  if (auto yaw = n.Optional("yaw")) b.yaw = yaw->Float(-360.f, 360.f);
+  b.color = n["color"].Colour();
+  return b;
+}
+
+BarrelContent ReadBarrel(const ContentNode& n) {
+  BarrelContent b;
+  b.position = n["position"].Vector3();
+  b.radius = n["radius"].Float(0.1f, 100.f);
+  return b;
+}
+
+CharacterContent ReadCharacter(const ContentNode& n) {
+  CharacterContent c;
+  c.name = n["name"].NonEmptyString();
+  c.kind = ReadKind(n["kind"]);
+  c.health = n["health"].Int(1, 100000);
+  c.position = n["position"].Vector3();
+  c.facing = n["facing"].Float(-360.f, 360.f);
+  if (auto height = n.Optional("height")) c.height = height->Float(0.5f, 5.f);
+  if (auto destroy = n.Optional("destroyOnKill")) c.destroyOnKill = destroy->Bool();
+  c.color = n["color"].Colour();
+  return c;
+}
+
+}  // namespace
+
+LevelLayout ReadLevelLayout(const ContentNode& n) {
+  LevelLayout layout;
+  const ContentNode ground = n["ground"];
+  layout.groundSize = ground["size"].Vector3();
+  layout.groundColor = ground["color"].Colour();
+  if (auto boxes = n.Optional("boxes"))
+    for (const ContentNode& box : boxes->Elements()) layout.boxes.push_back(ReadBox(box));
+  if (auto barrels = n.Optional("barrels"))
+    for (const ContentNode& barrel : barrels->Elements()) layout.barrels.push_back(ReadBarrel(barrel));
+  for (const ContentNode& character : n["characters"].Elements(1))
+    layout.characters.push_back(ReadCharacter(character));
+  return layout;
+}

@@ -1,0 +1,48 @@
+// The objects of one level as its content file lays them out: the ground,
+// solid boxes (buildings, walls, the player's perch), barrels and characters.
+// Read with every field checked; bad content throws engine::ContentError
+// naming the file and the path to the field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/content_reader.h"
+#include "platform/engine/math.h"
+
+struct BoxContent {
+  std::string name;
+  engine::Vec3 position{0.f};  // centre
+  engine::Vec3 size{1.f};
+  float yaw = 0.f;
+  engine::Color color;
+};
+
+struct BarrelContent {
+  engine::Vec3 position{0.f};  // base
+  float radius = 5.f;          // damage radius
+};
+
+// Kinds as the save data and scenes spell them.
+inline constexpr const char* kCharacterKinds[] = {"ENEMEY", "LOCAL", "Other", "CAR", "Helper"};
+
+struct CharacterContent {
+  std::string name;
+  int kind = 0;  // index into kCharacterKinds
+  int health = 100;
+  engine::Vec3 position{0.f};  // feet
+  float facing = 0.f;          // yaw, degrees
+  float height = 1.8f;
+  bool destroyOnKill = false;
+  engine::Color color;
+};
+
+struct LevelLayout {
+  engine::Vec3 groundSize{400.f, 1.f, 400.f};
+  engine::Color groundColor{0.35f, 0.45f, 0.3f, 1.f};
+  std::vector<BoxContent> boxes;
+  std::vector<BarrelContent> barrels;
+  std::vector<CharacterContent> characters;
+};
+
+LevelLayout ReadLevelLayout(const engine::ContentNode& layout);

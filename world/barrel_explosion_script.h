@@ -1,0 +1,13 @@
+// A barrel that bursts into fire when shot: its fire stays where it stood and
+// every character whose own object is within the radius takes 10.
+#pragma once
+
+#include "platform/engine/component.h"
+
+class BarrelExplosionScript : public engine::Component {
+ public:
+  float radius = 5.f;
+  engine::Ref<engine::SceneObject> fireParticle;
+
+  void DoAction();
+};

@@ -1,0 +1,113 @@
+#include "world/enemy_health_manager.h"
+
+#include "core/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/runtime.h"
+
+void EnemyHealthManager::Init() {
+  spline = GetComponent<engine::PathFollower>();
+  m_moveAnimator = GetComponent<engine::PathFollowerAnimation>();
+  m_Anim = GetComponent<engine::Animator>();
+  m_Health = health;
+}
+
+void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {
+  engine::Log::Info("Here in the apply damamge fun");
+  if (civilianType == CivilianType::Other) return;
+  if (m_Health <= 0) return;
+  m_Health -= damage;
+  if (m_Health > 0) return;
+  if (headShot)
+    if (GameManager* gm = GameManager::Instance()) ++gm->totalHeadShotsTaken;
+  Death(civilianType == CivilianType::Helper);
+}
+
+void EnemyHealthManager::Death(bool donotPassDamage) {
+  ondeath.Invoke();
+  if (spline) spline->Stop();
+  if (m_moveAnimator) m_moveAnimator->SetEnabled(false);
+  if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {
+    if (m_Anim) m_Anim->SetEnabled(false);
+    ragdoll->StartRagdoll();
+  } else if (GetComponent<engine::Animator>()) {
+    if (m_Anim) m_Anim->SetTrigger("Death");
+  } else if (auto* body = GetComponent<engine::PhysicsBody>()) {
+    body->SetUseGravity(true);
+  }
+  if (!donotPassDamage) PassDamage();
+  if (destroyOnKill) runtime().Destroy(&object(), 4.f);
+}
+
+void EnemyHealthManager::PassDamage() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (civilianType == CivilianType::LOCAL)
+    gm->OnPlayerHealthDown();
+  else if (civilianType == CivilianType::ENEMEY)
+    gm->OnEliminatenemies();
+}
+
+void ThirPersonRagdollUser::OnStart() {
+  m_Ragdoll = GetComponent<engine::Ragdoll>();
+  if (!m_Ragdoll) {
+    engine::Log::Error("cannot find 'RagdollManager' component.");
+    return;
+  }
+  m_Rigidbody = GetComponent<engine::PhysicsBody>();
+  if (!m_Rigidbody) {
+    // The rest of the set-up acts on the body.
+    engine::Log::Warning("Cannot find rigidbody");
+    return;
+  }
+  m_Rigidbody->SetFreeze(engine::BodyFreeze::Rotation);
+  m_Animator = GetComponent<engine::Animator>();
+  if (!m_Animator) engine::Log::Error("Cannot find animator component.");
+  m_Capsule = GetComponent<engine::Collider>();
+  if (!m_Capsule) engine::Log::Error("Cannot find Collider component.");
+
+  engine::Ref<ThirPersonRagdollUser> self(this);
+  m_Ragdoll->onHit.AddListener([self] {
+    if (self) self->StepAside();
+  });
+  m_Ragdoll->lastEvent.AddListener([self] {
+    if (self) self->StepBack();
+  });
+  m_Ragdoll->onStartTransition.AddListener([self] {
+    if (self && self->m_Ragdoll && !self->m_Ragdoll->isFullRagdoll() && !self->m_Ragdoll->isGettingUp()) self->StepBack();
+  });
+}
+
+void ThirPersonRagdollUser::StepAside() {
+  if (m_Rigidbody) {
+    m_Rigidbody->SetVelocity(engine::Vec3{0.f});
+    m_Rigidbody->SetDetectCollisions(false);
+    m_Rigidbody->SetKinematic(true);
+  }
+  if (m_Capsule) m_Capsule->SetEnabled(false);
+}
+
+void ThirPersonRagdollUser::StepBack() {
+  if (m_Rigidbody) {
+    m_Rigidbody->SetDetectCollisions(true);
+    m_Rigidbody->SetKinematic(false);
+  }
+  if (m_Capsule) m_Capsule->SetEnabled(true);
+}
+
+void RigidbodyCollider::OnActivate() {
+  rb = GetComponent<engine::PhysicsBody>();
+  if (!rb) engine::Log::Warning("Cannot find Rigidbody component.");
+  hitTimer = hitInterval;
+}
+
+void RigidbodyCollider::OnFrame() { hitTimer += runtime().time().deltaTime(); }
+
+void RigidbodyCollider::OnContact(const engine::Contact& contact) {
+  if (!(hitTimer > hitInterval)) return;
+  if (contact.collider && rb)
+    if (engine::RagdollBodyPart* part = engine::BodyPartOf(*contact.collider))
+      if (engine::Ragdoll* ragdoll = part->ragdoll())
+        ragdoll->StartHitReaction({part->index()}, rb->velocity() * rb->mass());
+  hitTimer = 0.f;
+}

@@ -1,0 +1,76 @@
+// Health and death of every character that can be shot. The character's kind
+// decides what its death means: a kill, a failed level, or nothing. Death
+// raises the death event, stops the character's path, throws it into its
+// ragdoll (or plays the death animation, or lets it fall), reports to the
+// game manager and optionally removes it four seconds later.
+//
+// ThirPersonRagdollUser keeps a character's own body and capsule out of the
+// ragdoll's way; RigidbodyCollider knocks the body parts it strikes; Dam is the
+// damage record the bullet sends up the struck hierarchy.
+#pragma once
+
+#include "platform/engine/animator.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/physics_body.h"
+#include "platform/path_follower.h"
+#include "platform/ragdoll.h"
+
+enum class CivilianType : int32_t { ENEMEY = 0, LOCAL = 1, Other = 2, CAR = 3, Helper = 4 };
+
+class EnemyHealthManager : public engine::Component {
+ public:
+  CivilianType civilianType = CivilianType::ENEMEY;
+  engine::Ref<engine::PathFollower> spline;
+  engine::Ref<engine::PathFollowerAnimation> m_moveAnimator;
+  engine::Ref<engine::Animator> m_Anim;
+  int health = 100;
+  int m_Health = 0;
+  engine::Event<> ondeath;
+  bool destroyOnKill = false;
+
+  void Init();
+  void ApplyDamage(int damage, bool headShot);
+  void Death(bool donotPassDamage);
+
+ protected:
+  void OnStart() override { Init(); }
+
+ private:
+  void PassDamage();
+};
+
+class ThirPersonRagdollUser : public engine::Component {
+ public:
+  engine::Ref<engine::Ragdoll> m_Ragdoll;
+  engine::Ref<engine::Collider> m_Capsule;
+  engine::Ref<engine::PhysicsBody> m_Rigidbody;
+  engine::Ref<engine::Animator> m_Animator;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  void StepAside();
+  void StepBack();
+};
+
+class RigidbodyCollider : public engine::Component {
+ public:
+  engine::Ref<engine::PhysicsBody> rb;
+  float hitInterval = 1.f;
+  float hitTimer = 0.f;
+
+ protected:
+  void OnActivate() override;
+  void OnFrame() override;
+  void OnContact(const engine::Contact& contact) override;
+};
+
+struct Dam {
+  float damage = 0.f;
+  engine::Ref<engine::SceneObject> bullet;
+  float hitforce = 0.f;
+  float dis = 0.f;
+};
