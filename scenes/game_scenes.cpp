@@ -1,0 +1,71 @@
+#include "scenes/game_scenes.h"
+
+#include "core/data_manager.h"
+#include "core/sound_manager.h"
+#include "platform/ads.h"
+#include "platform/engine/audio_synth.h"
+#include "platform/engine/camera.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/ui_factory.h"
+#include "ui/level_launcher.h"
+
+namespace scenes {
+
+namespace {
+
+// A plain menu: the game's title and one button per unlocked level.
+void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
+  engine::SceneObject* cameraObject = rt.CreateObject("MenuCamera");
+  cameraObject->AddComponent<engine::Camera>()->clear = engine::CameraClear::SolidColor;
+  engine::SceneObject* canvas = NewCanvas(rt, "MainMenuCanvas");
+  NewImage(rt, "Backdrop", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}}, kPanelColor);
+  NewLabel(rt, "Title", canvas, {{0.5f, 1.f}, {0.f, -180.f}, {1400.f, 160.f}}, "SNIPER", 140.f);
+  DataManager* data = DataManager::Instance();
+  const int unlocked = data ? data->GetTotalLevelsUnlocked() : 1;
+  const int levels = static_cast<int>(content.levels.size());
+  for (int i = 0; i < levels && i < unlocked; ++i) {
+    engine::SceneObject* holder = rt.CreateObject("Level" + std::to_string(i), canvas);
+    auto* launcher = holder->AddComponent<LevelLauncher>();
+    launcher->level = i;
+    const float y = 180.f - 150.f * static_cast<float>(i);
+    NewButton(rt, "Play" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.f, y}, {700.f, 120.f}},
+              content.levels[i].texts.levelName, *launcher, "Launch");
+  }
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
+  const GameContent* shared = &content;
+  rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenu(r, *shared); }});
+  rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
+}
+
+void BuildPersistentManagers(engine::Runtime& rt, const GameContent& content, const DeploymentSettings& settings) {
+  engine::AdSettings ads;
+  ads.rewardedVideoAvailable = settings.rewardedVideoAvailable;
+  rt.AddSystem(std::make_unique<engine::LocalAdService>(rt, ads));
+  rt.Build([&] {
+    engine::SceneObject* managers = rt.CreateObject("Managers");
+    auto* data = managers->AddComponent<DataManager>();
+    data->allStaticData = &content.staticData;
+    data->totalLevel = static_cast<int>(content.levels.size());
+
+    engine::SceneObject* soundObject = rt.CreateObject("SoundManager");
+    auto* sound = soundObject->AddComponent<SoundManager>();
+    auto* music = soundObject->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->playOnCreation = false;
+    sound->gamePlayAudioSource = music;
+    engine::SceneObject* clickObject = rt.CreateObject("UiEffects", soundObject);
+    auto* click = clickObject->AddComponent<engine::AudioSource>();
+    click->playOnCreation = false;
+    click->clip = engine::SynthesizedClip("click");
+    sound->uiEffectSounds = click;
+    sound->enemyKilledAudioClip = engine::SynthesizedClip("kill");
+    sound->mmSound = engine::SynthesizedClip("music_menu");
+    sound->gpSound = engine::SynthesizedClip("music_gameplay");
+  });
+}
+
+}  // namespace scenes

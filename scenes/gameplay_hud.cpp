@@ -1,0 +1,141 @@
+#include "scenes/gameplay_hud.h"
+
+#include "platform/engine/audio_synth.h"
+#include "platform/touch_button.h"
+#include "scenes/ui_factory.h"
+#include "ui/game_play_ui_handler.h"
+#include "ui/result_panels.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+
+void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
+  engine::SceneObject* panel = NewPanel(rt, "LevelCompletePanel", canvas);
+  auto* h = panel->AddComponent<LevelCompletePanelHandler>();
+  ui.levelComplete = panel;
+  NewLabel(rt, "Title", panel, {kCenter, {0.f, 380.f}, {1000.f, 120.f}}, "MISSION COMPLETE", 90.f);
+  const struct {
+    const char* caption;
+    engine::Ref<engine::Label>* slot;
+    float y;
+  } rows[] = {{"Mission", &h->missions, 220.f}, {"Head shots", &h->headShot, 140.f}, {"Body shots", &h->boyshot, 60.f},
+              {"Total", &h->total, -20.f},      {"Coins", &h->coins, -100.f}};
+  for (const auto& row : rows) {
+    NewLabel(rt, std::string(row.caption) + "Caption", panel, {kCenter, {-200.f, row.y}, {400.f, 70.f}}, row.caption);
+    *row.slot = NewLabel(rt, row.caption, panel, {kCenter, {200.f, row.y}, {300.f, 70.f}}, "0");
+  }
+  NewButton(rt, "Double", panel, {kCenter, {-420.f, -260.f}, {360.f, 110.f}}, "DOUBLE", *h, "WatchVideosToCoins");
+  h->coinsText = NewLabel(rt, "DoubleAmount", panel, {kCenter, {-420.f, -350.f}, {360.f, 60.f}}, "0", 40.f);
+  NewButton(rt, "Restart", panel, {kCenter, {0.f, -260.f}, {360.f, 110.f}}, "REPLAY", ui, "Restart");
+  NewButton(rt, "Next", panel, {kCenter, {420.f, -260.f}, {360.f, 110.f}}, "NEXT", ui, "NextLevel");
+
+  engine::SceneObject* rewarded = NewPanel(rt, "RewardedPanel", panel);
+  h->rewardedPanel = rewarded;
+  NewLabel(rt, "RewardedTitle", rewarded, {kCenter, {0.f, 200.f}, {900.f, 100.f}}, "DOUBLE YOUR REWARD", 70.f);
+  h->currentCoins = NewLabel(rt, "Current", rewarded, {kCenter, {-200.f, 40.f}, {300.f, 80.f}}, "0", 60.f);
+  h->doubleCoins = NewLabel(rt, "Doubled", rewarded, {kCenter, {200.f, 40.f}, {300.f, 80.f}}, "0", 60.f);
+  NewButton(rt, "Claim", rewarded, {kCenter, {0.f, -160.f}, {360.f, 110.f}}, "CLAIM", *h, "ClaimReward");
+
+  engine::SceneObject* notAvailable = NewPanel(rt, "RewardNotAvailable", panel);
+  h->rewardeNotAvailable = notAvailable;
+  NewLabel(rt, "NoVideo", notAvailable, {kCenter, {0.f, 0.f}, {1000.f, 100.f}}, "NO VIDEO AVAILABLE", 60.f);
+}
+
+void BuildFailPanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
+  engine::SceneObject* panel = NewPanel(rt, "LevelFailPanel", canvas);
+  auto* h = panel->AddComponent<LevelFailPanelHandler>();
+  ui.levelFail = panel;
+  NewLabel(rt, "Title", panel, {kCenter, {0.f, 300.f}, {1000.f, 120.f}}, "MISSION FAILED", 90.f);
+
+  engine::SceneObject* stuck = NewFullRect(rt, "Stuck", panel);
+  stuck->SetActive(false);
+  h->stuck = stuck;
+  NewLabel(rt, "SkipOffer", stuck, {kCenter, {0.f, 80.f}, {1200.f, 80.f}}, "STUCK? WATCH A VIDEO TO SKIP THIS LEVEL");
+  NewButton(rt, "Skip", stuck, {kCenter, {-220.f, -120.f}, {360.f, 110.f}}, "SKIP", *h, "SkipLevelButton");
+  NewButton(rt, "NoThanks", stuck, {kCenter, {220.f, -120.f}, {360.f, 110.f}}, "NO THANKS", *h, "EnableFailedPanel");
+
+  engine::SceneObject* failed = NewFullRect(rt, "Failed", panel);
+  h->failed = failed;
+  NewButton(rt, "Restart", failed, {kCenter, {-220.f, -120.f}, {360.f, 110.f}}, "RETRY", ui, "Restart");
+  NewButton(rt, "Menu", failed, {kCenter, {220.f, -120.f}, {360.f, 110.f}}, "MENU", ui, "MainMenu");
+}
+
+void BuildPausePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
+  engine::SceneObject* panel = NewPanel(rt, "PausePanel", canvas);
+  auto* h = panel->AddComponent<PausePanelHandler>();
+  ui.pauseMenu = panel;
+  NewLabel(rt, "Title", panel, {kCenter, {0.f, 360.f}, {800.f, 120.f}}, "PAUSED", 90.f);
+  h->objective = NewLabel(rt, "Objective", panel, {kCenter, {0.f, 200.f}, {1500.f, 80.f}}, "", 40.f);
+  h->targetDescription = NewLabel(rt, "Target", panel, {kCenter, {0.f, 120.f}, {1500.f, 80.f}}, "", 40.f);
+  h->coins = NewLabel(rt, "Coins", panel, {kCenter, {0.f, 40.f}, {600.f, 80.f}}, "0");
+  NewButton(rt, "Resume", panel, {kCenter, {-220.f, -160.f}, {360.f, 110.f}}, "RESUME", ui, "ResumeGame");
+  NewButton(rt, "Menu", panel, {kCenter, {220.f, -160.f}, {360.f, 110.f}}, "MENU", ui, "QuitGame");
+}
+
+void BuildRatePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
+  engine::SceneObject* panel = NewPanel(rt, "RateUsPanel", canvas);
+  auto* h = panel->AddComponent<RateUsPanelGamePlay>();
+  ui.rateUS = panel;
+  NewLabel(rt, "Ask", panel, {kCenter, {0.f, 120.f}, {1400.f, 100.f}}, "ENJOYING THE GAME? RATE US!", 64.f);
+  NewButton(rt, "Rate", panel, {kCenter, {-220.f, -100.f}, {360.f, 110.f}}, "RATE", *h, "RateUs");
+  NewButton(rt, "Later", panel, {kCenter, {220.f, -100.f}, {360.f, 110.f}}, "LATER", *h, "Later");
+}
+
+}  // namespace
+
+GameplayHud BuildGameplayHud(engine::Runtime& rt) {
+  GameplayHud hud;
+  engine::SceneObject* canvas = NewCanvas(rt, "GamePlayCanvas");
+  auto* ui = canvas->AddComponent<GamePlayUIHandler>();
+  hud.handler = ui;
+
+  engine::SceneObject* aim = NewFullRect(rt, "Aim", canvas);
+  hud.scope = NewImage(rt, "ScopeOverlay", aim, {kCenter, {0.f, 0.f}, {1920.f, 1080.f}}, {1.f, 1.f, 1.f, 1.f}, "UI/ScopeOverlay");
+  for (engine::Vec2 size : {engine::Vec2{1000.f, 3.f}, engine::Vec2{3.f, 1000.f}})
+    NewImage(rt, "Reticle", &hud.scope->object(), {kCenter, {0.f, 0.f}, size}, {0.f, 0.f, 0.f, 1.f});
+  hud.scope->object().SetActive(false);
+  hud.crosshair = NewImage(rt, "Crosshair", aim, {kCenter, {0.f, 0.f}, {96.f, 96.f}}, {1.f, 1.f, 1.f, 1.f}, "UI/Crosshair");
+
+  engine::SceneObject* objective = NewFullRect(rt, "ObjectivePanel", canvas);
+  objective->SetActive(false);
+  ui->objective = objective;
+
+  engine::SceneObject* hudPanel = NewFullRect(rt, "GamePlayHUD", canvas);
+  hudPanel->SetActive(false);
+  ui->gpPanel = hudPanel;
+  ui->coinsText = NewLabel(rt, "Coins", hudPanel, {{0.f, 1.f}, {200.f, -60.f}, {320.f, 80.f}}, "0");
+  NewButton(rt, "Pause", hudPanel, {{1.f, 1.f}, {-90.f, -70.f}, {120.f, 100.f}}, "II", *ui, "PauseGame");
+
+  engine::SceneObject* sliderObject = NewRect(rt, "ZoomSlider", hudPanel, {{1.f, 0.5f}, {-120.f, 0.f}, {90.f, 640.f}});
+  sliderObject->AddComponent<engine::Image>()->color = {0.f, 0.f, 0.f, 0.45f};
+  hud.zoomSlider = sliderObject->AddComponent<engine::Slider>();
+  hud.zoomSlider->direction = engine::SliderDirection::BottomToTop;
+  hud.zoomSlider->SetRange(0.f, 50.f);
+  hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-120.f, 380.f}, {160.f, 70.f}}, "0X");
+  hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -380.f}, {200.f, 70.f}}, "", 40.f);
+  hud.zoomRing = &NewImage(rt, "ZoomRing", hudPanel, {{1.f, 0.5f}, {-280.f, 0.f}, {140.f, 140.f}},
+                           {0.85f, 0.85f, 0.85f, 1.f}, "UI/ZoomRing")->object();
+  hud.zoomRingSound = hud.zoomRing->AddComponent<engine::AudioSource>();
+  hud.zoomRingSound->playOnCreation = false;
+  hud.zoomRingSound->loop = true;
+  hud.zoomRingSound->clip = engine::SynthesizedClip("click");
+
+  hud.touchRig = NewFullRect(rt, "TouchRig", hudPanel);
+  engine::SceneObject* fire = NewRect(rt, "FireButton", hud.touchRig, {{1.f, 0.f}, {-330.f, 200.f}, {240.f, 240.f}});
+  fire->AddComponent<engine::Image>()->color = {0.85f, 0.15f, 0.1f, 0.9f};
+  fire->AddComponent<engine::TouchButton>()->button = "Fire1";
+  NewLabel(rt, "FireText", fire, {kCenter, {0.f, 0.f}, {240.f, 240.f}}, "FIRE", 56.f);
+  fire->SetActive(false);
+  hud.fireButton = fire;
+
+  BuildCompletePanel(rt, canvas, *ui);
+  BuildFailPanel(rt, canvas, *ui);
+  BuildPausePanel(rt, canvas, *ui);
+  BuildRatePanel(rt, canvas, *ui);
+  return hud;
+}
+
+}  // namespace scenes

@@ -1,0 +1,73 @@
+#include "scenes/gameplay_scene.h"
+
+#include "core/game_manager.h"
+#include "platform/engine/light.h"
+#include "scenes/bullet_camera_rig.h"
+#include "scenes/gameplay_hud.h"
+#include "scenes/level_builder.h"
+#include "scenes/player_rig.h"
+#include "weapons/camera_follow_bullet.h"
+
+namespace scenes {
+
+namespace {
+
+engine::MaterialPtr SkyMaterial(const SkyContent& sky) {
+  engine::MaterialPtr material = engine::Material::Create("SkyGradient");
+  material->SetName(sky.name);
+  material->SetColor("_SkyColor", sky.top);
+  material->SetColor("_HorizonColor", sky.horizon);
+  material->SetColor("_GroundColor", sky.ground);
+  return material;
+}
+
+GamePlayLevelsData LevelSettings(const LevelGameplayContent& g, const LevelObjects& objects) {
+  GamePlayLevelsData d;
+  d.playerStartPostion = objects.playerStart;
+  d.totalEnemiesToDestroy = g.totalEnemiesToDestroy;
+  d.cameraSpawnPostion = objects.cameraSpawn;
+  d.takeAllHeadShots = g.takeAllHeadShots;
+  d.minX = g.minX;
+  d.maxX = g.maxX;
+  d.minY = g.minY;
+  d.maxY = g.maxY;
+  d.hasCutSceneOnStart = g.hasCutSceneOnStart;
+  d.canShowObjective = g.canShowObjective;
+  d.leftSidePanel = g.leftSidePanel;
+  d.canHaveSecondaryCamera = g.canHaveSecondaryCamera;
+  d.skybox = g.skybox;
+  d.fogColor = g.fogColor;
+  d.fogDensity = g.fogDensity;
+  return d;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
+  engine::SceneObject* sun = rt.CreateObject("Sun");
+  sun->transform().SetEulerAngles({50.f, -30.f, 0.f});
+  sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+  GameplayHud hud = BuildGameplayHud(rt);
+  PlayerRig rig = BuildPlayerRig(rt, content.staticData.gunData, hud);
+  std::vector<engine::Camera*> mainCameras{rig.mainCamera};
+  mainCameras.insert(mainCameras.end(), rig.gunCameras.begin(), rig.gunCameras.end());
+  BuildBulletCameraRig(rt, mainCameras);
+
+  engine::SceneObject* managerObject = rt.CreateObject("GameManager");
+  auto* gm = managerObject->AddComponent<GameManager>();
+  gm->Player = rig.player;
+  gm->camera = &rig.mainCamera->object();
+  gm->indicator = managerObject->AddComponent<engine::OffscreenIndicator>();
+  for (const SkyContent& sky : content.skies) gm->material.push_back(SkyMaterial(sky));
+  engine::SceneObject* levelFivePose = rt.CreateObject("PlayerPositionOnLevel2");
+  levelFivePose->transform().SetPosition({0.f, 6.f, -2.f});
+  gm->playerPositionOnLevel2 = levelFivePose;
+  for (size_t i = 0; i < content.levels.size(); ++i) {
+    LevelObjects objects = BuildLevel(rt, content.levels[i], static_cast<int>(i));
+    gm->allLevelsData.emplace_back(objects.root);
+    gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
+  }
+}
+
+}  // namespace scenes

@@ -1,0 +1,16 @@
+// The "GamePlay" scene: sun, player rig, bullet-camera rig, HUD and panels,
+// one inactive root per level, and GameManager with the per-level settings.
+#pragma once
+
+#include "core/game_content.h"
+#include "platform/engine/runtime.h"
+
+namespace scenes {
+
+inline constexpr int kGamePlayBuildIndex = 2;
+inline constexpr const char* kGamePlayScene = "GamePlay";
+
+// Throws engine::ContentError for bad content it reads itself (the timelines).
+void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content);
+
+}  // namespace scenes

@@ -1,0 +1,96 @@
+#include "scenes/level_builder.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/particles.h"
+#include "platform/humanoid_character.h"
+#include "world/barrel_explosion_script.h"
+#include "world/enemy_health_manager.h"
+
+namespace scenes {
+
+namespace {
+
+engine::MaterialPtr Lit(const engine::Color& color) { return engine::Material::Create("Lit", color); }
+
+void AddSolidBox(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const engine::Vec3& centre,
+                 const engine::Vec3& size, float yaw, const engine::Color& color) {
+  engine::SceneObject* box = rt.CreateObject(name, parent);
+  box->transform().SetPosition(centre);
+  box->transform().SetEulerAngles({0.f, yaw, 0.f});
+  box->AddComponent<engine::BoxCollider>()->SetSize(size);
+  engine::SceneObject* view = rt.CreateObject(name + "Mesh", box);
+  view->transform().SetLocalScale(size);
+  view->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, Lit(color));
+}
+
+void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelContent& content, int index) {
+  engine::SceneObject* barrel = rt.CreateObject("Barrel_" + std::to_string(index), parent);
+  barrel->transform().SetPosition(content.position + engine::Vec3{0.f, 0.6f, 0.f});
+  auto* collider = barrel->AddComponent<engine::CapsuleCollider>();
+  collider->SetRadius(0.4f);
+  collider->SetHeight(1.2f);
+  engine::SceneObject* view = rt.CreateObject("BarrelMesh", barrel);
+  view->transform().SetLocalScale({0.8f, 0.6f, 0.8f});
+  view->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder, Lit({0.75f, 0.12f, 0.08f, 1.f}));
+  auto* script = barrel->AddComponent<BarrelExplosionScript>();
+  script->radius = content.radius;
+
+  engine::SceneObject* fire = rt.CreateObject("Fire", barrel);
+  auto* flames = fire->AddComponent<engine::ParticleSystem>();
+  flames->startColor = {1.f, 0.5f, 0.1f, 1.f};
+  flames->endTint = {0.3f, 0.3f, 0.3f, 0.f};
+  flames->emissionRate = 40.f;
+  flames->startLifetime = 1.f;
+  flames->startSpeed = 2.f;
+  flames->startSize = 0.4f;
+  flames->coneAngle = 15.f;
+  fire->transform().SetEulerAngles({-90.f, 0.f, 0.f});
+  fire->SetActive(false);
+  script->fireParticle = fire;
+}
+
+void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
+  engine::HumanoidCharacterSettings settings;
+  settings.name = content.name;
+  settings.height = content.height;
+  settings.color = content.color;
+  engine::SceneObject* character = engine::BuildHumanoidCharacter(rt, settings, parent);
+  character->transform().SetPosition(content.position);
+  character->transform().SetEulerAngles({0.f, content.facing, 0.f});
+  character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
+  auto* health = character->AddComponent<EnemyHealthManager>();
+  health->civilianType = static_cast<CivilianType>(content.kind);
+  health->health = content.health;
+  health->destroyOnKill = content.destroyOnKill;
+  character->AddComponent<ThirPersonRagdollUser>();
+  if (health->civilianType == CivilianType::ENEMEY) character->AddComponent<OffscreenIndicatorEnemies>();
+}
+
+}  // namespace
+
+LevelObjects BuildLevel(engine::Runtime& rt, const LevelContent& level, int index) {
+  LevelObjects objects;
+  engine::SceneObject* root = rt.CreateObject("Level_" + std::to_string(index));
+  root->SetActive(false);
+  objects.root = root;
+  const LevelLayout& layout = level.layout;
+  AddSolidBox(rt, root, "Ground", {0.f, -layout.groundSize.y * 0.5f, 0.f}, layout.groundSize, 0.f, layout.groundColor);
+  for (const BoxContent& box : layout.boxes) AddSolidBox(rt, root, box.name, box.position, box.size, box.yaw, box.color);
+  for (size_t i = 0; i < layout.barrels.size(); ++i) AddBarrel(rt, root, layout.barrels[i], static_cast<int>(i));
+  for (const CharacterContent& character : layout.characters) AddCharacter(rt, root, character);
+
+  objects.playerStart = rt.CreateObject("PlayerStart", root);
+  objects.playerStart->transform().SetPosition(level.gameplay.playerStart.position);
+  objects.playerStart->transform().SetEulerAngles(level.gameplay.playerStart.eulerAngles);
+  if (level.gameplay.cameraSpawnEuler) {
+    objects.cameraSpawn = rt.CreateObject("CameraSpawn", root);
+    objects.cameraSpawn->transform().SetLocalEulerAngles(*level.gameplay.cameraSpawnEuler);
+  }
+  return objects;
+}
+
+}  // namespace scenes

@@ -1,0 +1,168 @@
+#include "scenes/player_rig.h"
+
+#include "core/data_manager.h"
+#include "core/game_manager.h"
+#include "platform/engine/audio_synth.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/physics_body.h"
+#include "platform/first_person.h"
+#include "weapons/bullet_script.h"
+#include "weapons/fps_input_controller.h"
+#include "weapons/gun.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr engine::Vec3 kEyeHeight{0.f, 1.6f, 0.f};
+
+void AddBox(engine::Runtime& rt, engine::SceneObject* parent, const engine::Vec3& position, const engine::Vec3& size,
+            const engine::Color& color, int layer) {
+  engine::SceneObject* part = rt.CreateObject("Part", parent);
+  part->SetLayer(layer);
+  part->transform().SetLocalPosition(position);
+  part->transform().SetLocalScale(size);
+  part->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Material::Create("Lit", color));
+}
+
+// A short burst of billboards that removes itself.
+engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity) {
+  return [=](engine::Runtime& rt) {
+    engine::SceneObject* object = rt.CreateObject(name);
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    particles->looping = false;
+    particles->duration = 0.2f;
+    particles->emissionRate = 0.f;
+    particles->bursts = {{0.f, count}};
+    particles->startColor = color;
+    particles->startSpeed = speed;
+    particles->startLifetime = lifetime;
+    particles->startSize = 0.12f;
+    particles->gravityScale = gravity;
+    particles->shape = engine::ParticleShape::Sphere;
+    rt.Destroy(object, lifetime + 0.5f);
+    return object;
+  };
+}
+
+const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f);
+const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
+
+engine::SceneObject* BuildBullet(engine::Runtime& rt) {
+  engine::SceneObject* bullet = rt.CreateObject("Bullet");
+  auto* body = bullet->AddComponent<engine::PhysicsBody>();
+  body->SetUseGravity(false);
+  body->SetDetectCollisions(false);
+  auto* script = bullet->AddComponent<BulletScript>();
+  script->bulletSpeed = 1.5f;
+  script->lifeTime = 2.f;
+  script->blood = kBlood;
+  script->largeBloodParticle = kBlood;
+  const engine::Color brass{0.85f, 0.65f, 0.25f, 1.f};
+  auto part = [&](const char* name, float z, float length) {
+    engine::SceneObject* p = rt.CreateObject(name, bullet);
+    p->transform().SetLocalPosition({0.f, 0.f, z});
+    p->transform().SetLocalScale({0.03f, 0.03f, length});
+    p->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule, engine::Material::Create("Lit", brass));
+    return p;
+  };
+  script->firstPart = part("FirstPart", 0.04f, 0.05f);
+  script->middlePart = part("MiddlePart", 0.f, 0.04f);
+  script->lastPart = part("LastPart", -0.04f, 0.04f);
+  auto* wind = bullet->AddComponent<engine::AudioSource>();
+  wind->clip = engine::SynthesizedClip("wind");
+  wind->loop = true;
+  script->windSound = wind;
+  return bullet;
+}
+
+Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, FPSInputController* input) {
+  engine::SceneObject* gunObject = rt.CreateObject("Gun_" + std::to_string(index), cameraObject);
+  gunObject->transform().SetLocalPosition({0.22f, -0.22f, 0.45f});
+  const float hue = 0.15f + 0.08f * static_cast<float>(index);
+  AddBox(rt, gunObject, {0.f, 0.f, 0.f}, {0.07f, 0.1f, 0.8f}, {0.12f + hue, 0.12f, 0.1f, 1.f}, kGunLayer);
+  AddBox(rt, gunObject, {0.f, 0.09f, 0.05f}, {0.05f, 0.05f, 0.3f}, {0.1f, 0.1f, 0.1f, 1.f}, kGunLayer);
+  AddBox(rt, gunObject, {0.f, -0.07f, -0.25f}, {0.06f, 0.14f, 0.25f}, {0.35f, 0.22f, 0.12f, 1.f}, kGunLayer);
+  engine::SceneObject* muzzle = rt.CreateObject("Muzzle", gunObject);
+  muzzle->transform().SetLocalPosition({0.f, 0.f, 0.42f});
+
+  engine::SceneObject* viewPose = rt.CreateObject("GunViewPose", cameraObject);
+  engine::SceneObject* gunCameraObject = rt.CreateObject("GunCamera", gunObject);
+  auto* gunCamera = gunCameraObject->AddComponent<engine::Camera>();
+  gunCamera->depth = 1.f;
+  gunCamera->clear = engine::CameraClear::DepthOnly;
+  gunCamera->layerMask = engine::LayerBit(kGunLayer);
+  gunCamera->fieldOfView = 50.f;
+  gunCamera->nearPlane = 0.05f;
+
+  auto* gun = gunObject->AddComponent<Gun>();
+  gun->Bullets = BuildBullet;
+  gun->largeBloodParticle = kBlood;
+  gun->bulletSpawnPoint = muzzle;
+  gun->MuzzlePoint = muzzle;
+  gun->MuzzleFX = kMuzzleFlash;
+  gun->gunCamera = gunCamera;
+  gun->gunViewCameraPosition = viewPose;
+  gun->ZoomFOVLists = {40.f, 25.f, 15.f};
+  gun->SoundGunFire = engine::SynthesizedClip("shot");
+  gun->SoundReloadEnd = engine::SynthesizedClip("reload");
+  gun->inputController = input;
+  auto* source = gunObject->AddComponent<engine::AudioSource>();
+  source->playOnCreation = false;
+  gunObject->SetActive(false);
+  return gun;
+}
+
+}  // namespace
+
+PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud) {
+  PlayerRig rig;
+  engine::SceneObject* player = rt.CreateObject("Player");
+  rig.player = player;
+  engine::SceneObject* holder = rt.CreateObject("CameraHolder", player);
+  holder->transform().SetLocalPosition(kEyeHeight);
+  engine::SceneObject* cameraObject = rt.CreateObject("MainCamera", holder);
+  cameraObject->SetTag("MainCamera");
+  rig.mainCamera = cameraObject->AddComponent<engine::Camera>();
+  rig.mainCamera->layerMask = ~engine::LayerBit(kGunLayer);
+  rig.mainCamera->farPlane = 1000.f;
+
+  auto* controller = player->AddComponent<engine::FirstPersonController>();
+  controller->swayDegrees = 0.12f;
+  controller->lookBlocked = [] {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->isCompleted;
+  };
+  auto* handler = player->AddComponent<engine::GunHandler>();
+  handler->firstPersonCamera = rig.mainCamera;
+  handler->selectedIndexSource = [] {
+    DataManager* data = DataManager::Instance();
+    return data ? data->SelectedGun() : 0;
+  };
+  auto* input = player->AddComponent<FPSInputController>();
+  rig.input = input;
+  input->slider = hud.zoomSlider;
+  input->x2X = hud.zoomLabel;
+  input->img = hud.scope;
+  input->normal = hud.crosshair;
+  input->distance = hud.distanceLabel;
+  input->rotatescope = hud.zoomRing;
+  input->touchRig = hud.touchRig;
+  input->shootButton = hud.fireButton;
+  input->aud = hud.zoomRingSound;
+  engine::Ref<FPSInputController> inputRef(input);
+  hud.zoomSlider->onValueChanged.Wire([inputRef](float) {
+    if (inputRef) inputRef->UpdateSliderValue();
+  });
+
+  for (size_t i = 0; i < guns.size(); ++i) {
+    Gun* gun = BuildGun(rt, cameraObject, static_cast<int>(i), input);
+    rig.guns.push_back(gun);
+    rig.gunCameras.push_back(gun->gunCamera.get());
+    handler->guns.emplace_back(gun);
+  }
+  return rig;
+}
+
+}  // namespace scenes

@@ -1,0 +1,32 @@
+// The player's rig: the body with the first-person controller, the gun handler
+// and the sniper controls; the camera holder as its first child with the main
+// camera; one rifle per gun record under the camera, each with its gun-view
+// camera, muzzle and the slow-motion bullet template.
+#pragma once
+
+#include <vector>
+
+#include "core/static_data.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/runtime.h"
+#include "scenes/gameplay_hud.h"
+
+class FPSInputController;
+class Gun;
+
+namespace scenes {
+
+// The layer of the rifle models: drawn by the gun-view cameras only.
+inline constexpr int kGunLayer = 8;
+
+struct PlayerRig {
+  engine::SceneObject* player = nullptr;
+  engine::Camera* mainCamera = nullptr;
+  FPSInputController* input = nullptr;
+  std::vector<Gun*> guns;
+  std::vector<engine::Camera*> gunCameras;
+};
+
+PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud);
+
+}  // namespace scenes

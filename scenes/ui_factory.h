@@ -1,0 +1,37 @@
+// Small builders for UI objects on the 1920x1080 reference canvas: a rectangle
+// placed by anchor and offset, labels, images, buttons wired to a component's
+// named operation, sliders. What a scene editor would lay out by hand.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui.h"
+
+namespace scenes {
+
+struct Place {
+  engine::Vec2 anchor{0.5f};     // on the parent, 0..1 (0, 0 bottom left)
+  engine::Vec2 offset{0.f};      // canvas units from the anchor
+  engine::Vec2 size{100.f};
+};
+
+inline constexpr engine::Color kPanelColor{0.05f, 0.07f, 0.10f, 0.85f};
+inline constexpr engine::Color kButtonColor{0.95f, 0.65f, 0.15f, 1.f};
+inline constexpr engine::Color kTextColor{1.f, 1.f, 1.f, 1.f};
+
+engine::SceneObject* NewCanvas(engine::Runtime& rt, const std::string& name, int sortOrder = 0);
+engine::SceneObject* NewRect(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place);
+// A rectangle filling its parent.
+engine::SceneObject* NewFullRect(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent);
+engine::Label* NewLabel(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                        const std::string& text, float fontSize = 48.f);
+engine::Image* NewImage(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                        const engine::Color& color, const std::string& sprite = {});
+// A full-screen panel with a dark backdrop, inactive.
+engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent);
+// A button whose click calls `operation` on `target` (found again at click time).
+engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                          const std::string& text, engine::Component& target, const std::string& operation);
+
+}  // namespace scenes
