@@ -87,6 +87,10 @@ struct PhysicsWorldImpl {
   // Poses.
   void Sync();
   void Step(float seconds);
+  // Rebuilds a broadphase tree top down once it has grown by an eighth since
+  // its last rebuild: trees grown one insertion at a time (a scene of static
+  // colliders) answer queries many times slower.
+  void KeepBroadphaseBalanced();
   ShapePose PartPose(const ColliderPart& part) const;
 
   // Queries.
@@ -137,6 +141,7 @@ struct PhysicsWorldImpl {
 
   PairFilter filter_;
   uint64_t syncedChange_ = 0;
+  std::array<int, 2> balancedLeaves_{0, 0};
   uint64_t nextPartOrder_ = 0;
   uint32_t nextActorId_ = 0;
   std::unordered_set<uint64_t> touching_;

@@ -45,6 +45,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   const float length = glm::length(ray.direction);
   if (length < 1e-9f || !(maxDistance >= 0.f) || mask == kNoLayers) return std::nullopt;
   w.Sync();
+  w.KeepBroadphaseBalanced();
   const Vec3 direction = ray.direction / length;
   const bool hitTriggers = w.HitTriggers(triggers);
   const btVector3 origin = ToBullet(ray.origin);
@@ -100,6 +101,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
   std::vector<Collider*> found;
   if (!(radius >= 0.f) || mask == kNoLayers) return found;
   w.Sync();
+  w.KeepBroadphaseBalanced();
   const bool hitTriggers = w.HitTriggers(triggers);
   CandidateCollector candidates;
   w.broadphase.aabbTest(ToBullet(centre - Vec3(radius)), ToBullet(centre + Vec3(radius)), candidates);

@@ -121,8 +121,21 @@ void PhysicsWorldImpl::Step(float seconds) {
   for (auto& actor : actors)
     if (actor->dynamic()) actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
   world.stepSimulation(seconds, 0, seconds);
+  KeepBroadphaseBalanced();
   WriteBack();
   DeliverContacts();
+}
+
+void PhysicsWorldImpl::KeepBroadphaseBalanced() {
+  constexpr int kSmallTree = 256;
+  for (size_t i = 0; i < balancedLeaves_.size(); ++i) {
+    btDbvt& tree = broadphase.m_sets[i];
+    int& balanced = balancedLeaves_[i];
+    balanced = std::min(balanced, tree.m_leaves);
+    if (tree.m_leaves < kSmallTree || tree.m_leaves - balanced < std::max(kSmallTree, balanced / 8)) continue;
+    tree.optimizeTopDown();
+    balanced = tree.m_leaves;
+  }
 }
 
 // Calls OnContact for every pair that touches now and did not after the last step.

@@ -257,3 +257,21 @@ TEST_F(PhysicsTest, AHingeTurnsOnlyBetweenItsLimits) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(PhysicsTest, BodiesSharingACollisionGroupPassThroughEachOther) {
+  for (int otherGroup : {7, 8}) {
+    PhysicsBody* a = DynamicBox("a", {0.f, 0.f, 0.f});
+    PhysicsBody* b = DynamicBox("b", {0.f, 0.f, 0.5f});  // overlapping by half
+    for (PhysicsBody* body : {a, b}) body->SetUseGravity(false);
+    a->SetCollisionGroup(7);
+    b->SetCollisionGroup(otherGroup);
+    StepFrames(10);
+    const float gap = b->transform().position().z - a->transform().position().z;
+    if (otherGroup == 7) EXPECT_NEAR(gap, 0.5f, 1e-4f) << "one group: no push";
+    else EXPECT_GT(gap, 0.6f) << "different groups push apart";
+    runtime().DestroyNow(&a->object());
+    runtime().DestroyNow(&b->object());
+  }
+}
+}  // namespace

@@ -188,3 +188,27 @@ TEST_F(PhysicsTest, SceneLoadsDestroyTheOldSceneCollidersAndBodies) {
   EXPECT_EQ(world().bodyCount(), 1u);
 }
 }  // namespace
+
+namespace {
+// Enough colliders for the broadphase to rebuild its trees, before and after steps.
+TEST_F(PhysicsTest, QueriesStayExactInAWorldOfManyColliders) {
+  std::vector<Collider*> boxes;
+  runtime().Build([&] {
+    for (int i = 0; i < 900; ++i) boxes.push_back(Box("box", {(i % 30) * 3.f, 0.f, (i / 30) * 3.f}));
+  });
+  for (int round = 0; round < 2; ++round) {
+    auto hit = world().Raycast({{-5.f, 0.f, 9.f}, {1.f, 0.f, 0.f}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, boxes[90]);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+    const auto near = world().OverlapSphere({30.f, 0.f, 30.f}, 1.f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near.front(), boxes[10 * 30 + 10]);
+    StepFrames(3);
+  }
+  runtime().DestroyNow(&boxes[90]->object());
+  auto hit = world().Raycast({{-5.f, 0.f, 9.f}, {1.f, 0.f, 0.f}});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, boxes[91]);
+}
+}  // namespace
