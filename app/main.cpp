@@ -1,9 +1,20 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "platform/engine/runtime.h"
+#include "app/command_line.h"
+#include "app/game_session.h"
 
-int main() {
-  engine::Runtime runtime;
-  std::printf("sniper: headless runtime ready (data folder %s)\n", runtime.paths().dataFolder.c_str());
-  return 0;
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (!parsed.options) {
+    std::cerr << "sniper: " << parsed.error << "\n" << CommandLineHelp();
+    return 3;
+  }
+  if (parsed.options->help) {
+    std::cout << CommandLineHelp();
+    return 0;
+  }
+  return app::RunGame(*parsed.options, std::cout, std::cerr);
 }

@@ -61,6 +61,13 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
   engine::SceneObject* character = engine::BuildHumanoidCharacter(rt, settings, parent);
   character->transform().SetPosition(content.position);
   character->transform().SetEulerAngles({0.f, content.facing, 0.f});
+  // A shot counts on a bystander or vehicle only where it strikes the collider
+  // that carries the health, so their root capsule stands in the ray's way;
+  // other kinds let rays through it to the bones.
+  if (content.kind == static_cast<int>(CivilianType::LOCAL) || content.kind == static_cast<int>(CivilianType::CAR)) {
+    character->SetLayer(engine::kDefaultLayer);
+    character->SetTag("Enemy");
+  }
   character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
   auto* health = character->AddComponent<EnemyHealthManager>();
   health->civilianType = static_cast<CivilianType>(content.kind);

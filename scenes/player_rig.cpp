@@ -15,8 +15,6 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Vec3 kEyeHeight{0.f, 1.6f, 0.f};
-
 void AddBox(engine::Runtime& rt, engine::SceneObject* parent, const engine::Vec3& position, const engine::Vec3& size,
             const engine::Color& color, int layer) {
   engine::SceneObject* part = rt.CreateObject("Part", parent);
@@ -120,8 +118,8 @@ PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns,
   PlayerRig rig;
   engine::SceneObject* player = rt.CreateObject("Player");
   rig.player = player;
+  // The player object stands at the eye; the holder and the camera sit on it.
   engine::SceneObject* holder = rt.CreateObject("CameraHolder", player);
-  holder->transform().SetLocalPosition(kEyeHeight);
   engine::SceneObject* cameraObject = rt.CreateObject("MainCamera", holder);
   cameraObject->SetTag("MainCamera");
   rig.mainCamera = cameraObject->AddComponent<engine::Camera>();

@@ -1,0 +1,141 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "platform/engine/ui.h"
+#include "platform/ragdoll.h"
+#include "platform/touch_input.h"
+#include "weapons/fps_input_controller.h"
+#include "world/enemy_health_manager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kZoomValue = 20.f;          // the slider's value while aiming ("2X")
+constexpr float kAimToleranceDegrees = 0.12f;
+constexpr float kMaxTurnPerFrame = 4.f;     // degrees
+constexpr int kSteadyFramesBeforeShot = 6;
+constexpr float kMissDegrees = 12.f;        // blunder with no bystander: this far above the target
+
+float Degrees(float radians) { return radians * 57.2957795f; }
+
+// Yaw and pitch (degrees, pitch down positive) of a direction in `frame`.
+engine::Vec2 Angles(const engine::Quat& frame, const engine::Vec3& worldDirection) {
+  engine::Vec3 d = glm::normalize(glm::inverse(frame) * worldDirection);
+  return {Degrees(std::atan2(d.x, d.z)), -Degrees(std::asin(std::clamp(d.y, -1.f, 1.f)))};
+}
+
+float WrapDegrees(float a) {
+  while (a > 180.f) a -= 360.f;
+  while (a < -180.f) a += 360.f;
+  return a;
+}
+
+engine::Vec3 BonePoint(const EnemyHealthManager& character, engine::HumanoidBone bone) {
+  auto* ragdoll = character.GetComponent<engine::Ragdoll>();
+  int index = ragdoll ? ragdoll->IndexOf(bone) : -1;
+  if (index < 0 || !ragdoll->bones()[index].collider) return character.transform().position() + engine::Vec3{0.f, 1.3f, 0.f};
+  return ragdoll->bones()[index].collider->bounds().center();
+}
+
+}  // namespace
+
+std::optional<engine::Vec3> Autopilot::AimPoint() const {
+  GameManager* gm = GameManager::Instance();
+  const CivilianType wanted = style_ == AutopilotStyle::Play ? CivilianType::ENEMEY : CivilianType::LOCAL;
+  const engine::Vec3 eye = engine::Camera::Main(runtime_) ? engine::Camera::Main(runtime_)->transform().position() : engine::Vec3{0.f};
+  const EnemyHealthManager* best = nullptr;
+  const EnemyHealthManager* anyEnemy = nullptr;
+  float bestDistance = 1e30f;
+  for (EnemyHealthManager* character : runtime_.FindAll<EnemyHealthManager>()) {
+    if (character->m_Health <= 0) continue;
+    if (character->civilianType == CivilianType::ENEMEY) anyEnemy = character;
+    if (character->civilianType != wanted) continue;
+    float distance = glm::distance(character->transform().position(), eye);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = character;
+    }
+  }
+  if (best) {
+    // A bystander's arms hang in front of its body; its head is clear.
+    bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);
+    return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
+  }
+  if (style_ == AutopilotStyle::Blunder && anyEnemy) {
+    engine::Vec3 target = BonePoint(*anyEnemy, engine::HumanoidBone::Spine);
+    return target + engine::Vec3{0.f, std::tan(kMissDegrees / 57.2957795f) * glm::distance(target, eye), 0.f};
+  }
+  return std::nullopt;
+}
+
+void Autopilot::ZoomIn() {
+  auto* input = runtime_.FindFirst<FPSInputController>();
+  if (!input || !input->slider) return;
+  engine::Slider& slider = *input->slider;
+  auto& rect = engine::RectTransform::Of(slider.object());
+  engine::Rect area = rect.worldRect();
+  float t = (kZoomValue - slider.minValue()) / (slider.maxValue() - slider.minValue());
+  engine::Vec2 point{area.center().x, area.min.y + t * area.size().y};
+  engine::Vec2 pixel = runtime_.screen().ToScreen(point);
+  auto& ui = runtime_.system<engine::UiSystem>();
+  ui.PointerDown(pixel);
+  ui.PointerUp(pixel);
+}
+
+bool Autopilot::TurnToward(const engine::Vec3& point) {
+  auto* input = runtime_.FindFirst<FPSInputController>();
+  engine::Camera* camera = engine::Camera::Main(runtime_);
+  if (!input || !input->FPSmotor || !camera) return false;
+  engine::FirstPersonController& controller = *input->FPSmotor;
+  const engine::Quat body = controller.transform().rotation();
+  const engine::Transform& eye = camera->transform();
+  engine::Vec2 want = Angles(body, point - eye.position());
+  engine::Vec2 have = Angles(body, eye.forward());
+  float yawError = WrapDegrees(want.x - have.x);
+  float pitchError = want.y - have.y;
+  if (std::abs(yawError) < kAimToleranceDegrees && std::abs(pitchError) < kAimToleranceDegrees) return true;
+  if (input->canNotAim) return true;  // the view is fixed; the level puts the target ahead
+  float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  auto& touch = runtime_.system<engine::TouchInput>();
+  touch.SetAxis("Mouse X", yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier));
+  touch.SetAxis("Mouse Y", -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier));
+  return false;
+}
+
+void Autopilot::OnAfterLateFrame() {
+  auto& touch = runtime_.system<engine::TouchInput>();
+  if (fireHeld_) {
+    touch.Release("Fire1");
+    fireHeld_ = false;
+    ++shots_;
+    return;
+  }
+  GameManager* gm = GameManager::Instance();
+  auto* input = runtime_.FindFirst<FPSInputController>();
+  if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
+  if (input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
+    steadyFrames_ = 0;
+    return;
+  }
+  if (input->slider->value() <= 0.f) {
+    ZoomIn();
+    return;
+  }
+  std::optional<engine::Vec3> point = AimPoint();
+  if (!point) return;
+  if (!TurnToward(*point)) {
+    steadyFrames_ = 0;
+    return;
+  }
+  if (++steadyFrames_ < kSteadyFramesBeforeShot) return;
+  touch.Press("Fire1");
+  fireHeld_ = true;
+  steadyFrames_ = 0;
+}
+
+}  // namespace app

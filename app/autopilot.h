@@ -1,0 +1,39 @@
+// The autopilot: plays the gameplay scene through the same inputs a player
+// uses. It drags the zoom slider through the UI pointer, turns the view with
+// the look axes and fires with "Fire1" once the crosshair sits on its target.
+// Play aims at the enemies still standing (at the head when the level demands
+// head shots, else at the chest); blunder aims at a bystander instead, and
+// with none in the level shoots wide, so the level is never won.
+// It runs after each frame's late phase and feeds the next frame.
+#pragma once
+
+#include <optional>
+
+#include "platform/engine/math.h"
+#include "platform/engine/runtime.h"
+
+namespace app {
+
+enum class AutopilotStyle { Play, Blunder };
+
+class Autopilot : public engine::System {
+ public:
+  Autopilot(engine::Runtime& runtime, AutopilotStyle style) : runtime_(runtime), style_(style) {}
+  void OnAfterLateFrame() override;
+
+  int shotsFired() const { return shots_; }
+
+ private:
+  std::optional<engine::Vec3> AimPoint() const;
+  void ZoomIn();
+  // Turns toward `point`; true when the view is on it.
+  bool TurnToward(const engine::Vec3& point);
+
+  engine::Runtime& runtime_;
+  AutopilotStyle style_;
+  bool fireHeld_ = false;
+  int steadyFrames_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,146 @@
+#include "app/game_session.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "app/autopilot.h"
+#include "core/data_manager.h"
+#include "core/deployment_settings.h"
+#include "core/game_content.h"
+#include "core/game_manager.h"
+#include "core/sniper_constants.h"
+#include "platform/engine/content_reader.h"
+#include "platform/engine/headless.h"
+#include "platform/engine/json.h"
+#include "platform/engine/log.h"
+#include "scenes/game_scenes.h"
+#include "scenes/gameplay_scene.h"
+#include "ui/game_play_ui_handler.h"
+#include "ui/result_panels.h"
+#include "world/enemy_health_manager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kDefaultMaxSeconds = 180.0;
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Complete: return "complete";
+    case Outcome::Failed: return "failed";
+    case Outcome::Timeout: return "timeout";
+  }
+  return "timeout";
+}
+
+// The level's end as its panels show it.
+std::optional<Outcome> LevelOutcome() {
+  GamePlayUIHandler* ui = GamePlayUIHandler::Instance();
+  if (!ui) return std::nullopt;
+  if (ui->levelComplete && ui->levelComplete->activeSelf()) return Outcome::Complete;
+  if (ui->levelFail && ui->levelFail->activeSelf()) return Outcome::Failed;
+  return std::nullopt;
+}
+
+bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds) {
+  engine::HeadlessRunner runner(rt);
+  while (!finished()) {
+    if (rt.time().unscaledTime >= maxSeconds) return false;
+    runner.StepFrames(1);
+  }
+  return true;
+}
+
+SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
+  SessionResult r;
+  r.level = level;
+  r.outcome = outcome;
+  for (EnemyHealthManager* character : rt.FindAll<EnemyHealthManager>())
+    if (character->civilianType == CivilianType::ENEMEY && character->m_Health <= 0) ++r.kills;
+  if (GameManager* gm = GameManager::Instance()) r.headShots = gm->totalHeadShotsTaken;
+  if (outcome == Outcome::Complete)
+    if (auto* panel = rt.FindFirst<LevelCompletePanelHandler>()) r.reward = panel->coinEarned;
+  r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
+  if (DataManager* data = DataManager::Instance()) r.levelsUnlocked = data->GetTotalLevelsUnlocked();
+  r.frames = rt.time().frameCount;
+  r.gameSeconds = rt.time().time;
+  return r;
+}
+
+}  // namespace
+
+std::string ResultLine(const SessionResult& r) {
+  engine::Json line = {{"level", r.level},         {"result", OutcomeName(r.outcome)},
+                       {"kills", r.kills},         {"headShots", r.headShots},
+                       {"reward", r.reward},       {"coins", r.coins},
+                       {"levelsUnlocked", r.levelsUnlocked}, {"frames", r.frames},
+                       {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds}};
+  return line.dump();
+}
+
+int ExitCode(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Complete: return 0;
+    case Outcome::Failed: return 1;
+    case Outcome::Timeout: return 2;
+  }
+  return 2;
+}
+
+int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, const FrameLoop& loop) {
+  const auto started = std::chrono::steady_clock::now();
+  GameContent content;
+  DeploymentSettings settings;
+  try {
+    const std::filesystem::path folder = DefaultContentFolder();
+    content = LoadGameContent(folder);
+    settings = DeploymentSettings::Load(folder / "settings.json", options.settings);
+  } catch (const engine::ContentError& e) {
+    err << "sniper: " << e.what() << "\n";
+    return 3;
+  }
+  const int levelCount = static_cast<int>(content.levels.size());
+  if (options.level && *options.level >= levelCount) {
+    err << "sniper: --level " << *options.level << ": the game has levels 0.." << levelCount - 1 << "\n";
+    return 3;
+  }
+  DeploymentSettings::SetCurrent(settings);
+
+  engine::RuntimeOptions runtimeOptions;
+  runtimeOptions.dataFolder = options.dataDir;
+  runtimeOptions.seed = options.seed;
+  engine::Runtime rt(runtimeOptions);
+  scenes::RegisterGameScenes(rt, content);
+  scenes::BuildPersistentManagers(rt, content, settings);
+  if (options.autoplay != AutoplayMode::Off) {
+    auto style = options.autoplay == AutoplayMode::Blunder ? AutopilotStyle::Blunder : AutopilotStyle::Play;
+    rt.AddSystem(std::make_unique<Autopilot>(rt, style));
+  }
+
+  try {
+    if (options.level) {
+      DataManager::Instance()->currentLevelSelected = *options.level;
+      rt.scenes().LoadScene(scenes::kGamePlayScene);
+    } else {
+      rt.scenes().LoadScene(scenes::kMainMenuScene);
+    }
+    std::optional<Outcome> outcome;
+    auto finished = [&] {
+      outcome = LevelOutcome();
+      return outcome.has_value();
+    };
+    const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+    (loop ? loop : FrameLoop(HeadlessLoop))(rt, finished, maxSeconds);
+    SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
+                                   outcome.value_or(Outcome::Timeout));
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (options.headless) out << ResultLine(result) << std::endl;
+    return ExitCode(result.outcome);
+  } catch (const engine::ContentError& e) {
+    err << "sniper: " << e.what() << "\n";
+    return 3;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// One run of the game as the command line asks: loads the content and the
+// deployment settings, builds the managers and scenes, opens the level or the
+// main menu, steps frames (with the autopilot when asked) until the level is
+// won or lost or the time limit passes, then reports the result.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/engine/runtime.h"
+
+namespace app {
+
+enum class Outcome { Complete, Failed, Timeout };
+
+struct SessionResult {
+  int level = 0;
+  Outcome outcome = Outcome::Timeout;
+  int kills = 0;
+  int headShots = 0;
+  int reward = 0;
+  int coins = 0;
+  int levelsUnlocked = 0;
+  int frames = 0;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+};
+
+// The one JSON line a headless run prints.
+std::string ResultLine(const SessionResult& result);
+int ExitCode(Outcome outcome);
+
+// Steps the runtime until `finished` holds or the run should end; returns true
+// when `finished` held. The headless loop and the window both fit.
+using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds)>;
+
+// Returns the exit code; messages go to `err`, the result line of a headless run to `out`.
+int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, const FrameLoop& loop = {});
+
+}  // namespace app
