@@ -3,8 +3,11 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <memory>
 
+#include "frontend/ad_placeholders.h"
 #include "frontend/canvas_view.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/window.h"
@@ -14,7 +17,10 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/render_settings.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/ui.h"
+#include "platform/ads.h"
+#include "platform/offscreen_indicator.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Color;
@@ -46,13 +52,13 @@ struct Picture {
 
 float Distance(const Color& a, const Color& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
-// Turns a component on once the game clock reaches `at`.
-class SwitchOnAt : public engine::Component {
+// Runs `action` once, in the first frame at or after `at` seconds of game time.
+class RunAt : public engine::Component {
  public:
-  engine::Component* target = nullptr;
   double at = 0.0;
+  std::function<void()> action;
   void OnFrame() override {
-    if (runtime().time().time >= at) target->SetEnabled(true);
+    if (action && runtime().time().time >= at) std::exchange(action, nullptr)();
   }
 };
 
@@ -76,10 +82,10 @@ class WindowTest : public HeadlessTest {
     std::filesystem::create_directories(kArtefacts);
   }
 
-  engine::SceneObject* Box(const std::string& name, Vec3 at, Color color) {
+  engine::SceneObject* Box(const std::string& name, Vec3 at, Color color, float size = 2.f) {
     engine::SceneObject* o = runtime().CreateObject(name);
     o->transform().SetPosition(at);
-    o->transform().SetLocalScale(Vec3(2.f));
+    o->transform().SetLocalScale(Vec3(size));
     o->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Material::Create("Lit", color));
     return o;
   }
@@ -100,9 +106,9 @@ class WindowTest : public HeadlessTest {
       circle->SetFloat("_Radius", 0.5f);
       camera->SetImagePass(*fade, circle);
       fade->SetEnabled(false);
-      auto* switcher = camera->object().AddComponent<SwitchOnAt>();
-      switcher->target = fade;
-      switcher->at = 0.3;
+      auto* later = camera->object().AddComponent<RunAt>();
+      later->at = 0.3;
+      later->action = [fade] { fade->SetEnabled(true); };
 
       auto* sun = runtime().CreateObject("sun")->AddComponent<engine::Light>();
       sun->transform().SetRotation(engine::LookRotation({0.3f, -1.f, 0.5f}));
@@ -223,4 +229,100 @@ TEST_F(WindowTest, DrawCallsStayTheSameAsObjectsAreAdded) {
   renderer.Render(runtime(), 320, 180);
   EXPECT_EQ(renderer.drawCalls(), few);
   EXPECT_GT(few, 0);
+}
+
+// Over the same world: a gun-view camera on top drawing only its own layer,
+// fog on a far box, a particle, an off-screen marker for a target behind, the
+// ad banner, and later a full-screen ad card.
+TEST_F(WindowTest, GunViewFogParticlesMarkersAndAdsAreDrawn) {
+  BuildScene();
+  constexpr int kGunLayer = 8;
+  const Color fogColor{0.7f, 0.6f, 0.5f, 1.f};
+  const Vec3 farAt{-40.f, 1.f, 150.f}, particleAt{3.f, 2.5f, 10.f};
+  const Vec3 kGunViewAt{500.f, 1.f, 0.f}, kRifleOffset{0.5f, -0.3f, 1.5f};
+  engine::Camera* gunView = nullptr;
+  engine::LocalAdService* ads = nullptr;
+  runtime().Build([&] {
+    auto& settings = engine::RenderSettings::Of(runtime());
+    settings.fog = true;
+    settings.fogColor = fogColor;
+    settings.fogDensity = 0.05f;
+    camera->layerMask &= ~(1u << kGunLayer);
+    Box("far", farAt, {0.1f, 0.1f, 0.9f, 1.f});
+
+    gunView = runtime().CreateObject("gun view")->AddComponent<engine::Camera>();
+    gunView->depth = 1.f;
+    gunView->clear = engine::CameraClear::DepthOnly;
+    gunView->layerMask = 1u << kGunLayer;
+    // Away from the world, so the world camera would show gun-layer objects in front of it if it drew them.
+    gunView->transform().SetPosition(kGunViewAt);
+    Box("rifle", kGunViewAt + kRifleOffset, {0.95f, 0.95f, 0.1f, 1.f}, 0.3f)->SetLayer(kGunLayer);
+    Box("gun-layer box before the world camera", Vec3(0.f, 1.f, 0.f) + kRifleOffset, {0.95f, 0.1f, 0.95f, 1.f}, 0.3f)
+        ->SetLayer(kGunLayer);
+
+    auto* sparks = runtime().CreateObject("sparks")->AddComponent<engine::ParticleSystem>();
+    sparks->transform().SetPosition(particleAt);
+    sparks->emissionRate = 0.f;
+    sparks->startSpeed = 0.f;
+    sparks->startSize = 1.f;
+    sparks->startLifetime = 100.f;
+    sparks->startColor = {1.f, 0.f, 1.f, 1.f};
+    sparks->endTint = {1.f, 1.f, 1.f, 1.f};
+    sparks->Emit(1);
+
+    engine::SceneObject* behind = runtime().CreateObject("behind");
+    behind->transform().SetPosition({-10.f, 1.f, -1.f});
+    runtime().CreateObject("indicator")->AddComponent<engine::OffscreenIndicator>()->AddTarget(*behind, 0);
+
+    auto service = std::make_unique<engine::LocalAdService>(runtime());
+    ads = service.get();
+    runtime().AddSystem(std::move(service));
+    ads->Initialize(true);
+    ads->ShowBanner(2);
+    auto* later = camera->object().AddComponent<RunAt>();
+    later->at = 0.2;
+    later->action = [ads] { ads->ShowInterstitial(1); };
+  });
+  frontend::WindowOptions options;
+  options.screenshots = {{(kArtefacts / "overlays.png").string(), std::nullopt}, {(kArtefacts / "ad_card.png").string(), 0.3}};
+  options.maxSeconds = 0.35;
+  ASSERT_EQ(frontend::RunWindow(runtime(), options), 0);
+
+  const Picture shot = Picture::Load(kArtefacts / "overlays.png");
+  ASSERT_EQ(shot.width, 1280);
+  const Vec2 size{1280.f, 720.f};
+  const Vec2 riflePixel = Vec2(gunView->WorldToScreen(kGunViewAt + kRifleOffset, size));
+  const Color rifle = shot.AtFromBottom(riflePixel);
+  EXPECT_GT(rifle.r, 0.4f);
+  EXPECT_GT(rifle.g, 0.4f);
+  EXPECT_LT(rifle.b, 0.15f) << "the gun-view camera draws its layer over the world";
+  // Both boxes project to the same pixel; the world camera's one is left out, the gun view's drawn.
+  EXPECT_LT(glm::distance(riflePixel, Vec2(camera->WorldToScreen(Vec3(0.f, 1.f, 0.f) + kRifleOffset, size))), 1.f);
+  EXPECT_LT(Distance(shot.At(640, 2), kSky), 0.04f) << "the world camera's sky still shows under the gun view";
+
+  const auto& settings = engine::RenderSettings::Of(runtime());
+  const Color far = shot.AtFromBottom(Vec2(camera->WorldToScreen(farAt, size)));
+  EXPECT_LT(Distance(far, fogColor), 0.02f) << "150 m in fog of 0.05 per metre leaves the fog colour";
+  const Color spark = shot.AtFromBottom(Vec2(camera->WorldToScreen(particleAt, size)));
+  const float sparkDistance = glm::distance(particleAt, camera->transform().position());
+  EXPECT_LT(Distance(spark, settings.Fogged({1.f, 0.f, 1.f, 1.f}, sparkDistance)), 0.03f) << "a particle, fogged";
+
+  // The target behind on the left: a marker on the left edge, in the first marker colour.
+  int markerPixels = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const Color c = shot.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
+      markerPixels += c.r > 0.8f && c.g < 0.4f && c.b < 0.4f ? 1 : 0;
+    }
+  EXPECT_GT(markerPixels, 200);
+
+  const Vec2 banner = CanvasPixel({frontend::kAdBannerArea.min.x + 10.f, frontend::kAdBannerArea.min.y + 10.f});
+  EXPECT_LT(Distance(shot.AtFromBottom(banner), {0.12f, 0.12f, 0.16f, 1.f}), 0.03f);
+
+  const Picture card = Picture::Load(kArtefacts / "ad_card.png");
+  ASSERT_EQ(card.width, 1280);
+  for (const Vec2 p : {Vec2(5.f, 5.f), Vec2(640.f, 100.f), Vec2(1275.f, 715.f)})
+    EXPECT_LT(Distance(card.AtFromBottom(p), {0.06f, 0.06f, 0.09f, 1.f}), 0.02f) << "the card covers the window";
+  EXPECT_GT(Distance(card.AtFromBottom(CanvasPixel(frontend::kAdCardCloseButton.center() + Vec2(30.f, 0.f))), {0.06f, 0.06f, 0.09f, 1.f}), 0.1f)
+      << "the close button shows";
 }
