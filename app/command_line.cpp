@@ -30,6 +30,9 @@ std::string CommandLineHelp() {
          "  --seed S              seed of the random generator (default 1)\n"
          "  --max-seconds T       stop after T seconds of game time (result: timeout)\n"
          "  --setting KEY=VALUE   override a deployment setting of content/settings.json\n"
+         "  --screenshot FILE[@SECONDS]  write a PNG of the frame shown at that game time\n"
+         "                        (default: the first frame); may be given more than once\n"
+         "  --fullscreen          open the window full screen (F11 switches)\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments or bad content.\n";
@@ -74,6 +77,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--setting") {
       if (!value(v) || v.find('=') == std::string::npos) return fail("--setting: expected KEY=VALUE");
       c.settings.push_back(v);
+    } else if (a == "--screenshot") {
+      std::optional<frontend::ScreenshotRequest> shot;
+      if (!value(v) || !(shot = frontend::ParseScreenshotRequest(v)))
+        return fail("--screenshot: expected FILE or FILE@SECONDS (seconds >= 0)");
+      c.screenshots.push_back(*shot);
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }

@@ -1,12 +1,15 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
-//          [--seed S] [--max-seconds T] [--setting KEY=VALUE]... [--help]
+//          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "frontend/window_options.h"
 
 enum class AutoplayMode { Off, Play, Blunder };
 
@@ -18,6 +21,8 @@ struct CommandLine {
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;
   std::vector<std::string> settings;
+  std::vector<frontend::ScreenshotRequest> screenshots;
+  bool fullscreen = false;
   bool help = false;
 };
 

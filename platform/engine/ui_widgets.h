@@ -101,6 +101,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class Slider : public Selectable {
  public:
   SliderDirection direction = SliderDirection::LeftToRight;
+  // The mouse wheel moves this slider when the pointer is over no other slider (the zoom slider).
+  bool wheelTarget = false;
   Event<float> onValueChanged;
 
   float value() const { return value_; }

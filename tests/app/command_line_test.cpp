@@ -4,7 +4,8 @@
 
 TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
-                                   "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x"});
+                                   "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
+                                   "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -14,6 +15,15 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.seed, 7u);
   EXPECT_DOUBLE_EQ(*c.maxSeconds, 30.5);
   EXPECT_EQ(c.settings, std::vector<std::string>{"storePage=https://x"});
+  const std::vector<frontend::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
+  EXPECT_EQ(c.screenshots, shots);
+  EXPECT_TRUE(c.fullscreen);
+}
+
+TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {
+  const auto p = ParseCommandLine({"--screenshot", "me@home.png"});
+  ASSERT_TRUE(p.options) << p.error;
+  EXPECT_EQ(p.options->screenshots, (std::vector<frontend::ScreenshotRequest>{{"me@home.png", std::nullopt}}));
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -30,6 +40,9 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--autoplay"}, "--autoplay needs --level N"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
+      {{"--screenshot"}, "--screenshot: expected FILE or FILE@SECONDS"},
+      {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE or FILE@SECONDS"},
+      {{"--screenshot", "@2"}, "--screenshot: expected FILE or FILE@SECONDS"},
   };
   for (const auto& k : cases) {
     const auto p = ParseCommandLine(k.args);

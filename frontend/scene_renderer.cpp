@@ -1,0 +1,467 @@
+#include "frontend/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/light.h"
+#include "platform/engine/log.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/render_settings.h"
+
+namespace frontend {
+namespace {
+using engine::Color;
+using engine::Mat4;
+using engine::Vec3;
+
+constexpr int kMaxLights = 4;
+// Share of each light's colour a surface passes to its surroundings as fill, times its bounce intensity.
+constexpr float kBounceShare = 0.1f;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iLit;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out float vLit;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = iNormal * aNormal;
+  vColor = iColor;
+  vLit = iLit;
+  gl_Position = uViewProjection * world;
+})";
+
+const char* kFogFunction = R"(
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCameraPosition;
+vec3 Fogged(vec3 surface, vec3 world) {
+  if (uFog == 0) return surface;
+  float visible = exp(-uFogDensity * distance(world, uCameraPosition));
+  return mix(uFogColor, surface, visible);
+}
+)";
+
+const std::string kMeshFragment = std::string(R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in float vLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+out vec4 oColor;
+)") + kFogFunction + R"(
+void main() {
+  vec3 color = vColor.rgb;
+  if (vLit > 0.5) {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    color *= light;
+  }
+  oColor = vec4(Fogged(color, vWorld), vColor.a);
+})";
+
+const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExponent;
+out vec4 oColor;
+void main() {
+  vec2 ndc = vUv * 2.0 - 1.0;
+  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+  float up = 1.0 - pow(1.0 - clamp(direction.y, 0.0, 1.0), uExponent);
+  float down = 1.0 - pow(1.0 - clamp(-direction.y, 0.0, 1.0), uExponent);
+  oColor = vec4(uSky * up + uGround * down + uHorizon * (1.0 - up - down), 1.0);
+})";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 iPosition;
+layout(location = 1) in float iSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec3 vWorld;
+flat out vec4 vColor;
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vec3 world = iPosition + (uCameraRight * corner.x + uCameraUp * corner.y) * (iSize * 0.5);
+  vCorner = corner;
+  vWorld = world;
+  vColor = iColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+})";
+
+const std::string kParticleFragment = std::string(R"(#version 330 core
+in vec2 vCorner;
+in vec3 vWorld;
+flat in vec4 vColor;
+out vec4 oColor;
+)") + kFogFunction + R"(
+void main() {
+  float r = length(vCorner);
+  if (r > 1.0) discard;
+  oColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
+})";
+
+// The picture inside a centred circle of radius uRadius half-heights, black outside, with a one-pixel soft edge.
+const char* kCircleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uResolution;
+uniform float uRadius;
+out vec4 oColor;
+void main() {
+  vec2 fromCentre = gl_FragCoord.xy - uResolution * 0.5;
+  float radius = uRadius * uResolution.y * 0.5;
+  float inside = clamp(radius - length(fromCentre) + 0.5, 0.0, 1.0);
+  oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
+})";
+
+void Store(float* out, const Mat4& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16); }
+void Store(float* out, const Color& c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+void SetVec3(GLuint program, const char* name, const Vec3& v) { glUniform3f(Uniform(program, name), v.x, v.y, v.z); }
+void SetVec3(GLuint program, const char* name, const Color& c) { glUniform3f(Uniform(program, name), c.r, c.g, c.b); }
+void SetMat4(GLuint program, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(Uniform(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Binds `count` consecutive float vector attributes of `width` floats from an instance buffer.
+void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size_t offset) {
+  for (int i = 0; i < count; ++i) {
+    const GLuint location = first + static_cast<GLuint>(i);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, width, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + sizeof(float) * static_cast<size_t>(width * i)));
+    glVertexAttribDivisor(location, 1);
+  }
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment.c_str());
+  skyProgram_ = BuildProgram("sky", kFullScreenVertex, kSkyFragment);
+  particleProgram_ = BuildProgram("particles", kParticleVertex, kParticleFragment.c_str());
+  circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertex, kCircleFragment);
+  ready_ = meshProgram_ && skyProgram_ && particleProgram_ && circleProgram_;
+
+  glGenVertexArrays(1, &emptyVao_);
+  for (int k = 0; k < kMeshKinds; ++k) {
+    const engine::MeshData& data = engine::PrimitiveMeshData(static_cast<engine::PrimitiveMesh>(k));
+    std::vector<float> vertices;
+    vertices.reserve(data.positions.size() * 6);
+    for (size_t i = 0; i < data.positions.size(); ++i)
+      for (const float f : {data.positions[i].x, data.positions[i].y, data.positions[i].z, data.normals[i].x,
+                            data.normals[i].y, data.normals[i].z})
+        vertices.push_back(f);
+    MeshBuffers& m = meshes_[static_cast<size_t>(k)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glGenBuffers(1, &m.instances);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    InstanceAttributes(2, 4, 4, stride, offsetof(MeshInstance, model));
+    InstanceAttributes(6, 3, 3, stride, offsetof(MeshInstance, normal));
+    InstanceAttributes(9, 1, 4, stride, offsetof(MeshInstance, color));
+    InstanceAttributes(10, 1, 1, stride, offsetof(MeshInstance, lit));
+  }
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleBuffer_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  InstanceAttributes(0, 1, 3, stride, offsetof(ParticleInstance, position));
+  InstanceAttributes(1, 1, 1, stride, offsetof(ParticleInstance, size));
+  InstanceAttributes(2, 1, 4, stride, offsetof(ParticleInstance, color));
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (MeshBuffers& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+    glDeleteBuffers(1, &m.instances);
+  }
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  for (GLuint p : {meshProgram_, skyProgram_, particleProgram_, circleProgram_}) glDeleteProgram(p);
+}
+
+void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
+  drawCalls_ = 0;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  target_.Resize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (ready_)
+    for (engine::Camera* camera : engine::Camera::DrawOrder(runtime)) DrawCamera(runtime, *camera, width, height);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  glViewport(0, 0, width, height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+
+  glDepthMask(GL_TRUE);
+  switch (camera.clear) {
+    case engine::CameraClear::Sky:
+      DrawSky(runtime, camera, viewProjection);
+      break;
+    case engine::CameraClear::SolidColor:
+      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+  DrawMeshes(runtime, camera, viewProjection);
+  DrawParticles(runtime, camera, viewProjection);
+  ApplyImagePasses(camera);
+}
+
+void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const engine::MaterialPtr& sky = engine::RenderSettings::Of(runtime).skyMaterial;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (!sky || sky->shaderName() != "SkyGradient") {
+    const Color c = sky ? sky->color() : camera.clearColor;
+    glClearColor(c.r, c.g, c.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+  SetVec3(skyProgram_, "uSky", sky->GetColor("_SkyColor"));
+  SetVec3(skyProgram_, "uHorizon", sky->GetColor("_HorizonColor"));
+  SetVec3(skyProgram_, "uGround", sky->GetColor("_GroundColor"));
+  glUniform1f(Uniform(skyProgram_, "uExponent"), std::max(sky->GetFloat("_Exponent"), 1e-3f));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
+void SceneRenderer::SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera) {
+  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  glUniform1i(Uniform(program, "uFog"), settings.fog ? 1 : 0);
+  SetVec3(program, "uFogColor", settings.fogColor);
+  glUniform1f(Uniform(program, "uFogDensity"), std::max(0.f, settings.fogDensity));
+  SetVec3(program, "uCameraPosition", camera.transform().position());
+}
+
+void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const Vec3 eye = camera.transform().position();
+  collected_.clear();
+  for (engine::MeshRenderer* r : runtime.FindAll<engine::MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !camera.Draws(r->object().layer())) continue;
+    Collected c;
+    c.layer = r->object().layer();
+    c.kind = r->mesh;
+    const Mat4 model = r->transform().localToWorld();
+    Store(c.instance.model, model);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(c.instance.normal, glm::value_ptr(normal), sizeof(float) * 9);
+    const Color color = r->surfaceColor();
+    Store(c.instance.color, color);
+    const engine::MaterialPtr& material = r->material();
+    c.instance.lit = !material || material->shaderName() == "Lit" ? 1.f : 0.f;
+    c.opaque = color.a >= 0.999f;
+    c.viewDistance = glm::distance(eye, Vec3(model[3]));
+    collected_.push_back(c);
+  }
+  if (collected_.empty()) return;
+  // Opaque first by kind; see-through ones after, farthest first.
+  std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
+    if (a.opaque != b.opaque) return a.opaque;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return !a.opaque && a.viewDistance > b.viewDistance;
+  });
+
+  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  Vec3 ambient{settings.ambient.r, settings.ambient.g, settings.ambient.b};
+  std::vector<const engine::Light*> lights;
+  for (const engine::Light* l : runtime.FindAll<engine::Light>())
+    if (l->isActiveAndEnabled() && l->type == engine::LightType::Directional) lights.push_back(l);
+  std::stable_sort(lights.begin(), lights.end(), [](const engine::Light* a, const engine::Light* b) { return a->intensity > b->intensity; });
+  if (lights.size() > kMaxLights) lights.resize(kMaxLights);
+  std::vector<float> directions, colors;
+  for (const engine::Light* l : lights) {
+    const Vec3 d = l->transform().forward();
+    const Vec3 c = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    directions.insert(directions.end(), {d.x, d.y, d.z});
+    colors.insert(colors.end(), {c.x, c.y, c.z});
+    ambient += c * (kBounceShare * l->bounceIntensity);
+  }
+
+  glUseProgram(meshProgram_);
+  SetMat4(meshProgram_, "uViewProjection", viewProjection);
+  SetVec3(meshProgram_, "uAmbient", ambient);
+  glUniform1i(Uniform(meshProgram_, "uLightCount"), static_cast<GLint>(lights.size()));
+  if (!lights.empty()) {
+    glUniform3fv(Uniform(meshProgram_, "uLightDirection"), static_cast<GLsizei>(lights.size()), directions.data());
+    glUniform3fv(Uniform(meshProgram_, "uLightColor"), static_cast<GLsizei>(lights.size()), colors.data());
+  }
+  SetFogUniforms(meshProgram_, runtime, camera);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  std::vector<MeshInstance> batch;
+  for (size_t i = 0; i < collected_.size();) {
+    const bool opaque = collected_[i].opaque;
+    const engine::PrimitiveMesh kind = collected_[i].kind;
+    batch.clear();
+    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind; ++i)
+      batch.push_back(collected_[i].instance);
+    if (opaque) {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    // A plane is seen from both sides.
+    if (kind == engine::PrimitiveMesh::Plane)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    const MeshBuffers& m = meshes_[static_cast<size_t>(kind)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)), batch.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
+    ++drawCalls_;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const Vec3 eye = camera.transform().position();
+  std::vector<std::pair<float, ParticleInstance>> sorted;
+  for (const engine::ParticleSystem* system : runtime.FindAll<engine::ParticleSystem>()) {
+    if (!system->isActiveAndEnabled() || !camera.Draws(system->object().layer())) continue;
+    for (const engine::Particle& p : system->particles()) {
+      ParticleInstance instance{{p.position.x, p.position.y, p.position.z}, p.size, {}};
+      Store(instance.color, p.color);
+      sorted.emplace_back(glm::distance(eye, p.position), instance);
+    }
+  }
+  if (sorted.empty()) return;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<ParticleInstance> instances;
+  instances.reserve(sorted.size());
+  for (const auto& s : sorted) instances.push_back(s.second);
+
+  glUseProgram(particleProgram_);
+  SetMat4(particleProgram_, "uViewProjection", viewProjection);
+  SetVec3(particleProgram_, "uCameraRight", camera.transform().right());
+  SetVec3(particleProgram_, "uCameraUp", camera.transform().up());
+  SetFogUniforms(particleProgram_, runtime, camera);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)), instances.data(),
+               GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances.size()));
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
+  for (const engine::MaterialPtr& pass : camera.ActiveImagePasses()) {
+    if (pass->shaderName() != "Hidden/Circle") {
+      if (unknownPasses_.insert(pass->shaderName()).second)
+        engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
+      continue;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(circleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+    glUniform1i(Uniform(circleProgram_, "uPicture"), 0);
+    glUniform2f(Uniform(circleProgram_, "uResolution"), static_cast<float>(target_.width()), static_cast<float>(target_.height()));
+    glUniform1f(Uniform(circleProgram_, "uRadius"), pass->GetFloat("_Radius"));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    target_.Swap();
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,87 @@
+// Draws the scene as its cameras see it. Each active, enabled camera, lowest
+// depth first, clears as it asks (the level's sky gradient, a solid colour or
+// depth only, so a gun-view camera draws over the world), then draws:
+//   - the mesh renderers that are active and enabled on the layers it shows,
+//     one instanced draw per primitive kind (opaque, then see-through ones back
+//     to front), lit by the ambient light and up to four directional lights,
+//     in exponential fog when the render settings have fog;
+//   - the particles of active particle systems as camera-facing discs, one draw;
+// and then applies its image passes to the picture so far. The finished
+// picture ends up in the window's framebuffer; the UI is drawn over it after.
+// Needs a current OpenGL 3.3 core context for its whole life.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/gl_program.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/primitive_mesh.h"
+#include "platform/engine/runtime.h"
+
+namespace frontend {
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // False when a shader failed to build (the log says which).
+  bool ready() const { return ready_; }
+  // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
+  void Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
+  // Draw calls issued by the last Render.
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  static constexpr int kMeshKinds = 5;
+  struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float lit;
+  };
+  struct Collected {
+    int layer;
+    engine::PrimitiveMesh kind;
+    bool opaque;
+    float viewDistance;
+    MeshInstance instance;
+  };
+  struct ParticleInstance {
+    float position[3];
+    float size;
+    float color[4];
+  };
+  struct ParticleCollected {
+    int layer;
+    ParticleInstance instance;
+  };
+  struct MeshBuffers {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
+  };
+
+  void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
+  void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  void ApplyImagePasses(const engine::Camera& camera);
+  void SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
+
+  bool ready_ = false;
+  int drawCalls_ = 0;
+  GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0;
+  GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0;
+  std::array<MeshBuffers, kMeshKinds> meshes_;
+  FrameTarget target_;
+  std::vector<Collected> collected_;
+  std::vector<ParticleCollected> particles_;
+  std::set<std::string> unknownPasses_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,28 @@
+// Screenshots: the pixels of the bound framebuffer written as a PNG, and the
+// queue of requested shots, each taken once at the first frame shown at or
+// after its game time (a shot without a time: the first frame).
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "frontend/window_options.h"
+
+namespace frontend {
+
+// Reads width x height pixels of the bound read framebuffer and writes them as
+// an opaque RGBA PNG. False, with an error in the log, when the file cannot be written.
+bool WriteFramebufferPng(const std::filesystem::path& file, int width, int height);
+
+class ScreenshotQueue {
+ public:
+  explicit ScreenshotQueue(std::vector<ScreenshotRequest> requests) : pending_(std::move(requests)) {}
+  // The shots due for a frame shown at `gameSeconds`; they leave the queue.
+  std::vector<ScreenshotRequest> TakeDue(double gameSeconds);
+  const std::vector<ScreenshotRequest>& pending() const { return pending_; }
+
+ private:
+  std::vector<ScreenshotRequest> pending_;
+};
+
+}  // namespace frontend

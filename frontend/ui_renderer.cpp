@@ -1,0 +1,314 @@
+#include "frontend/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "frontend/ad_placeholders.h"
+#include "frontend/text_layout.h"
+#include "platform/ads.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/offscreen_indicator.h"
+
+namespace frontend {
+namespace {
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uSize;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+// Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring. Fill
+// methods (params.y): 0 none, 1 horizontal, 2 vertical, 3 radial; params.w is
+// the origin, plus 4 when counter-clockwise.
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 oColor;
+const float kTau = 6.28318531;
+bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
+  if (method == 1) return origin == 0 ? l.x <= amount : l.x >= 1.0 - amount;
+  if (method == 2) return origin == 0 ? l.y <= amount : l.y >= 1.0 - amount;
+  vec2 d = l - 0.5;
+  vec2 o = origin == 0 ? vec2(0.0, -1.0) : origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+  float a = atan(d.x * o.y - d.y * o.x, dot(d, o));
+  if (!clockwise) a = -a;
+  if (a < 0.0) a += kTau;
+  return a <= amount * kTau;
+}
+void main() {
+  int mode = int(vParams.x + 0.5);
+  int method = int(vParams.y + 0.5);
+  if (method > 0) {
+    int code = int(vParams.w + 0.5);
+    if (!Kept(vLocal, method, vParams.z, code % 4, code < 4)) discard;
+  }
+  vec4 color = vColor;
+  if (mode == 1) color *= texture(uTexture, vUv);
+  else if (mode == 2) color.a *= texture(uTexture, vUv).r;
+  else if (mode >= 3) {
+    float r = length(vLocal * 2.0 - 1.0);
+    float edge = fwidth(r);
+    color.a *= 1.0 - smoothstep(1.0 - edge, 1.0, r);
+    if (mode == 4) color.a *= smoothstep(0.7 - edge, 0.7, r);
+  }
+  if (color.a <= 0.0) discard;
+  oColor = color;
+})";
+
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The look of a selectable: dimmed while pressed, faded while not interactable.
+Color SelectableTint(const engine::Selectable* s) {
+  if (!s) return {};
+  if (!s->interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+  if (s->pressed()) return {0.78f, 0.78f, 0.78f, 1.f};
+  return {};
+}
+
+const Color kMarkerColors[] = {{0.95f, 0.25f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.3f, 0.85f, 0.35f, 1.f}, {0.3f, 0.6f, 1.f, 1.f}};
+}  // namespace
+
+Vec2 UiRenderer::Placement::operator()(const Vec2& p) const {
+  if (angle == 0.f) return view->CanvasToDrawable(p);
+  const float a = glm::radians(angle);
+  const Vec2 d = p - pivot;
+  return view->CanvasToDrawable(pivot + Vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)));
+}
+
+UiRenderer::UiRenderer() {
+  program_ = BuildProgram("ui", kVertex, kFragment);
+  font_ = FontAtlas::Load(kUiFontFile);
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  const struct {
+    GLint width;
+    size_t offset;
+  } attributes[] = {{2, offsetof(Vertex, x)}, {2, offsetof(Vertex, u)}, {2, offsetof(Vertex, localX)}, {4, offsetof(Vertex, r)},
+                    {4, offsetof(Vertex, mode)}};
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, attributes[i].width, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(attributes[i].offset));
+  }
+  glBindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = CreateTexture(GL_RGBA8, 1, 1, GL_RGBA, white, GL_NEAREST);
+  if (font_) fontTexture_ = CreateTexture(GL_R8, font_->width(), font_->height(), GL_RED, font_->coverage().data());
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [sprite, held] : spriteTextures_) glDeleteTextures(1, &held.second);
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &fontTexture_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void UiRenderer::AddQuad(const Vec2 (&c)[4], const Vec2& uvTopLeft, const Vec2& uvBottomRight, const Color& color, Mode mode,
+                         GLuint texture, const UiFill& fill) {
+  if (!texture) texture = white_;
+  if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
+  // Corners: bottom-left, bottom-right, top-right, top-left.
+  const Vec2 uv[4] = {{uvTopLeft.x, uvBottomRight.y}, uvBottomRight, {uvBottomRight.x, uvTopLeft.y}, uvTopLeft};
+  const Vec2 local[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+  for (int i : {0, 1, 2, 0, 2, 3})
+    vertices_.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, local[i].x, local[i].y, color.r, color.g, color.b, color.a,
+                         static_cast<float>(mode), fill.method, fill.amount, fill.origin});
+  batches_.back().count += 6;
+}
+
+void UiRenderer::AddRect(const Placement& place, const Rect& r, const Color& color, Mode mode, GLuint texture, const UiFill& fill) {
+  const Vec2 corners[4] = {place(r.min), place({r.max.x, r.min.y}), place(r.max), place({r.min.x, r.max.y})};
+  AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, color, mode, texture, fill);
+}
+
+void UiRenderer::AddText(const Placement& place, const std::string& text, const Rect& box, float fontSize, const Color& color,
+                         engine::TextAlignment alignment) {
+  if (!font_ || text.empty()) return;
+  for (const GlyphQuad& g : LayoutText(*font_, text, box, fontSize, alignment)) {
+    const Vec2 corners[4] = {place(g.area.min), place({g.area.max.x, g.area.min.y}), place(g.area.max),
+                             place({g.area.min.x, g.area.max.y})};
+    AddQuad(corners, g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
+  }
+}
+
+std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& runtime, const std::string& name) {
+  if (name.empty() || missingSprites_.count(name)) return {nullptr, 0};
+  std::shared_ptr<const engine::Sprite> sprite = engine::Resources::Of(runtime).LoadSprite(name);
+  if (!sprite) {
+    missingSprites_.insert(name);
+    return {nullptr, 0};
+  }
+  if (!sprite->hasPicture()) return {sprite.get(), 0};
+  auto it = spriteTextures_.find(sprite.get());
+  if (it == spriteTextures_.end()) {
+    const GLuint texture = CreateTexture(GL_RGBA8, sprite->width, sprite->height, GL_RGBA, sprite->pixels.data());
+    it = spriteTextures_.emplace(sprite.get(), std::make_pair(sprite, texture)).first;
+  }
+  return {sprite.get(), it->second.second};
+}
+
+void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::Slider& slider, const Color& tint) {
+  const float t = slider.normalizedValue();
+  const bool horizontal =
+      slider.direction == engine::SliderDirection::LeftToRight || slider.direction == engine::SliderDirection::RightToLeft;
+  const bool reversed =
+      slider.direction == engine::SliderDirection::RightToLeft || slider.direction == engine::SliderDirection::TopToBottom;
+  Rect fill = area;
+  Vec2 handle;
+  if (horizontal) {
+    const float x = reversed ? area.max.x - t * area.size().x : area.min.x + t * area.size().x;
+    (reversed ? fill.min.x : fill.max.x) = x;
+    handle = {x, area.center().y};
+  } else {
+    const float y = reversed ? area.max.y - t * area.size().y : area.min.y + t * area.size().y;
+    (reversed ? fill.min.y : fill.max.y) = y;
+    handle = {area.center().x, y};
+  }
+  const float inset = (horizontal ? area.size().y : area.size().x) * 0.3f;
+  if (horizontal) {
+    fill.min.y += inset;
+    fill.max.y -= inset;
+  } else {
+    fill.min.x += inset;
+    fill.max.x -= inset;
+  }
+  AddRect(place, fill, Times({1.f, 0.82f, 0.3f, 1.f}, tint));
+  const float radius = (horizontal ? area.size().y : area.size().x) * 0.6f;
+  const Color knob = slider.pressed() ? Color{0.85f, 0.85f, 0.85f, 1.f} : Color{1.f, 1.f, 1.f, 1.f};
+  AddRect(place, {handle - Vec2(radius), handle + Vec2(radius)}, Times(knob, tint), Mode::Disc);
+}
+
+void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& e) {
+  const Placement place{&view, e.pivot, e.angle};
+  const Color tint = SelectableTint(e.selectable);
+  if (e.image) {
+    Color color = Times(e.image->color, tint);
+    const auto [sprite, texture] = SpriteOf(runtime, e.image->sprite);
+    if (sprite) color = Times(color, sprite->color);
+    UiFill fill;
+    if (e.image->type == engine::ImageType::Filled) {
+      fill.method = static_cast<float>(static_cast<int>(e.image->fillMethod) + 1);
+      fill.amount = e.image->fillAmount();
+      fill.origin = static_cast<float>(std::clamp(e.image->fillOrigin, 0, 3) + (e.image->fillClockwise ? 0 : 4));
+    }
+    AddRect(place, e.area, color, texture ? Mode::Texture : Mode::Solid, texture, fill);
+  }
+  if (const auto* slider = dynamic_cast<const engine::Slider*>(e.selectable)) AddSlider(place, e.area, *slider, tint);
+  if (e.label) AddText(place, e.label->text, e.area, e.label->fontSize * e.scale.y, e.label->color, e.label->alignment);
+}
+
+void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
+  const engine::Camera* camera = engine::Camera::Main(runtime);
+  if (!camera) return;
+  engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView, view.drawableSize};
+  const float size = 28.f * view.screen().canvasScale();
+  for (engine::OffscreenIndicator* indicator : runtime.FindAll<engine::OffscreenIndicator>()) {
+    if (!indicator->isActiveAndEnabled()) continue;
+    for (const engine::IndicatorMarker& m : indicator->Markers(screen)) {
+      const Color color = kMarkerColors[static_cast<size_t>(std::abs(m.indicatorId)) % std::size(kMarkerColors)];
+      const Vec2 at = m.placement.markerPosition;
+      if (!m.placement.offScreen) {
+        const Vec2 corners[4] = {at + Vec2(-size, -size), at + Vec2(size, -size), at + Vec2(size, size), at + Vec2(-size, size)};
+        AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Ring, 0);
+        continue;
+      }
+      // An arrow pointing along the marker's angle, on a small disc.
+      const float a = glm::radians(m.placement.markerAngle);
+      const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+      const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
+      const Vec2 arrow[4] = {left, right, tip, tip};
+      AddQuad(arrow, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
+      const float r = size * 0.8f;
+      const Vec2 disc[4] = {at + Vec2(-r, -r), at + Vec2(r, -r), at + Vec2(r, r), at + Vec2(-r, r)};
+      AddQuad(disc, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Disc, 0);
+    }
+  }
+}
+
+void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view) {
+  const auto* ads = runtime.findSystem<engine::LocalAdService>();
+  if (!ads) return;
+  const Placement canvas{&view};
+  const Color white{1.f, 1.f, 1.f, 1.f};
+  if (ads->bannerShown() && !ads->card()) {
+    AddRect(canvas, kAdBannerArea, {0.12f, 0.12f, 0.16f, 0.95f});
+    AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), kAdBannerArea, 34.f, white,
+            engine::TextAlignment::Center);
+  }
+  if (const auto& card = ads->card()) {
+    // The card covers the whole window, bars included.
+    const Vec2 size = view.drawableSize;
+    const Vec2 corners[4] = {{0.f, 0.f}, {size.x, 0.f}, size, {0.f, size.y}};
+    AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, {0.06f, 0.06f, 0.09f, 1.f}, Mode::Solid, 0);
+    const bool video = card->kind == engine::AdCardKind::RewardedVideo;
+    AddText(canvas, video ? "Rewarded video" : "Interstitial ad", {{0.f, 560.f}, {1920.f, 700.f}}, 96.f, white,
+            engine::TextAlignment::Center);
+    AddText(canvas, "placement " + std::to_string(card->placement), {{0.f, 470.f}, {1920.f, 540.f}}, 44.f,
+            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    const int secondsLeft = static_cast<int>(std::ceil(std::max(0.f, card->secondsLeft)));
+    AddText(canvas, "closes in " + std::to_string(secondsLeft) + " s", {{0.f, 380.f}, {1920.f, 450.f}}, 44.f,
+            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    AddRect(canvas, kAdCardCloseButton, {0.3f, 0.3f, 0.36f, 1.f}, Mode::Disc);
+    AddText(canvas, "X", kAdCardCloseButton, 64.f, white, engine::TextAlignment::Center);
+  }
+}
+
+void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
+  drawCalls_ = 0;
+  vertices_.clear();
+  batches_.clear();
+  if (!program_) return;
+  for (const engine::UiElement& e : runtime.system<engine::UiSystem>().drawList()) AddElement(runtime, view, e);
+  AddMarkers(runtime, view);
+  AddAdPlaceholders(runtime, view);
+  if (vertices_.empty()) return;
+
+  glViewport(0, 0, static_cast<GLsizei>(view.drawableSize.x), static_cast<GLsizei>(view.drawableSize.y));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(glGetUniformLocation(program_, "uSize"), view.drawableSize.x, view.drawableSize.y);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  for (const Batch& b : batches_) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+  }
+  glDisable(GL_BLEND);
+}
+
+}  // namespace frontend

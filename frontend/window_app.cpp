@@ -1,0 +1,107 @@
+#include "frontend/window_app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <thread>
+
+#include "frontend/audio_output.h"
+#include "frontend/input_router.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/screenshot.h"
+#include "frontend/sdl_events.h"
+#include "frontend/ui_renderer.h"
+#include "frontend/window.h"
+#include "platform/engine/log.h"
+
+namespace frontend {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void ApplyView(engine::Runtime& runtime, InputRouter& router, const CanvasView& view) {
+  router.SetView(view);
+  runtime.screen() = view.screen();
+}
+}  // namespace
+
+bool DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool any = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
+}
+
+int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished) {
+  std::unique_ptr<Window> window = Window::Open(options);
+  if (!window) return 1;
+  int result = 0;
+  {
+    SceneRenderer scene;
+    UiRenderer ui;
+    if (!scene.ready() || !ui.ready()) {
+      engine::Log::Error("window: the renderer could not start");
+      result = 1;
+    } else {
+      AudioOutput audio(runtime);
+      InputRouter router(runtime);
+      SdlEvents events;
+      ScreenshotQueue screenshots(options.screenshots);
+      ApplyView(runtime, router, window->view());
+
+      Clock::time_point last = Clock::now();
+      bool first = true;
+      bool open = true;
+      while (open) {
+        const Clock::time_point frameStart = Clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime, router, window->view());
+          switch (events.Handle(e, router)) {
+            case WindowRequest::Close:
+              open = false;
+              break;
+            case WindowRequest::ToggleFullscreen:
+              window->SetFullscreen(!window->fullscreen());
+              ApplyView(runtime, router, window->view());
+              break;
+            case WindowRequest::None:
+              break;
+          }
+        }
+        if (!open) break;
+
+        const int rate = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
+        const float delta = first ? 1.f / static_cast<float>(rate) : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        first = false;
+        runtime.Step(delta);
+        audio.Feed();
+
+        const CanvasView view = window->view();
+        ApplyView(runtime, router, view);
+        const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
+        scene.Render(runtime, width, height);
+        ui.Render(runtime, view);
+        const double gameSeconds = runtime.time().time;
+        const auto due = screenshots.TakeDue(gameSeconds);
+        if (!due.empty()) {
+          glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+          glReadBuffer(GL_BACK);
+          for (const ScreenshotRequest& shot : due) WriteFramebufferPng(shot.file, width, height);
+        }
+        window->Present();
+
+        if ((finished && finished()) || (options.maxSeconds && gameSeconds >= *options.maxSeconds)) break;
+        // The cap: no frame shorter than the target frame rate allows, vsync or not.
+        const auto frameLength = std::chrono::duration<double>(1.0 / rate);
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(frameLength));
+      }
+      for (const ScreenshotRequest& shot : screenshots.pending())
+        engine::Log::Warning("screenshot: the window closed before " + shot.file + " was due");
+    }
+  }
+  return result;
+}
+
+}  // namespace frontend

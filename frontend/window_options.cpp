@@ -1,0 +1,25 @@
+#include "frontend/window_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace frontend {
+
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text) {
+  const size_t at = text.rfind('@');
+  if (at != std::string::npos && at + 1 < text.size()) {
+    const std::string seconds = text.substr(at + 1);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(seconds.c_str(), &end);
+    if (errno == 0 && end && *end == '\0') {
+      if (at == 0 || !std::isfinite(value) || value < 0.0) return std::nullopt;
+      return ScreenshotRequest{text.substr(0, at), value};
+    }
+  }
+  if (text.empty()) return std::nullopt;
+  return ScreenshotRequest{text, std::nullopt};
+}
+
+}  // namespace frontend

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frontend/ad_placeholders.h"
+#include "frontend/input_router.h"
+#include "platform/ads.h"
+#include "platform/engine/ui.h"
+#include "platform/touch_input.h"
+#include "tests/ui/ui_fixture.h"
+
+using engine::Vec2;
+
+// A 1280x720 window (two thirds of the canvas) with a slider on the left and a button on the right.
+class InputRouterTest : public UiTest {
+ protected:
+  InputRouterTest() : router(runtime()) {
+    view = {{1280.f, 720.f}, {1280.f, 720.f}};
+    router.SetView(view);
+    runtime().screen() = view.screen();
+    engine::SceneObject* canvas = NewCanvas();
+    slider = NewWidget<engine::Slider>(canvas, "zoom", {-600.f, 0.f}, {400.f, 60.f});  // canvas x 160..560, y 510..570
+    button = NewWidget<engine::Button>(canvas, "fire", {600.f, 0.f}, {200.f, 200.f});
+    button->onClick.AddListener([this] { ++clicks; });
+    StepFrames(1);
+  }
+  // Window point of a canvas point.
+  Vec2 At(Vec2 canvas) { return {canvas.x * 2.f / 3.f, (1080.f - canvas.y) * 2.f / 3.f}; }
+  engine::TouchInput& touch() { return runtime().system<engine::TouchInput>(); }
+
+  frontend::CanvasView view;
+  frontend::InputRouter router;
+  engine::Slider* slider = nullptr;
+  engine::Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(InputRouterTest, ADragOnTheViewTurnsTheLookAxesTheSameOnAnyWindowSize) {
+  for (const Vec2 window : {Vec2(1280.f, 720.f), Vec2(1920.f, 1080.f)}) {
+    view = {window, window};
+    router.SetView(view);
+    runtime().screen() = view.screen();
+    const float toPoints = window.x / 1920.f;
+    // A drag of 200 canvas units right and 100 up, in two motions within one frame.
+    router.PointerDown(Vec2(960.f, 300.f) * toPoints, 0);
+    router.PointerMove(Vec2(1060.f, 250.f) * toPoints, 0);
+    router.PointerMove(Vec2(1160.f, 200.f) * toPoints, 0);
+    StepFrames(1);
+    EXPECT_NEAR(touch().GetAxis("Mouse X"), 200.f * frontend::kLookPerCanvasUnit, 1e-3f);
+    EXPECT_NEAR(touch().GetAxis("Mouse Y"), 100.f * frontend::kLookPerCanvasUnit, 1e-3f);
+    StepFrames(1);
+    EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f) << "motion lasts one frame";
+    router.PointerUp(Vec2(1160.f, 200.f) * toPoints, 0);
+    router.PointerMove(Vec2(0.f, 0.f), 0);
+    StepFrames(1);
+    EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f) << "moving without a press does not look";
+  }
+}
+
+TEST_F(InputRouterTest, PressesOnWidgetsGoToTheWidgetsAndDoNotLook) {
+  router.PointerDown(At({200.f, 540.f}), 3);  // a touch on the slider
+  router.PointerMove(At({460.f, 540.f}), 3);
+  StepFrames(1);
+  EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
+  EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f);
+  router.PointerUp(At({460.f, 540.f}), 3);
+
+  router.PointerDown(At({1560.f, 540.f}), 0);
+  EXPECT_TRUE(button->pressed());
+  router.PointerUp(At({1560.f, 540.f}), 0);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputRouterTest, TheWheelMovesTheSliderUnderThePointerElseTheWheelTarget) {
+  router.Wheel(2.f, At({360.f, 540.f}));
+  EXPECT_NEAR(slider->value(), 0.1f, 1e-4f) << "two notches over the slider: a tenth of its range";
+  router.Wheel(1.f, At({960.f, 100.f}));
+  EXPECT_NEAR(slider->value(), 0.1f, 1e-4f) << "away from any slider, with no wheel target, nothing moves";
+  slider->wheelTarget = true;
+  router.Wheel(-1.f, At({960.f, 100.f}));
+  EXPECT_NEAR(slider->value(), 0.05f, 1e-4f);
+  slider->SetRange(0.f, 4.f);
+  slider->SetWholeNumbers(true);
+  router.Wheel(1.f, At({960.f, 100.f}));
+  EXPECT_EQ(slider->value(), 1.f) << "a whole-number slider moves at least one step";
+  slider->interactable = false;
+  router.Wheel(1.f, At({360.f, 540.f}));
+  EXPECT_EQ(slider->value(), 1.f) << "a slider that is not interactable stays";
+}
+
+TEST_F(InputRouterTest, KeyFIsTheFireButtonAndKeysReachTheInputLayer) {
+  router.KeyDown(engine::Key::F);
+  router.KeyDown(engine::Key::Space);
+  StepFrames(1);
+  EXPECT_TRUE(touch().GetButtonDown("Fire1"));
+  EXPECT_TRUE(runtime().system<engine::Input>().GetKeyDown(engine::Key::Space));
+  router.KeyUp(engine::Key::F);
+  StepFrames(1);
+  EXPECT_TRUE(touch().GetButtonUp("Fire1"));
+  EXPECT_TRUE(runtime().system<engine::Input>().GetKey(engine::Key::Space));
+}
+
+TEST_F(InputRouterTest, PointersDriveThePrimaryPointerOfTheInputLayerWithYUp) {
+  auto& input = runtime().system<engine::Input>();
+  router.PointerDown({100.f, 20.f}, 0);
+  router.PointerDown({300.f, 20.f}, 1);
+  StepFrames(1);
+  EXPECT_TRUE(input.GetPointerButtonDown(engine::PointerButton::Primary));
+  EXPECT_EQ(input.pointerPosition(), Vec2(300.f, 700.f));
+  router.PointerUp({100.f, 20.f}, 0);
+  StepFrames(1);
+  EXPECT_TRUE(input.GetPointerButton(engine::PointerButton::Primary)) << "held while any pointer is down";
+  router.PointerUp({300.f, 20.f}, 1);
+  StepFrames(1);
+  EXPECT_TRUE(input.GetPointerButtonUp(engine::PointerButton::Primary));
+}
+
+TEST_F(InputRouterTest, AFullScreenAdCardTakesThePointerAndItsCloseButtonClosesIt) {
+  auto ads = std::make_unique<engine::LocalAdService>(runtime());
+  engine::LocalAdService& service = *ads;
+  runtime().AddSystem(std::move(ads));
+  service.Initialize(true);
+  service.ShowInterstitial(0);
+  ASSERT_TRUE(service.card());
+
+  router.PointerDown(At({1560.f, 540.f}), 0);  // the button below the card
+  router.PointerMove(At({1760.f, 540.f}), 0);
+  router.PointerUp(At({1760.f, 540.f}), 0);
+  StepFrames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f);
+  EXPECT_TRUE(service.card());
+
+  router.PointerDown(At(frontend::kAdCardCloseButton.center()), 0);
+  router.PointerUp(At(frontend::kAdCardCloseButton.center()), 0);
+  EXPECT_FALSE(service.card());
+}
