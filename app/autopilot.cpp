@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "platform/ads.h"
 #include "platform/engine/ui.h"
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
@@ -19,6 +20,8 @@ constexpr float kAimToleranceDegrees = 0.12f;
 constexpr float kMaxTurnPerFrame = 4.f;     // degrees
 constexpr int kSteadyFramesBeforeShot = 6;
 constexpr float kMissDegrees = 12.f;        // blunder with no bystander: this far above the target
+constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
+constexpr float kCardSeconds = 1.f;         // real seconds an ad card stays before it closes it
 
 float Degrees(float radians) { return radians * 57.2957795f; }
 
@@ -107,7 +110,13 @@ bool Autopilot::TurnToward(const engine::Vec3& point) {
   return false;
 }
 
+void Autopilot::CloseAdCard() {
+  auto* ads = runtime_.findSystem<engine::LocalAdService>();
+  if (ads && ads->card() && ads->card()->secondsLeft <= ads->settings().cardSeconds - kCardSeconds) ads->CloseCard();
+}
+
 void Autopilot::OnAfterLateFrame() {
+  CloseAdCard();
   auto& touch = runtime_.system<engine::TouchInput>();
   if (fireHeld_) {
     touch.Release("Fire1");
@@ -118,6 +127,7 @@ void Autopilot::OnAfterLateFrame() {
   GameManager* gm = GameManager::Instance();
   auto* input = runtime_.FindFirst<FPSInputController>();
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
+  if (runtime_.time().time < kLookSeconds) return;
   if (input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
     steadyFrames_ = 0;
     return;

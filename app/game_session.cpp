@@ -9,6 +9,7 @@
 #include "core/game_content.h"
 #include "core/game_manager.h"
 #include "core/sniper_constants.h"
+#include "frontend/window_app.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/headless.h"
 #include "platform/engine/json.h"
@@ -24,6 +25,8 @@ namespace app {
 namespace {
 
 constexpr double kDefaultMaxSeconds = 180.0;
+
+struct WindowUnavailable {};
 
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -50,6 +53,19 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
     runner.StepFrames(1);
   }
   return true;
+}
+
+// In a window the player plays on after a level ends, until the window closes
+// or the time limit (game seconds) passes.
+FrameLoop WindowLoop(const CommandLine& options) {
+  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds) {
+    frontend::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.screenshots = options.screenshots;
+    if (options.maxSeconds) window.maxSeconds = maxSeconds;
+    if (frontend::RunWindow(rt, window) != 0) throw WindowUnavailable();
+    return finished();
+  };
 }
 
 SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
@@ -131,7 +147,8 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, co
       return outcome.has_value();
     };
     const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
-    (loop ? loop : FrameLoop(HeadlessLoop))(rt, finished, maxSeconds);
+    FrameLoop run = loop ? loop : options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
+    run(rt, finished, maxSeconds);
     SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
                                    outcome.value_or(Outcome::Timeout));
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -139,6 +156,9 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, co
     return ExitCode(result.outcome);
   } catch (const engine::ContentError& e) {
     err << "sniper: " << e.what() << "\n";
+    return 3;
+  } catch (const WindowUnavailable&) {
+    err << "sniper: no window could be opened (see the log); try --headless\n";
     return 3;
   }
 }

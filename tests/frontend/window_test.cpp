@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "platform/engine/ui.h"
 #include "platform/ads.h"
 #include "platform/offscreen_indicator.h"
+#include "tests/frontend/picture.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Color;
@@ -29,28 +28,6 @@ using engine::Vec3;
 
 namespace {
 const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
-
-// An RGBA picture read back from a PNG, rows from the top.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  static Picture Load(const std::filesystem::path& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (data) p.pixels.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-    stbi_image_free(data);
-    return p;
-  }
-  Color At(int x, int y) const {
-    const unsigned char* px = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-    return {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, 1.f};
-  }
-  // A point in bottom-left pixels (as cameras and OpenGL count them).
-  Color AtFromBottom(Vec2 p) const { return At(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y)); }
-};
-
-float Distance(const Color& a, const Color& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 // Runs `action` once, in the first frame at or after `at` seconds of game time.
 class RunAt : public engine::Component {

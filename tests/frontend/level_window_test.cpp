@@ -1,0 +1,95 @@
+// Level 0 played by the autopilot in a real window, with screenshots of what
+// a player sees: before the shot, through the scope, under the bullet camera
+// and on the complete panel.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/game_session.h"
+#include "core/game_content.h"
+#include "frontend/canvas_view.h"
+#include "frontend/window_app.h"
+#include "platform/engine/log.h"
+#include "tests/frontend/picture.h"
+
+namespace {
+
+const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
+
+bool IsDark(const engine::Color& c) { return c.r < 0.08f && c.g < 0.08f && c.b < 0.08f; }
+
+engine::Vec2 CanvasPixel(engine::Vec2 canvas) { return frontend::CanvasView{}.CanvasToDrawable(canvas); }
+
+int BrightPixels(const Picture& p, const engine::Rect& canvasArea) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
+  int n = 0;
+  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+      engine::Color c = p.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
+      n += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+    }
+  return n;
+}
+
+// How far a colour lies from the gradient between two colours.
+float DistanceToGradient(const engine::Color& c, const engine::Color& a, const engine::Color& b) {
+  float best = 1.f;
+  for (int i = 0; i <= 20; ++i) {
+    const float t = static_cast<float>(i) / 20.f;
+    best = std::min(best, Distance(c, {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f}));
+  }
+  return best;
+}
+
+const engine::Rect kZoomLabel{{1720.f, 885.f}, {1880.f, 955.f}};
+
+}  // namespace
+
+TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
+  std::filesystem::create_directories(kArtefacts);
+  const auto dataDir = kArtefacts / "level0-data";
+  std::filesystem::remove_all(dataDir);
+  const auto shot = [](const char* name) { return (kArtefacts / name).string(); };
+
+  CommandLine options;
+  options.level = 0;
+  options.autoplay = AutoplayMode::Play;
+  options.dataDir = dataDir.string();
+  // The autopilot zooms half a second in and fires when steady; the kill
+  // freezes the clock, which then creeps back; the panel comes 1.5 s later.
+  options.maxSeconds = 5.0;
+  options.screenshots = {{shot("level0_start.png"), std::nullopt},
+                         {shot("level0_zoomed.png"), 0.58},
+                         {shot("level0_bullet.png"), 1.2},
+                         {shot("level0_complete.png"), 4.5}};
+  std::ostringstream out, err;
+  engine::Log::SetEchoToStderr(false);
+  EXPECT_EQ(app::RunGame(options, out, err), 0) << err.str();
+
+  const Picture start = Picture::Load(shot("level0_start.png"));
+  ASSERT_GT(start.width, 0);
+  const SkyContent sky = LoadGameContent(DefaultContentFolder()).skies.at(0);
+  for (int x : {10, start.width / 2, start.width - 10}) {
+    const engine::Color top = start.At(x, 1);
+    EXPECT_LT(DistanceToGradient(top, sky.horizon, sky.top), 0.06f) << "top row, x " << x;
+    EXPECT_GT(top.b, top.r + 0.2f);
+  }
+
+  const Picture zoomed = Picture::Load(shot("level0_zoomed.png"));
+  ASSERT_GT(zoomed.width, 0);
+  EXPECT_TRUE(IsDark(zoomed.At(5, 5)));  // the scope's dark ring
+  EXPECT_TRUE(IsDark(zoomed.At(zoomed.width - 5, zoomed.height - 5)));
+  EXPECT_FALSE(IsDark(zoomed.At(zoomed.width / 2 + 40, zoomed.height / 2 + 40)));  // its clear centre
+  EXPECT_GT(BrightPixels(zoomed, kZoomLabel), 20);                                 // the HUD's zoom level
+
+  const Picture bullet = Picture::Load(shot("level0_bullet.png"));
+  ASSERT_GT(bullet.width, 0);
+  EXPECT_FALSE(IsDark(bullet.At(5, 5)));  // no scope: the bullet camera's open view
+  EXPECT_EQ(BrightPixels(bullet, kZoomLabel), 0);  // and no HUD
+
+  const Picture complete = Picture::Load(shot("level0_complete.png"));
+  ASSERT_GT(complete.width, 0);
+  // The total reward's label on the complete panel.
+  EXPECT_GT(BrightPixels(complete, {{960.f + 50.f, 540.f - 55.f}, {960.f + 350.f, 540.f + 15.f}}), 50);
+}
