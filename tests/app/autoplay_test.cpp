@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/game_session.h"
+#include "core/game_save_data.h"
+#include "platform/engine/app_paths.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "platform/engine/preferences.h"
 
 namespace {
 
@@ -14,57 +21,108 @@ struct GameRun {
   engine::Json result;
 };
 
-GameRun Play(int level, AutoplayMode mode, double maxSeconds = 120.0) {
-  const auto folder = std::filesystem::temp_directory_path() / ("sniper-autoplay-" + std::to_string(::getpid()) + "-" +
-                                                                 std::to_string(level));
-  std::filesystem::remove_all(folder);
+// A data folder of its own for one test, removed afterwards.
+class DataFolder {
+ public:
+  explicit DataFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("sniper-autoplay-" + std::to_string(::getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path_);
+  }
+  ~DataFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+  int LevelsUnlockedInSaveFile() const {
+    auto text = engine::ReadWholeFile(path_ / (std::string(engine::kApplicationIdentifier) + "dataFile.txt"));
+    auto saved = text ? DecodeGameSaveData(*text, nullptr) : std::nullopt;
+    return saved ? saved->totalLevelsUnlocked : -1;
+  }
+  int Coins() const { return engine::Preferences(path_ / "preferences.json").GetInt("coins", -1); }
+  std::vector<std::string> AnalyticsEvents() const {
+    std::vector<std::string> events;
+    std::ifstream file(path_ / "analytics.jsonl");
+    for (std::string line; std::getline(file, line);) events.push_back(engine::Json::parse(line)["event"]);
+    return events;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+GameRun Play(const DataFolder& data, int level, AutoplayMode mode, double maxSeconds = 120.0) {
   CommandLine options;
   options.headless = true;
   options.level = level;
   options.autoplay = mode;
-  options.dataDir = folder.string();
+  options.dataDir = data.path().string();
   options.maxSeconds = maxSeconds;
   std::ostringstream out, err;
   engine::Log::SetEchoToStderr(false);
   int code = app::RunGame(options, out, err);
-  std::filesystem::remove_all(folder);
   EXPECT_EQ(err.str(), "");
   return {code, engine::Json::parse(out.str())};
 }
 
+std::vector<std::string> Tail(const std::vector<std::string>& events, size_t n) {
+  return {events.end() - static_cast<long>(std::min(n, events.size())), events.end()};
+}
+
 }  // namespace
 
-TEST(Autoplay, WinsEveryLevel) {
+TEST(Autoplay, WinsTheCampaignLevelByLevel) {
+  DataFolder data("campaign");
   const struct {
     int level, kills, headShots, reward, levelsUnlocked;
   } levels[] = {
-      {0, 1, 0, 150, 2},  // the newest level unlocks the next
-      {1, 2, 0, 200, 1},  // an older one, on a fresh save, does not
-      {2, 1, 1, 200, 1},  // head shots only
+      {0, 1, 0, 150, 2},
+      {1, 2, 0, 200, 3},
+      {2, 1, 1, 200, 3},  // the last level unlocks nothing more
   };
+  int coins = 0;
   for (const auto& l : levels) {
     SCOPED_TRACE("level " + std::to_string(l.level));
-    GameRun run = Play(l.level, AutoplayMode::Play);
+    GameRun run = Play(data, l.level, AutoplayMode::Play);
     EXPECT_EQ(run.exitCode, 0) << run.result.dump();
     EXPECT_EQ(run.result["result"], "complete");
     EXPECT_EQ(run.result["kills"], l.kills);
     EXPECT_EQ(run.result["headShots"], l.headShots);
     EXPECT_EQ(run.result["reward"], l.reward);
-    EXPECT_EQ(run.result["coins"], l.reward);
+    coins += l.reward;
+    EXPECT_EQ(run.result["coins"], coins);
+    EXPECT_EQ(data.Coins(), coins);
     EXPECT_EQ(run.result["levelsUnlocked"], l.levelsUnlocked);
+    EXPECT_EQ(data.LevelsUnlockedInSaveFile(), l.levelsUnlocked);
+    const std::string n = std::to_string(l.level + 1);
+    EXPECT_EQ(Tail(data.AnalyticsEvents(), 4),
+              (std::vector<std::string>{"QV_gp_ld", "QV_l_" + n + "_st", "QV_lc", "QV_l_" + n + "_ed"}));
   }
 }
 
 TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
-  GameRun run = Play(1, AutoplayMode::Blunder);
+  DataFolder data("blunder");
+  GameRun run = Play(data, 1, AutoplayMode::Blunder);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.result["result"], "failed");
   EXPECT_EQ(run.result["kills"], 0);
-  EXPECT_EQ(run.result["levelsUnlocked"], 1);
+  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 1);
+  EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_fl", "QV_l_2_fl"}));
 }
 
 TEST(Autoplay, ALevelThatCannotBeLostOrWonTimesOut) {
-  GameRun run = Play(2, AutoplayMode::Blunder, 20.0);  // no bystander: it shoots wide
+  DataFolder data("timeout");
+  GameRun run = Play(data, 2, AutoplayMode::Blunder, 20.0);  // no bystander: it shoots wide
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.result["result"], "timeout");
+  EXPECT_EQ(run.result["kills"], 0);
+}
+
+TEST(Autoplay, BadArgumentsAndContentEndWithCodeThree) {
+  DataFolder data("bad");
+  CommandLine options;
+  options.headless = true;
+  options.level = 99;
+  options.dataDir = data.path().string();
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunGame(options, out, err), 3);
+  EXPECT_NE(err.str().find("--level 99"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
 }
