@@ -114,6 +114,7 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hud.zoomSlider = sliderObject->AddComponent<engine::Slider>();
   hud.zoomSlider->direction = engine::SliderDirection::BottomToTop;
   hud.zoomSlider->SetRange(0.f, 50.f);
+  hud.zoomSlider->wheelTarget = true;
   hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-120.f, 380.f}, {160.f, 70.f}}, "0X");
   hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -380.f}, {200.f, 70.f}}, "", 40.f);
   hud.zoomRing = &NewImage(rt, "ZoomRing", hudPanel, {{1.f, 0.5f}, {-280.f, 0.f}, {140.f, 140.f}},
