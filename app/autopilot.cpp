@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "platform/ads.h"
 #include "platform/engine/ui.h"
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
@@ -21,7 +20,6 @@ constexpr float kMaxTurnPerFrame = 4.f;     // degrees
 constexpr int kSteadyFramesBeforeShot = 6;
 constexpr float kMissDegrees = 12.f;        // blunder with no bystander: this far above the target
 constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
-constexpr float kCardSeconds = 1.f;         // real seconds an ad card stays before it closes it
 
 float Degrees(float radians) { return radians * 57.2957795f; }
 
@@ -110,13 +108,7 @@ bool Autopilot::TurnToward(const engine::Vec3& point) {
   return false;
 }
 
-void Autopilot::CloseAdCard() {
-  auto* ads = runtime_.findSystem<engine::LocalAdService>();
-  if (ads && ads->card() && ads->card()->secondsLeft <= ads->settings().cardSeconds - kCardSeconds) ads->CloseCard();
-}
-
 void Autopilot::OnAfterLateFrame() {
-  CloseAdCard();
   auto& touch = runtime_.system<engine::TouchInput>();
   if (fireHeld_) {
     touch.Release("Fire1");

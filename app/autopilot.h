@@ -4,9 +4,8 @@
 // Play aims at the enemies still standing (at the head when the level demands
 // head shots, else at the chest); blunder aims at a bystander instead, and
 // with none in the level shoots wide, so the level is never won.
-// Like a player it looks for a moment before it acts, and closes a full-screen
-// ad card after a second. It runs after each frame's late phase and feeds the
-// next frame.
+// Like a player it looks for a moment before it acts. It runs after each
+// frame's late phase and feeds the next frame.
 #pragma once
 
 #include <optional>
@@ -28,7 +27,6 @@ class Autopilot : public engine::System {
  private:
   std::optional<engine::Vec3> AimPoint() const;
   void ZoomIn();
-  void CloseAdCard();
   // Turns toward `point`; true when the view is on it.
   bool TurnToward(const engine::Vec3& point);
 

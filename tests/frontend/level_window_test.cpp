@@ -57,12 +57,13 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   options.autoplay = AutoplayMode::Play;
   options.dataDir = dataDir.string();
   // The autopilot zooms half a second in and fires when steady; the kill
-  // freezes the clock, which then creeps back; the panel comes 1.5 s later.
-  options.maxSeconds = 5.0;
+  // freezes the clock, which then creeps back; the panel comes 1.5 s later,
+  // under an interstitial card that closes itself after 5 s.
+  options.maxSeconds = 8.5;
   options.screenshots = {{shot("level0_start.png"), std::nullopt},
                          {shot("level0_zoomed.png"), 0.58},
                          {shot("level0_bullet.png"), 1.2},
-                         {shot("level0_complete.png"), 4.5}};
+                         {shot("level0_complete.png"), 8.0}};
   std::ostringstream out, err;
   engine::Log::SetEchoToStderr(false);
   EXPECT_EQ(app::RunGame(options, out, err), 0) << err.str();
