@@ -33,6 +33,9 @@ std::string CommandLineHelp() {
          "  --screenshot FILE[@SECONDS]  write a PNG of the frame shown at that game time\n"
          "                        (default: the first frame); may be given more than once\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
+         "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
+         "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
+         "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments or bad content.\n";
@@ -84,6 +87,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.screenshots.push_back(*shot);
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--stats") {
+      c.stats = true;
+    } else if (a == "--uncapped") {
+      c.uncapped = true;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }

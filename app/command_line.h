@@ -1,7 +1,8 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--help]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
+//          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
@@ -23,6 +24,8 @@ struct CommandLine {
   std::vector<std::string> settings;
   std::vector<frontend::ScreenshotRequest> screenshots;
   bool fullscreen = false;
+  bool stats = false;
+  bool uncapped = false;
   bool help = false;
 };
 

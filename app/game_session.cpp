@@ -46,11 +46,14 @@ std::optional<Outcome> LevelOutcome() {
   return std::nullopt;
 }
 
-bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds) {
+bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
+                  engine::FrameStats* stats) {
   engine::HeadlessRunner runner(rt);
   while (!finished()) {
     if (rt.time().unscaledTime >= maxSeconds) return false;
+    const auto frameStart = std::chrono::steady_clock::now();
     runner.StepFrames(1);
+    if (stats) stats->AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
   return true;
 }
@@ -58,12 +61,14 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 // In a window the player plays on after a level ends, until the window closes
 // or the time limit (game seconds) passes.
 FrameLoop WindowLoop(const CommandLine& options) {
-  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds) {
+  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
+                   engine::FrameStats* stats) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
+    window.uncapped = options.uncapped;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
-    if (frontend::RunWindow(rt, window) != 0) throw WindowUnavailable();
+    if (frontend::RunWindow(rt, window, {}, stats) != 0) throw WindowUnavailable();
     return finished();
   };
 }
@@ -148,11 +153,13 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, co
     };
     const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
     FrameLoop run = loop ? loop : options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
-    run(rt, finished, maxSeconds);
+    engine::FrameStats stats;
+    run(rt, finished, maxSeconds, options.stats ? &stats : nullptr);
     SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
                                    outcome.value_or(Outcome::Timeout));
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (options.headless) out << ResultLine(result) << std::endl;
+    if (options.stats) out << stats.Line() << std::endl;
     return ExitCode(result.outcome);
   } catch (const engine::ContentError& e) {
     err << "sniper: " << e.what() << "\n";

@@ -1,7 +1,8 @@
 // One run of the game as the command line asks: loads the content and the
 // deployment settings, builds the managers and scenes, opens the level or the
 // main menu, steps frames (with the autopilot when asked) until the level is
-// won or lost or the time limit passes, then reports the result.
+// won or lost or the time limit passes, then reports the result and, when
+// asked, the frame statistics.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/runtime.h"
 
 namespace app {
@@ -33,10 +35,13 @@ std::string ResultLine(const SessionResult& result);
 int ExitCode(Outcome outcome);
 
 // Steps the runtime until `finished` holds or the run should end; returns true
-// when `finished` held. The headless loop and the window both fit.
-using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds)>;
+// when `finished` held. With `stats`, adds each frame's wall time to it. The
+// headless loop and the window both fit.
+using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds,
+                                     engine::FrameStats* stats)>;
 
-// Returns the exit code; messages go to `err`, the result line of a headless run to `out`.
+// Returns the exit code; messages go to `err`, the result line of a headless
+// run and the statistics line (with --stats) to `out`.
 int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, const FrameLoop& loop = {});
 
 }  // namespace app

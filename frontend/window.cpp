@@ -31,7 +31,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     engine::Log::Error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(1) != 0) engine::Log::Info("window: no vsync; frames are paced by the clock");
+  if (options.uncapped)
+    SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(1) != 0)
+    engine::Log::Info("window: no vsync; frames are paced by the clock");
   w->fullscreen_ = options.fullscreen;
   engine::Log::Info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -1,5 +1,5 @@
 // The desktop window with its OpenGL 3.3 core context (through libepoxy),
-// vsync on where the driver allows it. Owns SDL's video subsystem for its life.
+// vsync on where the driver allows it, unless the options ask for no cap. Owns SDL's video subsystem for its life.
 #pragma once
 
 #include <memory>

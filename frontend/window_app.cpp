@@ -32,7 +32,8 @@ bool DisplayAvailable() {
   return any;
 }
 
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished) {
+int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished,
+              engine::FrameStats* stats) {
   std::unique_ptr<Window> window = Window::Open(options);
   if (!window) return 1;
   int result = 0;
@@ -92,10 +93,15 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         }
         window->Present();
 
-        if ((finished && finished()) || (options.maxSeconds && gameSeconds >= *options.maxSeconds)) break;
-        // The cap: no frame shorter than the target frame rate allows, vsync or not.
-        const auto frameLength = std::chrono::duration<double>(1.0 / rate);
-        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(frameLength));
+        const bool done = (finished && finished()) || (options.maxSeconds && gameSeconds >= *options.maxSeconds);
+        if (!done && !options.uncapped) {
+          // The cap: no frame shorter than the target frame rate allows, vsync or not.
+          const auto frameLength = std::chrono::duration<double>(1.0 / rate);
+          std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(frameLength));
+        }
+        if (stats)
+          stats->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene.drawCalls() + ui.drawCalls());
+        if (done) break;
       }
       for (const ScreenshotRequest& shot : screenshots.pending())
         engine::Log::Warning("screenshot: the window closed before " + shot.file + " was due");

@@ -5,7 +5,9 @@
 // input layers, sets the runtime's screen to the drawable size, steps the
 // runtime by the real frame time, feeds the audio device, draws the cameras'
 // views and the UI, takes the screenshots that are due and shows the frame.
-// Frames are paced by vsync and capped at the runtime's target frame rate.
+// Frames are paced by vsync and capped at the runtime's target frame rate,
+// unless options.uncapped. With `stats`, each whole frame's wall time (events
+// to present, plus the wait for the cap) and its draw calls are added to it.
 // It returns when the window is closed, `finished` returns true (asked after
 // each frame) or options.maxSeconds of game time have passed: 0 then, 1 when
 // no window or renderer could be made (the log says why). Game time is the
@@ -15,6 +17,7 @@
 #include <functional>
 
 #include "frontend/window_options.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/runtime.h"
 
 namespace frontend {
@@ -22,6 +25,7 @@ namespace frontend {
 // True when a window can be opened here (a display server answers).
 bool DisplayAvailable();
 
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished = {});
+int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished = {},
+              engine::FrameStats* stats = nullptr);
 
 }  // namespace frontend

@@ -29,6 +29,8 @@ struct WindowOptions {
   std::vector<ScreenshotRequest> screenshots;
   // Game seconds after which the window closes by itself.
   std::optional<double> maxSeconds;
+  // No vsync and no cap at the target frame rate: frames come as fast as they are drawn.
+  bool uncapped = false;
 };
 
 }  // namespace frontend

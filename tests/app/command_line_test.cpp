@@ -5,7 +5,8 @@
 TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
-                                   "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen"});
+                                   "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
+                                   "--uncapped"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -18,6 +19,8 @@ TEST(CommandLine, ReadsEveryOption) {
   const std::vector<frontend::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
   EXPECT_EQ(c.screenshots, shots);
   EXPECT_TRUE(c.fullscreen);
+  EXPECT_TRUE(c.stats);
+  EXPECT_TRUE(c.uncapped);
 }
 
 TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {

@@ -1,0 +1,36 @@
+// Wall-clock frame times collected over a run, and the figures drawn from
+// them: frame count, mean, 99th-percentile and longest frame time, frames per second
+// and, when the frames were drawn, draw calls per frame. Both the headless
+// loop and the window fill it, one entry per whole frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStats {
+ public:
+  // One frame that took `seconds` of wall time; `drawCalls` when it was drawn.
+  void AddFrame(double seconds, std::optional<int> drawCalls = std::nullopt);
+
+  int frames() const { return static_cast<int>(seconds_.size()); }
+  double meanMilliseconds() const;
+  // The frame time that `percent`% of frames do not exceed (nearest rank); 0 without frames.
+  double percentileMilliseconds(double percent) const;
+  double framesPerSecond() const;
+  // Empty unless some frame was drawn.
+  std::optional<double> drawCallsPerFrame() const;
+
+  // "stats: frames=N mean_ms=X p99_ms=Y max_ms=M [draw_calls_per_frame=Z ]fps=F"
+  std::string Line() const;
+
+ private:
+  std::vector<double> seconds_;
+  double totalSeconds_ = 0.0;
+  long long drawCalls_ = 0;
+  int drawnFrames_ = 0;
+};
+
+}  // namespace engine
