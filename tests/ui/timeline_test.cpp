@@ -78,11 +78,12 @@ TEST_F(TimelineTest, ATimeDilationTrackDrivesTheTimeScaleAndLeavesExactlyOneWhen
     EXPECT_EQ(time().timeScale, 1.f);  // before the clip the track holds 1
     RunTo(1.0);
     EXPECT_EQ(time().timeScale, 0.25f);
+    const engine::Ref<TimelinePlayer> alive(player);
     ending.end();
     EXPECT_EQ(time().timeScale, 1.f);
     StepFrames(3);
     EXPECT_EQ(time().timeScale, 1.f);
-    if (player->destroyed()) player = runtime().CreateObject("director")->AddComponent<TimelinePlayer>();
+    if (!alive) player = runtime().CreateObject("director")->AddComponent<TimelinePlayer>();
   }
 }
 
