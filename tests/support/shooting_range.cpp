@@ -65,6 +65,7 @@ void ShootingRangeTest::Open(int level, bool withManagers) {
     managers_ = true;
   }
   if (DataManager* data = DataManager::Instance()) data->currentLevelSelected = level;
+  engine::Log::Clear();
   runtime().scenes().LoadScene(scenes::kGamePlayScene);
   ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
   gm_ = GameManager::Instance();

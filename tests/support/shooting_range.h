@@ -26,7 +26,7 @@ class ShootingRangeTest : public HeadlessTest {
  protected:
   ShootingRangeTest();
 
-  // Loads GamePlay on `level` and steps until the level has started. Without
+  // Clears the log, loads GamePlay on `level` and steps until the level has started. Without
   // managers no DataManager (nor sound manager, nor ad service) exists.
   void Open(int level = 1, bool withManagers = true);
 
