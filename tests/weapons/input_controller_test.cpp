@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/ui_widgets.h"
+#include "platform/touch_input.h"
+#include "tests/support/shooting_range.h"
+
+class InputControllerTest : public ShootingRangeTest {
+ protected:
+  int fired = 0;
+
+  void Open(int level = 1) {
+    ShootingRangeTest::Open(level);
+    gun()->OnBulletFired.AddListener([this] { ++fired; });
+    AimAt(kCrateCentre);
+    StepFrames(1);  // the controller picks up the new view
+  }
+
+  engine::TouchInput& touch() { return runtime().system<engine::TouchInput>(); }
+  engine::Slider& slider() { return *input()->slider; }
+  std::string zoomLabel() { return input()->x2X->text; }
+  std::string distanceLabel() { return input()->distance->text; }
+  bool scopeShown() { return input()->img->object().activeSelf(); }
+  bool crosshairShown() { return input()->normal->object().activeSelf(); }
+  bool fireButtonShown() { return input()->shootButton->activeSelf(); }
+
+  void PressFire() {
+    touch().Press("Fire1");
+    StepFrames(1);
+  }
+  void ReleaseFire() {
+    touch().Release("Fire1");
+    StepFrames(1);
+  }
+  void TapFire() {
+    PressFire();
+    ReleaseFire();
+  }
+};
+
+TEST_F(InputControllerTest, TheSliderSetsZoomScopeAndLabels) {
+  Open();
+  slider().SetRange(-5.f, 70.f);
+  const struct {
+    float value;
+    const char* zoom;
+    const char* distance;
+  } steps[] = {
+      {15.f, "1X", "45ft"}, {25.f, "2X", "35ft"}, {50.f, "3X", "10ft"},
+      {12.5f, "1X", "47ft"},
+      {50.5f, "1X", "9ft"},  // above 50 the zoom label stays
+      {65.f, "1X", "-5ft"}, {60.f, "1X", "0ft"},
+      {0.f, "0X", "0ft"},  // unzoomed: the distance label stays
+      {30.f, "3X", "30ft"}, {-1.f, "0X", "30ft"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.value);
+    slider().SetValue(s.value);
+    EXPECT_EQ(zoomLabel(), s.zoom);
+    EXPECT_EQ(distanceLabel(), s.distance);
+    const bool zoomed = s.value > 0.f;
+    EXPECT_EQ(gun()->Zooming, zoomed);
+    EXPECT_EQ(gun()->zoomValue, zoomed ? s.value : 1.f);
+    EXPECT_EQ(scopeShown(), zoomed);
+    EXPECT_EQ(crosshairShown(), !zoomed);
+    StepFrames(1);
+    EXPECT_EQ(fireButtonShown(), zoomed);
+  }
+}
+
+TEST_F(InputControllerTest, FireWithoutTheScopeDoesNothing) {
+  Open(5);
+  TapFire();
+  EXPECT_EQ(fired, 0);
+  EXPECT_FALSE(input()->isFiringBullet);
+  EXPECT_FALSE(fireButtonShown());
+  PressFire();
+  EXPECT_EQ(time().timeScale, 1.f);
+  ReleaseFire();
+}
+
+TEST_F(InputControllerTest, OneShotPerBoltCycleAndTheSliderIsIgnoredUntilTheReloadEnds) {
+  Open();
+  slider().SetValue(20.f);
+  StepFrames(1);
+  PressFire();
+  EXPECT_EQ(fired, 0);  // a shot fires on release
+  ReleaseFire();
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(input()->isFiringBullet);
+
+  // Firing: neither fire nor the slider does anything.
+  TapFire();
+  slider().SetValue(40.f);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(zoomLabel(), "2X");
+  EXPECT_EQ(distanceLabel(), "40ft");
+  EXPECT_EQ(gun()->zoomValue, 20.f);
+
+  // Reloading after the gun's follow-up: the same, with the scope down.
+  StepSeconds(0.5f);
+  ASSERT_TRUE(input()->isReloading);
+  EXPECT_FALSE(gun()->Zooming);
+  EXPECT_FALSE(scopeShown());
+  EXPECT_FALSE(crosshairShown());
+  slider().SetValue(10.f);
+  TapFire();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(gun()->zoomValue, 20.f);
+
+  // 2.2 s later the zoom follows the slider, the labels keep the last accepted value.
+  StepSeconds(2.1f);
+  EXPECT_TRUE(input()->isReloading);
+  StepSeconds(0.15f);
+  EXPECT_FALSE(input()->isReloading);
+  EXPECT_FALSE(input()->isFiringBullet);
+  EXPECT_TRUE(gun()->Zooming);
+  EXPECT_EQ(gun()->zoomValue, 10.f);
+  EXPECT_TRUE(scopeShown());
+  EXPECT_EQ(zoomLabel(), "2X");
+  EXPECT_EQ(distanceLabel(), "40ft");
+  TapFire();
+  EXPECT_EQ(fired, 2);
+}
+
+TEST_F(InputControllerTest, HoldingFireSlowsTimeFromTheSixthLevelOn) {
+  const struct {
+    int level;
+    float held;
+  } cases[] = {{0, 1.f}, {4, 1.f}, {5, 0.15f}, {6, 0.15f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Open(c.level);
+    slider().SetValue(20.f);
+    StepFrames(1);
+    PressFire();
+    EXPECT_EQ(time().timeScale, c.held);
+    ReleaseFire();
+    EXPECT_EQ(time().timeScale, 1.f);
+    EXPECT_EQ(fired, 1);
+    fired = 0;
+  }
+  // Released with the scope down, the slow-down stays until a release with it up.
+  Open(5);
+  slider().SetValue(20.f);
+  StepFrames(1);
+  PressFire();
+  slider().SetValue(0.f);
+  ReleaseFire();
+  EXPECT_EQ(time().timeScale, 0.15f);
+  EXPECT_EQ(fired, 0);
+  slider().SetValue(20.f);
+  TapFire();
+  EXPECT_EQ(time().timeScale, 1.f);
+}
+
+TEST_F(InputControllerTest, LookInputTurnsTheViewNextFrameAboveAThreshold) {
+  const struct {
+    float timeScale;
+    bool turns;
+  } cases[] = {{1.f, true}, {0.15f, true}, {0.06f, true}, {0.05f, false}, {0.f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeScale);
+    Open();
+    time().timeScale = c.timeScale;
+    const float yaw = controller()->lookAngles().y;
+    const float pitch = controller()->lookAngles().x;
+    touch().SetAxis("Mouse X", 1.f);
+    touch().SetAxis("Mouse Y", 1.f);
+    EXPECT_EQ(controller()->lookAngles().y, yaw);
+    StepFrames(1);
+    EXPECT_EQ(controller()->lookAngles().y > yaw, c.turns);
+    EXPECT_EQ(controller()->lookAngles().x < pitch, c.turns);
+    const float turned = controller()->lookAngles().y;
+    StepFrames(1);  // the fed value lasts one frame
+    EXPECT_EQ(controller()->lookAngles().y, turned);
+  }
+}
+
+TEST_F(InputControllerTest, OnTheFirstLevelTheViewAndTheFireButtonAreLeftAlone) {
+  Open(0);
+  ASSERT_TRUE(input()->canNotAim);
+  const float yaw = controller()->lookAngles().y;
+  touch().SetAxis("Mouse X", 1.f);
+  StepFrames(1);
+  EXPECT_EQ(controller()->lookAngles().y, yaw);
+
+  slider().SetValue(20.f);
+  StepFrames(1);
+  EXPECT_FALSE(fireButtonShown());
+  input()->shootButton->SetActive(true);
+  slider().SetValue(0.f);
+  StepFrames(1);
+  EXPECT_TRUE(fireButtonShown());
+}
