@@ -177,3 +177,32 @@ TEST_F(DeathTest, AKnockingBodyHitsRagdollPartsAtMostOncePerInterval) {
   knock();  // 1.05 s after the accepted one
   EXPECT_EQ(hits, 2);
 }
+
+TEST_F(DeathTest, TheCharactersOwnCapsuleStepsAsideWhileTheRagdollReactsAndComesBackAfter) {
+  Open();
+  StepFrames(1);
+  EnemyHealthManager* enemy = Health("Enemy");
+  auto* ragdoll = enemy->GetComponent<engine::Ragdoll>();
+  auto* body = enemy->GetComponent<engine::PhysicsBody>();
+  auto* capsule = enemy->GetComponent<engine::Collider>();
+  ASSERT_TRUE(ragdoll && body && capsule);
+  EXPECT_EQ(body->freeze(), engine::BodyFreeze::Rotation);
+
+  ragdoll->StartHitReaction({ragdoll->IndexOf(engine::HumanoidBone::Spine)}, {0.f, 0.f, 20.f}, true);
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_FALSE(body->detectCollisions());
+  EXPECT_FALSE(capsule->enabled());
+
+  StepSeconds(ragdoll->hitReactionSeconds + ragdoll->blendSeconds + 0.2f);
+  EXPECT_FALSE(ragdoll->isActive());
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(body->detectCollisions());
+  EXPECT_TRUE(capsule->enabled());
+}
+
+TEST_F(DeathTest, ARagdollUserWithoutARagdollSaysSo) {
+  Open();
+  runtime().Build([&] { runtime().CreateObject("Bare")->AddComponent<ThirPersonRagdollUser>(); });
+  StepFrames(1);
+  EXPECT_TRUE(Logged("cannot find 'RagdollManager' component."));
+}
