@@ -5,8 +5,7 @@
 // game manager and optionally removes it four seconds later.
 //
 // ThirPersonRagdollUser keeps a character's own body and capsule out of the
-// ragdoll's way; RigidbodyCollider knocks the body parts it strikes; Dam is the
-// damage record the bullet sends up the struck hierarchy.
+// ragdoll's way; RigidbodyCollider knocks the body parts it strikes.
 #pragma once
 
 #include "platform/engine/animator.h"
@@ -66,11 +65,4 @@ class RigidbodyCollider : public engine::Component {
   void OnActivate() override;
   void OnFrame() override;
   void OnContact(const engine::Contact& contact) override;
-};
-
-struct Dam {
-  float damage = 0.f;
-  engine::Ref<engine::SceneObject> bullet;
-  float hitforce = 0.f;
-  float dis = 0.f;
 };
