@@ -21,18 +21,10 @@ constexpr int kSteadyFramesBeforeShot = 6;
 constexpr float kMissDegrees = 12.f;        // blunder with no bystander: this far above the target
 constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
 
-float Degrees(float radians) { return radians * 57.2957795f; }
-
 // Yaw and pitch (degrees, pitch down positive) of a direction in `frame`.
 engine::Vec2 Angles(const engine::Quat& frame, const engine::Vec3& worldDirection) {
   engine::Vec3 d = glm::normalize(glm::inverse(frame) * worldDirection);
-  return {Degrees(std::atan2(d.x, d.z)), -Degrees(std::asin(std::clamp(d.y, -1.f, 1.f)))};
-}
-
-float WrapDegrees(float a) {
-  while (a > 180.f) a -= 360.f;
-  while (a < -180.f) a += 360.f;
-  return a;
+  return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(std::clamp(d.y, -1.f, 1.f)))};
 }
 
 engine::Vec3 BonePoint(const EnemyHealthManager& character, engine::HumanoidBone bone) {
@@ -68,7 +60,7 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   }
   if (style_ == AutopilotStyle::Blunder && anyEnemy) {
     engine::Vec3 target = BonePoint(*anyEnemy, engine::HumanoidBone::Spine);
-    return target + engine::Vec3{0.f, std::tan(kMissDegrees / 57.2957795f) * glm::distance(target, eye), 0.f};
+    return target + engine::Vec3{0.f, std::tan(glm::radians(kMissDegrees)) * glm::distance(target, eye), 0.f};
   }
   return std::nullopt;
 }
@@ -96,7 +88,7 @@ bool Autopilot::TurnToward(const engine::Vec3& point) {
   const engine::Transform& eye = camera->transform();
   engine::Vec2 want = Angles(body, point - eye.position());
   engine::Vec2 have = Angles(body, eye.forward());
-  float yawError = WrapDegrees(want.x - have.x);
+  float yawError = engine::WrapAngle(want.x - have.x);
   float pitchError = want.y - have.y;
   if (std::abs(yawError) < kAimToleranceDegrees && std::abs(pitchError) < kAimToleranceDegrees) return true;
   if (input->canNotAim) return true;  // the view is fixed; the level puts the target ahead

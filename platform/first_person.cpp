@@ -11,13 +11,6 @@ namespace engine {
 
 namespace {
 
-float Fold(float degrees) {
-  float d = std::fmod(degrees, 360.f);
-  if (d > 180.f) d -= 360.f;
-  if (d <= -180.f) d += 360.f;
-  return d;
-}
-
 bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 0.999999f; }
 
 }  // namespace
@@ -44,8 +37,8 @@ void FirstPersonController::PickUpOutsideRotation() {
   if (!holder) return;
   if (hasWritten_ && SameRotation(holder->localRotation(), written_)) return;
   Vec3 e = holder->localEulerAngles();
-  pitch_ = Fold(e.x);
-  yaw_ = Fold(e.y);
+  pitch_ = WrapAngle(e.x);
+  yaw_ = WrapAngle(e.y);
 }
 
 void FirstPersonController::Aim(const Vec2& look) {
