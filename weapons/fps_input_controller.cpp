@@ -59,7 +59,11 @@ void FPSInputController::OnFrame() {
   if (!canNotAim && shootButton) shootButton->SetActive(SliderValue() > 0.f);
 }
 
-void FPSInputController::ShowOverlay(bool zoomed) {
+void FPSInputController::ApplyZoom(bool zoomed, float fieldOfView) {
+  if (gunHanddle) {
+    gunHanddle->Zoom(zoomed);
+    gunHanddle->AdjustZoom(fieldOfView);
+  }
   SetActive(img, zoomed);
   SetActive(normal, !zoomed);
 }
@@ -67,25 +71,16 @@ void FPSInputController::ShowOverlay(bool zoomed) {
 void FPSInputController::UpdateSliderValue() {
   if (isFiringBullet || isReloading) return;
   float v = SliderValue();
+  ApplyZoom(v > 0.f, v);
   if (v > 0.f) {
-    if (gunHanddle) {
-      gunHanddle->Zoom(true);
-      gunHanddle->AdjustZoom(v);
-    }
-    ShowOverlay(true);
     if (distance) distance->text = std::to_string(static_cast<int>(60.f - v)) + "ft";
     if (x2X) {
       if (v <= 15.f) x2X->text = "1X";
       else if (v <= 25.f) x2X->text = "2X";
       else if (v <= 50.f) x2X->text = "3X";
     }
-  } else {
-    if (gunHanddle) {
-      gunHanddle->Zoom(false);
-      gunHanddle->AdjustZoom(v);
-    }
-    ShowOverlay(false);
-    if (x2X) x2X->text = "0X";
+  } else if (x2X) {
+    x2X->text = "0X";
   }
   TurnZoomRing(v);
 }
@@ -151,19 +146,7 @@ void FPSInputController::UpdateZoom() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->isCompleted) return;
   float v = SliderValue();
-  if (v > 0.f) {
-    if (gunHanddle) {
-      gunHanddle->Zoom(true);
-      gunHanddle->AdjustZoom(v);
-    }
-    ShowOverlay(true);
-  } else {
-    if (gunHanddle) {
-      gunHanddle->Zoom(false);
-      gunHanddle->AdjustZoom(rest);
-    }
-    ShowOverlay(false);
-  }
+  ApplyZoom(v > 0.f, v > 0.f ? v : rest);
 }
 
 void FPSInputController::HideAim() {

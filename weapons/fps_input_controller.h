@@ -43,7 +43,8 @@ class FPSInputController : public engine::Component {
 
  private:
   float SliderValue() const { return slider ? slider->value() : 0.f; }
-  void ShowOverlay(bool zoomed);
+  // Zooms the gun in or out to `fieldOfView` and shows the scope or the crosshair.
+  void ApplyZoom(bool zoomed, float fieldOfView);
   void TurnZoomRing(float value);
   void OnRingTweenStart();
   engine::Routine ReloadWait();
