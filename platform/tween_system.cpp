@@ -72,15 +72,7 @@ void TweenSystem::Advance(TweenState& s) {
     delta = std::max(0.0, -s.delay);
     s.delay = 0.0;
   }
-  if (!s.started) {
-    s.started = true;
-    s.Begin();
-    if (s.onStart) s.onStart();
-    if (s.ended || !s.LinkAlive()) {
-      s.ended = true;
-      return;
-    }
-  }
+  if (!Start(s)) return;
   s.elapsed += delta;
   const bool forward = s.loopType == LoopType::Restart || s.loopsDone % 2 == 0;
   if (s.elapsed < s.duration - kTimeTolerance) {
@@ -98,21 +90,22 @@ void TweenSystem::Advance(TweenState& s) {
   if (s.onComplete) s.onComplete();
 }
 
+bool TweenSystem::Start(TweenState& s) {
+  if (s.started) return true;
+  s.started = true;
+  s.Begin();
+  if (s.onStart) s.onStart();
+  if (s.ended || !s.LinkAlive()) s.ended = true;
+  return !s.ended;
+}
+
 void TweenSystem::End(TweenState& s, bool complete) {
   if (s.ended) return;
   if (!complete || !s.LinkAlive()) {
     s.ended = true;
     return;
   }
-  if (!s.started) {
-    s.started = true;
-    s.Begin();
-    if (s.onStart) s.onStart();
-    if (s.ended || !s.LinkAlive()) {
-      s.ended = true;
-      return;
-    }
-  }
+  if (!Start(s)) return;
   // A back-and-forth tween with an even number of loops ends where it began.
   const bool atEnd = s.loopType == LoopType::Restart || s.loops < 0 || s.loops % 2 == 1;
   s.ApplyEnd(atEnd);

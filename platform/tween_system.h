@@ -65,6 +65,8 @@ class TweenSystem : public System {
   static TweenSystem* Current();
 
  private:
+  // Takes the start value and runs OnStart the first time; false when that ended the tween.
+  bool Start(TweenState& state);
   void Advance(TweenState& state);
   void Release();
 
