@@ -164,8 +164,8 @@ void GameManager::LevelComplete() {
   if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
   if (engine::GunHandler* handler = Handle()) handler->HideGun();
 
-  auto rigs = runtime().FindAll<CameraFollowBullet>(true);
-  engine::Camera* bulletCamera = rigs.empty() ? nullptr : rigs.front()->bulletCamera();
+  CameraFollowBullet* rig = CameraFollowBullet::Find(runtime());
+  engine::Camera* bulletCamera = rig ? rig->bulletCamera() : nullptr;
   bool bulletCameraOn = bulletCamera && bulletCamera->enabled();
   if (!bulletCameraOn && GetCurrentSelectedLevelNo() == 5) {
     if (auto* controller = PlayerController()) {

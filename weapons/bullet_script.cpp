@@ -15,11 +15,6 @@
 
 namespace {
 
-CameraFollowBullet* FindRig(engine::Runtime& runtime) {
-  auto rigs = runtime.FindAll<CameraFollowBullet>(true);
-  return rigs.empty() ? nullptr : rigs.front();
-}
-
 void WatchOnly(engine::VirtualCamera* camera, engine::SceneObject* lookAt) {
   if (!camera) return;
   camera->lookAt = lookAt;
@@ -64,7 +59,7 @@ void BulletScript::ShotBullet(bool hasCameraEffect, engine::SceneObject* struck,
 }
 
 void BulletScript::StartBulletCamera() {
-  CameraFollowBullet* rig = FindRig(runtime());
+  CameraFollowBullet* rig = CameraFollowBullet::Find(runtime());
   if (!rig) {
     engine::Log::Error("BulletScript: no bullet-camera rig in the scene");
     return;
@@ -110,7 +105,7 @@ void BulletScript::Complete() {
     int part = ragdoll->IndexOf(victim->transform());
     ragdoll->StartRagdoll({part < 0 ? 0 : part}, forward * 30.f, forward * 2.f);
   }
-  CameraFollowBullet* rig = FindRig(runtime());
+  CameraFollowBullet* rig = CameraFollowBullet::Find(runtime());
   if (rig && rig->bulletEffect) rig->bulletEffect->SetActive(false);
   HideBullet();
   if (rig) {
@@ -189,7 +184,7 @@ void BulletScript::RunningChecking() {
   runtime().time().timeScale = 1.f;
   runtime().time().fixedDeltaTime = 0.02f;
   HideBullet();
-  CameraFollowBullet* rig = FindRig(runtime());
+  CameraFollowBullet* rig = CameraFollowBullet::Find(runtime());
   if (rig && rig->virtualCamera.size() > 2) WatchOnly(rig->virtualCamera[2].get(), target.get());
   if (ridibody) ridibody->SetVelocity(transform().forward() * bulletSpeed);
   if (rig) rig->target = nullptr;

@@ -12,6 +12,11 @@ void CameraFollowBullet::OnStart() {
   RegisterOperation("ResetAll", &CameraFollowBullet::ResetAll);
 }
 
+CameraFollowBullet* CameraFollowBullet::Find(engine::Runtime& runtime) {
+  auto rigs = runtime.FindAll<CameraFollowBullet>(true);
+  return rigs.empty() ? nullptr : rigs.front();
+}
+
 void CameraFollowBullet::ResetAll() {
   transform().SetPosition(startPosition);
   transform().SetEulerAngles(startRotation);

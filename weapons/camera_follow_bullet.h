@@ -24,6 +24,9 @@ class CameraFollowBullet : public engine::Component {
   std::vector<engine::Ref<engine::Camera>> cameras;
   engine::Ref<engine::SceneObject> bulletEffect;
 
+  // The scene's rig, whether its object is active or not; null when there is none.
+  static CameraFollowBullet* Find(engine::Runtime& runtime);
+
   void ResetAll();
   void PlayTime(std::shared_ptr<const engine::TimelineAsset> ignored = nullptr);
   // The rig's own camera, the bullet camera.
