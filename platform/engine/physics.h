@@ -7,7 +7,8 @@
 // have at the moment of the query. Objects that are deactivated or destroyed
 // (a scene load destroys many) leave the world at once.
 //
-// Sections: contacts; rays and hits; camera rays; settings; the world.
+// Sections: contacts; rays and hits; settings; the world. Rays from a camera
+// through a screen point: Camera::ScreenToRay (camera.h).
 #pragma once
 
 #include <limits>
@@ -49,17 +50,6 @@ struct RaycastHit {
 
 // Whether a query sees trigger colliders.
 enum class TriggerQuery { UseGlobal, Ignore, Collide };
-
-// A perspective camera as queries need it.
-struct CameraView {
-  Vec3 position{0.f};
-  Quat rotation = IdentityRotation();
-  float verticalFovDegrees = 60.f;
-  float aspect = 16.f / 9.f;  // width / height
-};
-// The ray from the camera through a point of its view: (0, 0) the bottom left
-// corner, (1, 1) the top right, (0.5, 0.5) straight ahead.
-Ray ScreenRay(const CameraView& camera, const Vec2& viewportPoint);
 
 struct PhysicsSettings {
   Vec3 gravity{0.f, -9.81f, 0.f};

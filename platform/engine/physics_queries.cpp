@@ -119,12 +119,4 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
   return found;
 }
 
-Ray ScreenRay(const CameraView& camera, const Vec2& viewportPoint) {
-  constexpr float kRad = 3.14159265358979323846f / 180.f;
-  const float halfHeight = std::tan(camera.verticalFovDegrees * 0.5f * kRad);
-  const Vec3 local{(viewportPoint.x * 2.f - 1.f) * halfHeight * camera.aspect, (viewportPoint.y * 2.f - 1.f) * halfHeight,
-                   1.f};
-  return {camera.position, glm::normalize(camera.rotation * local)};
-}
-
 }  // namespace engine

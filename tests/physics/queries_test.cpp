@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/engine/camera.h"
 #include "tests/physics/physics_fixture.h"
 
 using engine::Collider;
@@ -136,16 +137,22 @@ TEST_F(PhysicsTest, LineCastIsBlockedByANearerCollider) {
   EXPECT_EQ(world().Linecast(from, to, ~LayerBit(kWallLayer))->collider, target);
 }
 
-TEST_F(PhysicsTest, ScreenRayGoesThroughThePointOfTheView) {
-  engine::CameraView camera{{0.f, 1.f, 0.f}, engine::FromEuler({0.f, 90.f, 0.f}), 90.f, 2.f};
-  ExpectNearVec(engine::ScreenRay(camera, {0.5f, 0.5f}).direction, {1.f, 0.f, 0.f}, 1e-5f);
+TEST_F(PhysicsTest, ACameraRayThroughAScreenPointHitsWhatIsSeenThere) {
+  engine::Camera* camera = nullptr;
+  runtime().Build([&] {
+    camera = runtime().CreateObject("camera")->AddComponent<engine::Camera>();
+    camera->transform().SetPositionAndRotation({0.f, 1.f, 0.f}, engine::FromEuler({0.f, 90.f, 0.f}));
+    camera->fieldOfView = 90.f;
+  });
+  const engine::Vec2 screen{200.f, 100.f};
+  ExpectNearVec(camera->ScreenToRay({100.f, 50.f}, screen).direction, {1.f, 0.f, 0.f}, 1e-5f);
   // At the top edge of a 90 degree view the ray rises at 45 degrees.
-  ExpectNearVec(engine::ScreenRay(camera, {0.5f, 1.f}).direction, glm::normalize(Vec3(1.f, 1.f, 0.f)), 1e-5f);
+  ExpectNearVec(camera->ScreenToRay({100.f, 100.f}, screen).direction, glm::normalize(Vec3(1.f, 1.f, 0.f)), 1e-5f);
   // The left edge of a view twice as wide as high: tan = 2, towards +z (the camera's left looks north).
-  ExpectNearVec(engine::ScreenRay(camera, {0.f, 0.5f}).direction, glm::normalize(Vec3(1.f, 0.f, 2.f)), 1e-5f);
+  ExpectNearVec(camera->ScreenToRay({0.f, 50.f}, screen).direction, glm::normalize(Vec3(1.f, 0.f, 2.f)), 1e-5f);
 
   Collider* target = Box("target", {10.f, 11.f, 0.f});
-  auto hit = world().Raycast(engine::ScreenRay(camera, {0.5f, 1.f}));
+  auto hit = world().Raycast(camera->ScreenToRay({100.f, 100.f}, screen));
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, target);
 }
