@@ -2,7 +2,8 @@
 
 #include "platform/engine/runtime.h"
 
-std::string SniperConstants::dataFilepath() {
-  const engine::AppPaths& paths = engine::Runtime::Current().paths();
+std::string SniperConstants::dataFilepath() { return dataFilepath(engine::Runtime::Current().paths()); }
+
+std::string SniperConstants::dataFilepath(const engine::AppPaths& paths) {
   return paths.dataFolder.string() + "/" + paths.identifier + savefileName;
 }

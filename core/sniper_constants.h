@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/engine/app_paths.h"
+
 struct SniperConstants {
   static constexpr const char* savefileName = "dataFile.txt";
   static constexpr const char* gun = "gun_";
@@ -19,6 +21,8 @@ struct SniperConstants {
   // The data folder, "/", the application identifier, then the file name, with
   // no separator between the last two (files already saved rely on that name).
   static std::string dataFilepath();
+  // The same for any application paths (another run's data folder).
+  static std::string dataFilepath(const engine::AppPaths& paths);
 };
 
 // Preference keys written as literals by their screens.

@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "core/game_save_data.h"
+#include "core/sniper_constants.h"
 #include "platform/engine/app_paths.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/json.h"
@@ -32,7 +33,7 @@ class DataFolder {
   const std::filesystem::path& path() const { return path_; }
 
   int LevelsUnlockedInSaveFile() const {
-    auto text = engine::ReadWholeFile(path_ / (std::string(engine::kApplicationIdentifier) + "dataFile.txt"));
+    auto text = engine::ReadWholeFile(SniperConstants::dataFilepath({engine::kApplicationIdentifier, path_}));
     auto saved = text ? DecodeGameSaveData(*text, nullptr) : std::nullopt;
     return saved ? saved->totalLevelsUnlocked : -1;
   }

@@ -7,7 +7,6 @@
 
 #include "app/game_session.h"
 #include "core/game_content.h"
-#include "frontend/canvas_view.h"
 #include "frontend/window_app.h"
 #include "platform/engine/log.h"
 #include "tests/frontend/picture.h"
@@ -17,19 +16,6 @@ namespace {
 const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
 
 bool IsDark(const engine::Color& c) { return c.r < 0.08f && c.g < 0.08f && c.b < 0.08f; }
-
-engine::Vec2 CanvasPixel(engine::Vec2 canvas) { return frontend::CanvasView{}.CanvasToDrawable(canvas); }
-
-int BrightPixels(const Picture& p, const engine::Rect& canvasArea) {
-  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
-  int n = 0;
-  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-      engine::Color c = p.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
-      n += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
-    }
-  return n;
-}
 
 // How far a colour lies from the gradient between two colours.
 float DistanceToGradient(const engine::Color& c, const engine::Color& a, const engine::Color& b) {
@@ -82,15 +68,15 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   EXPECT_TRUE(IsDark(zoomed.At(5, 5)));  // the scope's dark ring
   EXPECT_TRUE(IsDark(zoomed.At(zoomed.width - 5, zoomed.height - 5)));
   EXPECT_FALSE(IsDark(zoomed.At(zoomed.width / 2 + 40, zoomed.height / 2 + 40)));  // its clear centre
-  EXPECT_GT(BrightPixels(zoomed, kZoomLabel), 20);                                 // the HUD's zoom level
+  EXPECT_GT(WhitePixels(zoomed, kZoomLabel), 20);                                 // the HUD's zoom level
 
   const Picture bullet = Picture::Load(shot("level0_bullet.png"));
   ASSERT_GT(bullet.width, 0);
   EXPECT_FALSE(IsDark(bullet.At(5, 5)));  // no scope: the bullet camera's open view
-  EXPECT_EQ(BrightPixels(bullet, kZoomLabel), 0);  // and no HUD
+  EXPECT_EQ(WhitePixels(bullet, kZoomLabel), 0);  // and no HUD
 
   const Picture complete = Picture::Load(shot("level0_complete.png"));
   ASSERT_GT(complete.width, 0);
   // The total reward's label on the complete panel.
-  EXPECT_GT(BrightPixels(complete, {{960.f + 50.f, 540.f - 55.f}, {960.f + 350.f, 540.f + 15.f}}), 50);
+  EXPECT_GT(WhitePixels(complete, {{960.f + 50.f, 540.f - 55.f}, {960.f + 350.f, 540.f + 15.f}}), 50);
 }

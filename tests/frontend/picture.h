@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontend/canvas_view.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui_rect.h"
 
 // An RGBA picture read back from a PNG, rows from the top.
 struct Picture {
@@ -32,3 +34,18 @@ struct Picture {
 
 inline float Distance(const engine::Color& a, const engine::Color& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
+
+// The pixel of a canvas point in a 1280x720 picture, bottom-left origin.
+inline engine::Vec2 CanvasPixel(engine::Vec2 canvas) { return frontend::CanvasView{}.CanvasToDrawable(canvas); }
+
+// White pixels (every channel above 0.8) inside a canvas rectangle of a 1280x720 picture.
+inline int WhitePixels(const Picture& picture, const engine::Rect& canvasArea) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
+  int count = 0;
+  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+      const engine::Color c = picture.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
+      count += std::min({c.r, c.g, c.b}) > 0.8f ? 1 : 0;
+    }
+  return count;
+}

@@ -121,9 +121,6 @@ class WindowTest : public HeadlessTest {
     });
   }
 
-  // Pixel of a canvas point in a 1280x720 picture, bottom-left origin.
-  static Vec2 CanvasPixel(Vec2 canvas) { return frontend::CanvasView{}.CanvasToDrawable(canvas); }
-
   const Vec3 kBoxAt{0.f, 1.5f, 8.f}, kHiddenAt{-4.f, 1.5f, 8.f}, kInactiveAt{4.f, 1.5f, 8.f};
   engine::Camera* camera = nullptr;
   engine::MaterialPtr circle;
@@ -160,18 +157,9 @@ TEST_F(WindowTest, TheScreenshotsShowTheSkyTheBoxTheUiAndTheCircleFade) {
   EXPECT_FALSE(inactive.r > 0.7f && inactive.g > 0.7f && inactive.b < 0.3f) << "an inactive object is not drawn";
 
   // The label's white letters over the blue sky, and nothing white just below it.
-  auto whitePixels = [&](const engine::Rect& canvasArea) {
-    const Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
-    int count = 0;
-    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-        const Color c = first.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
-        count += std::min({c.r, c.g, c.b}) > 0.8f ? 1 : 0;
-      }
-    return count;
-  };
-  EXPECT_GT(whitePixels(kLabelArea), 400);
-  EXPECT_EQ(whitePixels({kLabelArea.min - Vec2(0.f, 130.f), kLabelArea.max - Vec2(0.f, 130.f)}), 0);
+
+  EXPECT_GT(WhitePixels(first, kLabelArea), 400);
+  EXPECT_EQ(WhitePixels(first, {kLabelArea.min - Vec2(0.f, 130.f), kLabelArea.max - Vec2(0.f, 130.f)}), 0);
 
   // The image filled halfway from the left.
   const float quarter = kImageArea.size().x / 4.f;
