@@ -53,6 +53,14 @@ LevelGameplayContent ReadGameplay(const ContentNode& n, int skyCount) {
   return g;
 }
 
+std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const std::filesystem::path& folder, const std::string& name) {
+  const ContentFile file(folder / name, "content/" + name);
+  std::string error;
+  auto asset = engine::TimelineAsset::FromJson(file.root().Raw(), file.name(), error);
+  if (!asset) throw engine::ContentError(error);
+  return asset;
+}
+
 std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n) {
   std::vector<UpgradeTemplate> steps;
   for (const ContentNode& s : n.Elements()) steps.push_back({s["price"].Int(0), s["modelId"].Int(0)});
@@ -120,5 +128,7 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     s.levelData.push_back(lc.texts);
     content.levels.push_back(std::move(lc));
   }
+  content.bulletCameraFirstLevel = LoadTimeline(folder, "resources/Timeline/BulletCamera/00_first_level.json");
+  content.bulletCameraOtherLevels = LoadTimeline(folder, "resources/Timeline/BulletCamera/01_other_levels.json");
   return content;
 }

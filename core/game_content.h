@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/static_data.h"
 #include "platform/engine/content_reader.h"
 #include "platform/engine/json.h"
+#include "platform/engine/timeline_asset.h"
 
 struct Pose {
   engine::Vec3 position{0.f};
@@ -55,6 +57,9 @@ struct GameContent {
   GameStaticDataContainer staticData;
   std::vector<LevelContent> levels;
   std::vector<SkyContent> skies;
+  // The bullet camera's timelines (resources/Timeline/BulletCamera/): the first level's and every other level's.
+  std::shared_ptr<const engine::TimelineAsset> bulletCameraFirstLevel;
+  std::shared_ptr<const engine::TimelineAsset> bulletCameraOtherLevels;
 };
 
 // The content folder of this build (content/ in the source tree).

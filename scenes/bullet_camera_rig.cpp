@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "platform/engine/content_reader.h"
-#include "platform/engine/resources.h"
 #include "platform/engine/timeline.h"
-#include "platform/engine/timeline_asset.h"
 #include "platform/virtual_camera.h"
 #include "weapons/camera_follow_bullet.h"
 
 namespace scenes {
 
 namespace {
-
-constexpr const char* kTimelineFolder = "Timeline/BulletCamera/";
 
 struct Shot {
   engine::Vec3 offset;  // from the followed object, in its frame
@@ -28,22 +23,10 @@ constexpr Shot kShots[] = {{{0.f, 0.06f, -0.35f}, 40.f},
                            {{0.f, 0.5f, -0.2f}, 50.f},
                            {{1.5f, 0.6f, -2.5f}, 50.f}};
 
-std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const engine::JsonResource& resource) {
-  std::string error;
-  auto asset = engine::TimelineAsset::FromJson(resource.document, resource.name, error);
-  if (!asset) throw engine::ContentError("content/resources/" + std::string(kTimelineFolder) + resource.name + ".json: " + error);
-  return asset;
-}
-
 }  // namespace
 
-CameraFollowBullet* BuildBulletCameraRig(engine::Runtime& rt, const std::vector<engine::Camera*>& mainCameras) {
-  const auto timelines = engine::Resources::Of(rt).LoadAllJson(kTimelineFolder);
-  if (timelines.size() != 2)
-    throw engine::ContentError("content/resources/" + std::string(kTimelineFolder) +
-                               ": expected two timelines (first level, other levels), found " +
-                               std::to_string(timelines.size()));
-
+CameraFollowBullet* BuildBulletCameraRig(engine::Runtime& rt, const GameContent& content,
+                                         const std::vector<engine::Camera*>& mainCameras) {
   engine::SceneObject* rigObject = rt.CreateObject("BulletCameraRig");
   auto* camera = rigObject->AddComponent<engine::Camera>();
   camera->depth = 5.f;
@@ -55,8 +38,8 @@ CameraFollowBullet* BuildBulletCameraRig(engine::Runtime& rt, const std::vector<
   director->clock = engine::TimelineClock::UnscaledTime;
   director->wrapMode = engine::TimelineWrap::Hold;
   auto* rig = rigObject->AddComponent<CameraFollowBullet>();
-  rig->cameraLevel1PlayableAssest = LoadTimeline(timelines[0]);
-  rig->otherLevelsPlayableAssest = LoadTimeline(timelines[1]);
+  rig->cameraLevel1PlayableAssest = content.bulletCameraFirstLevel;
+  rig->otherLevelsPlayableAssest = content.bulletCameraOtherLevels;
 
   for (size_t i = 0; i < std::size(kShots); ++i) {
     const std::string name = "BulletCam" + std::to_string(i);

@@ -52,7 +52,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   PlayerRig rig = BuildPlayerRig(rt, content.staticData.gunData, hud);
   std::vector<engine::Camera*> mainCameras{rig.mainCamera};
   mainCameras.insert(mainCameras.end(), rig.gunCameras.begin(), rig.gunCameras.end());
-  BuildBulletCameraRig(rt, mainCameras);
+  BuildBulletCameraRig(rt, content, mainCameras);
 
   engine::SceneObject* managerObject = rt.CreateObject("GameManager");
   auto* gm = managerObject->AddComponent<GameManager>();

@@ -10,7 +10,6 @@ namespace scenes {
 inline constexpr int kGamePlayBuildIndex = 2;
 inline constexpr const char* kGamePlayScene = "GamePlay";
 
-// Throws engine::ContentError for bad content it reads itself (the timelines).
 void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content);
 
 }  // namespace scenes

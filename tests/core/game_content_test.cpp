@@ -77,6 +77,8 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        "content/levels/level_01.json: layout.characters[2].kind: expected one of ENEMEY, LOCAL, Other, CAR, Helper"},
       {"box size", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["size"] = {4, 0, 4}; }); },
        "content/levels/level_00.json: layout.boxes[0].size: expected three sizes above 0"},
+      {"timeline track", [](ContentCopy& c) { c.Edit("resources/Timeline/BulletCamera/01_other_levels.json", [](engine::Json& d) { d["tracks"][0]["kind"] = "zoom"; }); },
+       "content/resources/Timeline/BulletCamera/01_other_levels.json: tracks[0].kind"},
       {"no layout", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d.erase("layout"); }); },
        "content/levels/level_02.json: layout: expected"},
   };
