@@ -26,8 +26,6 @@ namespace {
 
 constexpr double kDefaultMaxSeconds = 180.0;
 
-struct WindowUnavailable {};
-
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Complete: return "complete";
@@ -46,11 +44,15 @@ std::optional<Outcome> LevelOutcome() {
   return std::nullopt;
 }
 
+// Steps the runtime until `finished` holds or the run should end; with `stats`,
+// adds each frame's wall time to it. False when it could not run at all.
+using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds,
+                                     engine::FrameStats* stats)>;
+
 bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
                   engine::FrameStats* stats) {
   engine::HeadlessRunner runner(rt);
-  while (!finished()) {
-    if (rt.time().unscaledTime >= maxSeconds) return false;
+  while (!finished() && rt.time().unscaledTime < maxSeconds) {
     const auto frameStart = std::chrono::steady_clock::now();
     runner.StepFrames(1);
     if (stats) stats->AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
@@ -61,15 +63,14 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 // In a window the player plays on after a level ends, until the window closes
 // or the time limit (game seconds) passes.
 FrameLoop WindowLoop(const CommandLine& options) {
-  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
+  return [options](engine::Runtime& rt, const std::function<bool()>& /*finished*/, double maxSeconds,
                    engine::FrameStats* stats) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
-    if (frontend::RunWindow(rt, window, {}, stats) != 0) throw WindowUnavailable();
-    return finished();
+    return frontend::RunWindow(rt, window, {}, stats) == 0;
   };
 }
 
@@ -109,7 +110,7 @@ int ExitCode(Outcome outcome) {
   return 2;
 }
 
-int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, const FrameLoop& loop) {
+int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
   GameContent content;
   DeploymentSettings settings;
@@ -139,35 +140,31 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, co
     rt.AddSystem(std::make_unique<Autopilot>(rt, style));
   }
 
-  try {
-    if (options.level) {
-      DataManager::Instance()->currentLevelSelected = *options.level;
-      rt.scenes().LoadScene(scenes::kGamePlayScene);
-    } else {
-      rt.scenes().LoadScene(scenes::kMainMenuScene);
-    }
-    std::optional<Outcome> outcome;
-    auto finished = [&] {
-      outcome = LevelOutcome();
-      return outcome.has_value();
-    };
-    const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
-    FrameLoop run = loop ? loop : options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
-    engine::FrameStats stats;
-    run(rt, finished, maxSeconds, options.stats ? &stats : nullptr);
-    SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
-                                   outcome.value_or(Outcome::Timeout));
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (options.headless) out << ResultLine(result) << std::endl;
-    if (options.stats) out << stats.Line() << std::endl;
-    return ExitCode(result.outcome);
-  } catch (const engine::ContentError& e) {
-    err << "sniper: " << e.what() << "\n";
-    return 3;
-  } catch (const WindowUnavailable&) {
+  if (options.level) {
+    DataManager::Instance()->currentLevelSelected = *options.level;
+    rt.scenes().LoadScene(scenes::kGamePlayScene);
+  } else {
+    rt.scenes().LoadScene(scenes::kMainMenuScene);
+  }
+  std::optional<Outcome> outcome;
+  auto finished = [&] {
+    outcome = LevelOutcome();
+    return outcome.has_value();
+  };
+  const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+  const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
+  engine::FrameStats stats;
+  if (!run(rt, finished, maxSeconds, options.stats ? &stats : nullptr)) {
     err << "sniper: no window could be opened (see the log); try --headless\n";
     return 3;
   }
+  finished();  // a window run ends on its own terms; read how the level stands
+  SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
+                                 outcome.value_or(Outcome::Timeout));
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (options.headless) out << ResultLine(result) << std::endl;
+  if (options.stats) out << stats.Line() << std::endl;
+  return ExitCode(result.outcome);
 }
 
 }  // namespace app

@@ -34,14 +34,8 @@ struct SessionResult {
 std::string ResultLine(const SessionResult& result);
 int ExitCode(Outcome outcome);
 
-// Steps the runtime until `finished` holds or the run should end; returns true
-// when `finished` held. With `stats`, adds each frame's wall time to it. The
-// headless loop and the window both fit.
-using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds,
-                                     engine::FrameStats* stats)>;
-
 // Returns the exit code; messages go to `err`, the result line of a headless
 // run and the statistics line (with --stats) to `out`.
-int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err, const FrameLoop& loop = {});
+int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app
