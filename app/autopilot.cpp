@@ -65,10 +65,7 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   return std::nullopt;
 }
 
-void Autopilot::ZoomIn() {
-  auto* input = runtime_.FindFirst<FPSInputController>();
-  if (!input || !input->slider) return;
-  engine::Slider& slider = *input->slider;
+void Autopilot::ZoomIn(engine::Slider& slider) {
   auto& rect = engine::RectTransform::Of(slider.object());
   engine::Rect area = rect.worldRect();
   float t = (kZoomValue - slider.minValue()) / (slider.maxValue() - slider.minValue());
@@ -79,11 +76,10 @@ void Autopilot::ZoomIn() {
   ui.PointerUp(pixel);
 }
 
-bool Autopilot::TurnToward(const engine::Vec3& point) {
-  auto* input = runtime_.FindFirst<FPSInputController>();
+bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& point) {
   engine::Camera* camera = engine::Camera::Main(runtime_);
-  if (!input || !input->FPSmotor || !camera) return false;
-  engine::FirstPersonController& controller = *input->FPSmotor;
+  if (!input.FPSmotor || !camera) return false;
+  const engine::FirstPersonController& controller = *input.FPSmotor;
   const engine::Quat body = controller.transform().rotation();
   const engine::Transform& eye = camera->transform();
   engine::Vec2 want = Angles(body, point - eye.position());
@@ -91,7 +87,7 @@ bool Autopilot::TurnToward(const engine::Vec3& point) {
   float yawError = engine::WrapAngle(want.x - have.x);
   float pitchError = want.y - have.y;
   if (std::abs(yawError) < kAimToleranceDegrees && std::abs(pitchError) < kAimToleranceDegrees) return true;
-  if (input->canNotAim) return true;  // the view is fixed; the level puts the target ahead
+  if (input.canNotAim) return true;  // the view is fixed; the level puts the target ahead
   float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   auto& touch = runtime_.system<engine::TouchInput>();
@@ -105,7 +101,6 @@ void Autopilot::OnAfterLateFrame() {
   if (fireHeld_) {
     touch.Release("Fire1");
     fireHeld_ = false;
-    ++shots_;
     return;
   }
   GameManager* gm = GameManager::Instance();
@@ -117,12 +112,12 @@ void Autopilot::OnAfterLateFrame() {
     return;
   }
   if (input->slider->value() <= 0.f) {
-    ZoomIn();
+    ZoomIn(*input->slider);
     return;
   }
   std::optional<engine::Vec3> point = AimPoint();
   if (!point) return;
-  if (!TurnToward(*point)) {
+  if (!TurnToward(*input, *point)) {
     steadyFrames_ = 0;
     return;
   }

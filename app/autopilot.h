@@ -13,6 +13,12 @@
 #include "platform/engine/math.h"
 #include "platform/engine/runtime.h"
 
+class FPSInputController;
+
+namespace engine {
+class Slider;
+}
+
 namespace app {
 
 enum class AutopilotStyle { Play, Blunder };
@@ -22,19 +28,17 @@ class Autopilot : public engine::System {
   Autopilot(engine::Runtime& runtime, AutopilotStyle style) : runtime_(runtime), style_(style) {}
   void OnAfterLateFrame() override;
 
-  int shotsFired() const { return shots_; }
-
  private:
   std::optional<engine::Vec3> AimPoint() const;
-  void ZoomIn();
+  // Presses the zoom slider where its value is the aiming zoom.
+  void ZoomIn(engine::Slider& slider);
   // Turns toward `point`; true when the view is on it.
-  bool TurnToward(const engine::Vec3& point);
+  bool TurnToward(const FPSInputController& input, const engine::Vec3& point);
 
   engine::Runtime& runtime_;
   AutopilotStyle style_;
   bool fireHeld_ = false;
   int steadyFrames_ = 0;
-  int shots_ = 0;
 };
 
 }  // namespace app
