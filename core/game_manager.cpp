@@ -105,7 +105,7 @@ void GameManager::HideBanner() {
 void GameManager::ShowBanner() {
   auto* ads = runtime().findSystem<engine::AdService>();
   if (!ads) return;
-  auto* input = Player ? Player->GetComponent<FPSInputController>() : runtime().FindFirst<FPSInputController>();
+  auto* input = runtime().FindFirst<FPSInputController>();
   bool scopeShown = input && input->img && input->img->object().activeSelf();
   if (!scopeShown) ads->ShowBanner(3);
 }
