@@ -6,10 +6,10 @@ namespace {
 
 using engine::ContentNode;
 
-int ReadKind(const ContentNode& node) {
+CivilianType ReadKind(const ContentNode& node) {
   const std::string kind = node.String();
-  for (size_t i = 0; i < std::size(kCharacterKinds); ++i)
-    if (kind == kCharacterKinds[i]) return static_cast<int>(i);
+  for (size_t i = 0; i < std::size(kCivilianTypeNames); ++i)
+    if (kind == kCivilianTypeNames[i]) return static_cast<CivilianType>(i);
   node.Fail("one of ENEMEY, LOCAL, Other, CAR, Helper");
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/engine/content_reader.h"
 #include "platform/engine/math.h"
+#include "world/civilian_type.h"
 
 struct BoxContent {
   std::string name;
@@ -23,12 +24,9 @@ struct BarrelContent {
   float radius = 5.f;          // damage radius
 };
 
-// Kinds as the save data and scenes spell them.
-inline constexpr const char* kCharacterKinds[] = {"ENEMEY", "LOCAL", "Other", "CAR", "Helper"};
-
 struct CharacterContent {
   std::string name;
-  int kind = 0;  // index into kCharacterKinds
+  CivilianType kind = CivilianType::ENEMEY;
   int health = 100;
   engine::Vec3 position{0.f};  // feet
   float facing = 0.f;          // yaw, degrees

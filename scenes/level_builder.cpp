@@ -64,13 +64,13 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
   // A shot counts on a bystander or vehicle only where it strikes the collider
   // that carries the health, so their root capsule stands in the ray's way;
   // other kinds let rays through it to the bones.
-  if (content.kind == static_cast<int>(CivilianType::LOCAL) || content.kind == static_cast<int>(CivilianType::CAR)) {
+  if (content.kind == CivilianType::LOCAL || content.kind == CivilianType::CAR) {
     character->SetLayer(engine::kDefaultLayer);
     character->SetTag("Enemy");
   }
   character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
   auto* health = character->AddComponent<EnemyHealthManager>();
-  health->civilianType = static_cast<CivilianType>(content.kind);
+  health->civilianType = content.kind;
   health->health = content.health;
   health->destroyOnKill = content.destroyOnKill;
   character->AddComponent<ThirPersonRagdollUser>();

@@ -15,8 +15,7 @@
 #include "platform/engine/physics_body.h"
 #include "platform/path_follower.h"
 #include "platform/ragdoll.h"
-
-enum class CivilianType : int32_t { ENEMEY = 0, LOCAL = 1, Other = 2, CAR = 3, Helper = 4 };
+#include "world/civilian_type.h"
 
 class EnemyHealthManager : public engine::Component {
  public:

@@ -25,7 +25,7 @@ LevelLayout Range() {
   for (const auto& c : characters) {
     CharacterContent character;
     character.name = c.name;
-    character.kind = static_cast<int>(c.kind);
+    character.kind = c.kind;
     character.position = {c.x, 0.f, z};
     character.facing = 180.f;
     layout.characters.push_back(character);
