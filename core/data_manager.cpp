@@ -25,12 +25,15 @@ void DataManager::OnStart() {
 
 std::string DataManager::GetGunConcatinate(int i) { return std::string(SniperConstants::gun) + std::to_string(i); }
 
+GameSaveData DataManager::InitialRecord() {
+  GameSaveData record;  // one level unlocked, gun 0 selected
+  record.gunsModels[GetGunConcatinate(0)] = GunsModelData{};
+  return record;
+}
+
 void DataManager::PopulateIntialData() {
-  dataContainer = GameSaveData{};
-  dataContainer.totalLevelsUnlocked = 1;
-  dataContainer.selectedGun = 0;
+  dataContainer = InitialRecord();
   runtime().preferences().SetInt(SniperConstants::coins, 0);
-  dataContainer.gunsModels[GetGunConcatinate(0)] = GunsModelData{};
 }
 
 void DataManager::CreateDataSaveFile() {
@@ -67,8 +70,7 @@ void DataManager::KeepUnreadableFileAside(const std::string& why) {
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
   Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside + ", starting with the initial data");
-  dataContainer = GameSaveData{};
-  dataContainer.gunsModels[GetGunConcatinate(0)] = GunsModelData{};
+  dataContainer = InitialRecord();
   WriteFile();
 }
 

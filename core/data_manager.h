@@ -44,6 +44,8 @@ class DataManager : public SingletonBase<DataManager> {
 
  private:
   static std::string GetGunConcatinate(int i);
+  // The record of a first launch: the first level and the first gun.
+  static GameSaveData InitialRecord();
   engine::Routine AddNewGunInTheDataFile(int index);
   // Starts SaveGameFile (writing at once); the handle waits for its end.
   engine::RoutineHandle StartSave();
