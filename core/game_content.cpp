@@ -5,15 +5,21 @@ using engine::ContentNode;
 
 namespace {
 
+// The six statistics, each 0..100, that guns and a level's required upgrades share.
+template <class Record>
+void ReadStatistics(const ContentNode& n, Record& r) {
+  r.damage = n["damage"].Float(0.f, 100.f);
+  r.maxZoom = n["maxZoom"].Float(0.f, 100.f);
+  r.stability = n["stability"].Float(0.f, 100.f);
+  r.magzineSize = n["magzineSize"].Float(0.f, 100.f);
+  r.reload = n["reload"].Float(0.f, 100.f);
+  r.range = n["range"].Float(0.f, 100.f);
+}
+
 Updates ReadUpdates(const ContentNode& n) {
   Updates u;
   u.coinsPrice = n["coinsPrice"].Float(0.f);
-  u.damage = n["damage"].Float(0.f, 100.f);
-  u.maxZoom = n["maxZoom"].Float(0.f, 100.f);
-  u.stability = n["stability"].Float(0.f, 100.f);
-  u.magzineSize = n["magzineSize"].Float(0.f, 100.f);
-  u.reload = n["reload"].Float(0.f, 100.f);
-  u.range = n["range"].Float(0.f, 100.f);
+  ReadStatistics(n, u);
   return u;
 }
 
@@ -70,12 +76,7 @@ std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n) {
 GunsData ReadGun(const ContentNode& n) {
   GunsData g;
   if (auto name = n.Optional("GunName")) g.GunName = name->NonEmptyString();
-  g.damage = n["damage"].Float(0.f, 100.f);
-  g.maxZoom = n["maxZoom"].Float(0.f, 100.f);
-  g.stability = n["stability"].Float(0.f, 100.f);
-  g.magzineSize = n["magzineSize"].Float(0.f, 100.f);
-  g.reload = n["reload"].Float(0.f, 100.f);
-  g.range = n["range"].Float(0.f, 100.f);
+  ReadStatistics(n, g);
   g.cashPrise = n["cashPrise"].Int(0);
   const ContentNode u = n["upgradedata"];
   g.upgradedata = {ReadSteps(u["ammo"]), ReadSteps(u["magzine"]), ReadSteps(u["muzzle"]), ReadSteps(u["scope"])};
