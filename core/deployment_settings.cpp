@@ -11,24 +11,28 @@ DeploymentSettings& Stored() {
   return settings;
 }
 
+// The text settings by key; rewardedVideoAvailable is the one flag.
+constexpr std::pair<const char*, std::string DeploymentSettings::*> kTextSettings[] = {
+    {"storePage", &DeploymentSettings::storePage},
+    {"publisherPage", &DeploymentSettings::publisherPage},
+    {"privacyPolicyPage", &DeploymentSettings::privacyPolicyPage},
+    {"adTestDeviceID", &DeploymentSettings::adTestDeviceID},
+    {"publicAddressEndpoint", &DeploymentSettings::publicAddressEndpoint},
+    {"geoAddressEndpoint", &DeploymentSettings::geoAddressEndpoint},
+    {"linkOpener", &DeploymentSettings::linkOpener},
+};
+constexpr const char* kFlagSetting = "rewardedVideoAvailable";
+
 void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
-  auto text = [&](const char* key, std::string& field) {
-    if (n.Has(key)) field = n[key].String();
-  };
-  text("storePage", s.storePage);
-  text("publisherPage", s.publisherPage);
-  text("privacyPolicyPage", s.privacyPolicyPage);
-  text("adTestDeviceID", s.adTestDeviceID);
-  text("publicAddressEndpoint", s.publicAddressEndpoint);
-  text("geoAddressEndpoint", s.geoAddressEndpoint);
-  text("linkOpener", s.linkOpener);
-  if (n.Has("rewardedVideoAvailable")) s.rewardedVideoAvailable = n["rewardedVideoAvailable"].Bool();
   for (const auto& [key, value] : n.Raw().items()) {
-    static const char* known[] = {"storePage", "publisherPage", "privacyPolicyPage", "adTestDeviceID",
-                                  "publicAddressEndpoint", "geoAddressEndpoint", "linkOpener",
-                                  "rewardedVideoAvailable"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
-      n[key].Fail("one of the known settings, not \"" + key + "\"");
+    if (key == kFlagSetting) {
+      s.rewardedVideoAvailable = n[key].Bool();
+      continue;
+    }
+    const auto* text = std::find_if(std::begin(kTextSettings), std::end(kTextSettings),
+                                    [&](const auto& setting) { return key == setting.first; });
+    if (text == std::end(kTextSettings)) n[key].Fail("one of the known settings, not \"" + key + "\"");
+    s.*(text->second) = n[key].String();
   }
 }
 }  // namespace
@@ -42,7 +46,7 @@ DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file, c
     if (eq == std::string::npos || eq == 0) throw engine::ContentError("--setting " + o + ": expected key=value");
     const std::string key = o.substr(0, eq), value = o.substr(eq + 1);
     engine::Json one = engine::Json::object();
-    if (key == "rewardedVideoAvailable") {
+    if (key == kFlagSetting) {
       if (value != "true" && value != "false")
         throw engine::ContentError("--setting " + o + ": expected true or false");
       one[key] = value == "true";
