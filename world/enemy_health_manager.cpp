@@ -30,8 +30,8 @@ void EnemyHealthManager::Death(bool donotPassDamage) {
   if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {
     if (m_Anim) m_Anim->SetEnabled(false);
     ragdoll->StartRagdoll();
-  } else if (GetComponent<engine::Animator>()) {
-    if (m_Anim) m_Anim->SetTrigger("Death");
+  } else if (m_Anim) {
+    m_Anim->SetTrigger("Death");
   } else if (auto* body = GetComponent<engine::PhysicsBody>()) {
     body->SetUseGravity(true);
   }
