@@ -85,6 +85,8 @@ void LevelFailPanelHandler::OnCreate() {
   RegisterOperation("EnableFailedPanel", &LevelFailPanelHandler::EnableFailedPanel);
 }
 
+// Availability is asked twice: the offer shows only when it still holds at the
+// second asking, else the plain failed panel; with none at first, nothing changes.
 void LevelFailPanelHandler::OnActivate() {
   if (!RewardedVideoAvailable(runtime())) return;
   if (RewardedVideoAvailable(runtime())) {
