@@ -320,7 +320,6 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   for (engine::MeshRenderer* r : runtime.FindAll<engine::MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !camera.Draws(r->object().layer())) continue;
     Collected c;
-    c.layer = r->object().layer();
     c.kind = r->mesh;
     const Mat4 model = r->transform().localToWorld();
     Store(c.instance.model, model);

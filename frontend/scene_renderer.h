@@ -46,7 +46,6 @@ class SceneRenderer {
     float lit;
   };
   struct Collected {
-    int layer;
     engine::PrimitiveMesh kind;
     bool opaque;
     float viewDistance;
@@ -56,10 +55,6 @@ class SceneRenderer {
     float position[3];
     float size;
     float color[4];
-  };
-  struct ParticleCollected {
-    int layer;
-    ParticleInstance instance;
   };
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -80,7 +75,6 @@ class SceneRenderer {
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;
   std::vector<Collected> collected_;
-  std::vector<ParticleCollected> particles_;
   std::set<std::string> unknownPasses_;
 };
 
