@@ -14,6 +14,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/gl_program.h"
@@ -74,7 +75,11 @@ class SceneRenderer {
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0;
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;
+  // Scratch lists refilled every frame, kept to reuse their storage.
   std::vector<Collected> collected_;
+  std::vector<MeshInstance> meshBatch_;
+  std::vector<std::pair<float, ParticleInstance>> particlesByDistance_;
+  std::vector<ParticleInstance> particleInstances_;
   std::set<std::string> unknownPasses_;
 };
 
