@@ -268,14 +268,16 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   if (const auto& card = ads->card()) {
     // The card covers the whole window, bars included.
     AddQuad(Corners({{0.f, 0.f}, view.drawableSize}), {0.f, 0.f}, {1.f, 1.f}, {0.06f, 0.06f, 0.09f, 1.f}, Mode::Solid, 0);
+    // A line of text centred across the canvas between two heights.
+    const auto line = [&](const std::string& text, float bottom, float top, float fontSize, const Color& color) {
+      AddText(canvas, text, {{0.f, bottom}, {engine::kCanvasWidth, top}}, fontSize, color, engine::TextAlignment::Center);
+    };
+    const Color grey{0.7f, 0.7f, 0.75f, 1.f};
     const bool video = card->kind == engine::AdCardKind::RewardedVideo;
-    AddText(canvas, video ? "Rewarded video" : "Interstitial ad", {{0.f, 560.f}, {1920.f, 700.f}}, 96.f, white,
-            engine::TextAlignment::Center);
-    AddText(canvas, "placement " + std::to_string(card->placement), {{0.f, 470.f}, {1920.f, 540.f}}, 44.f,
-            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    line(video ? "Rewarded video" : "Interstitial ad", 560.f, 700.f, 96.f, white);
+    line("placement " + std::to_string(card->placement), 470.f, 540.f, 44.f, grey);
     const int secondsLeft = static_cast<int>(std::ceil(std::max(0.f, card->secondsLeft)));
-    AddText(canvas, "closes in " + std::to_string(secondsLeft) + " s", {{0.f, 380.f}, {1920.f, 450.f}}, 44.f,
-            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    line("closes in " + std::to_string(secondsLeft) + " s", 380.f, 450.f, 44.f, grey);
     AddRect(canvas, kAdCardCloseButton, {0.3f, 0.3f, 0.36f, 1.f}, Mode::Disc);
     AddText(canvas, "X", kAdCardCloseButton, 64.f, white, engine::TextAlignment::Center);
   }
