@@ -320,7 +320,6 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   for (engine::MeshRenderer* r : runtime.FindAll<engine::MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !camera.Draws(r->object().layer())) continue;
     Collected c;
-    c.layer = r->object().layer();
     c.kind = r->mesh;
     const Mat4 model = r->transform().localToWorld();
     Store(c.instance.model, model);
@@ -373,13 +372,12 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  std::vector<MeshInstance> batch;
   for (size_t i = 0; i < collected_.size();) {
     const bool opaque = collected_[i].opaque;
     const engine::PrimitiveMesh kind = collected_[i].kind;
-    batch.clear();
+    meshBatch_.clear();
     for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind; ++i)
-      batch.push_back(collected_[i].instance);
+      meshBatch_.push_back(collected_[i].instance);
     if (opaque) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
@@ -396,8 +394,9 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     const MeshBuffers& m = meshes_[static_cast<size_t>(kind)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)), batch.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshBatch_.size() * sizeof(MeshInstance)), meshBatch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(meshBatch_.size()));
     ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
@@ -407,20 +406,20 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
   const Vec3 eye = camera.transform().position();
-  std::vector<std::pair<float, ParticleInstance>> sorted;
+  particlesByDistance_.clear();
   for (const engine::ParticleSystem* system : runtime.FindAll<engine::ParticleSystem>()) {
     if (!system->isActiveAndEnabled() || !camera.Draws(system->object().layer())) continue;
     for (const engine::Particle& p : system->particles()) {
       ParticleInstance instance{{p.position.x, p.position.y, p.position.z}, p.size, {}};
       Store(instance.color, p.color);
-      sorted.emplace_back(glm::distance(eye, p.position), instance);
+      particlesByDistance_.emplace_back(glm::distance(eye, p.position), instance);
     }
   }
-  if (sorted.empty()) return;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<ParticleInstance> instances;
-  instances.reserve(sorted.size());
-  for (const auto& s : sorted) instances.push_back(s.second);
+  if (particlesByDistance_.empty()) return;
+  std::stable_sort(particlesByDistance_.begin(), particlesByDistance_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  particleInstances_.clear();
+  for (const auto& s : particlesByDistance_) particleInstances_.push_back(s.second);
 
   glUseProgram(particleProgram_);
   SetMat4(particleProgram_, "uViewProjection", viewProjection);
@@ -433,9 +432,9 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)), instances.data(),
-               GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances.size()));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleInstances_.size() * sizeof(ParticleInstance)),
+               particleInstances_.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleInstances_.size()));
   ++drawCalls_;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -14,6 +14,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/gl_program.h"
@@ -46,7 +47,6 @@ class SceneRenderer {
     float lit;
   };
   struct Collected {
-    int layer;
     engine::PrimitiveMesh kind;
     bool opaque;
     float viewDistance;
@@ -56,10 +56,6 @@ class SceneRenderer {
     float position[3];
     float size;
     float color[4];
-  };
-  struct ParticleCollected {
-    int layer;
-    ParticleInstance instance;
   };
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -79,8 +75,11 @@ class SceneRenderer {
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0;
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;
+  // Scratch lists refilled every frame, kept to reuse their storage.
   std::vector<Collected> collected_;
-  std::vector<ParticleCollected> particles_;
+  std::vector<MeshInstance> meshBatch_;
+  std::vector<std::pair<float, ParticleInstance>> particlesByDistance_;
+  std::vector<ParticleInstance> particleInstances_;
   std::set<std::string> unknownPasses_;
 };
 

@@ -77,6 +77,16 @@ void main() {
   oColor = color;
 })";
 
+// A rectangle's corners in AddQuad's order, each mapped by `place`.
+template <class Place>
+std::array<Vec2, 4> Corners(const Rect& r, const Place& place) {
+  return {place(r.min), place({r.max.x, r.min.y}), place(r.max), place({r.min.x, r.max.y})};
+}
+// Corners of a rectangle already in drawable pixels.
+std::array<Vec2, 4> Corners(const Rect& r) {
+  return Corners(r, [](const Vec2& p) { return p; });
+}
+
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The look of a selectable: dimmed while pressed, faded while not interactable.
@@ -131,11 +141,10 @@ UiRenderer::~UiRenderer() {
   glDeleteProgram(program_);
 }
 
-void UiRenderer::AddQuad(const Vec2 (&c)[4], const Vec2& uvTopLeft, const Vec2& uvBottomRight, const Color& color, Mode mode,
+void UiRenderer::AddQuad(const std::array<Vec2, 4>& c, const Vec2& uvTopLeft, const Vec2& uvBottomRight, const Color& color, Mode mode,
                          GLuint texture, const UiFill& fill) {
   if (!texture) texture = white_;
   if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
-  // Corners: bottom-left, bottom-right, top-right, top-left.
   const Vec2 uv[4] = {{uvTopLeft.x, uvBottomRight.y}, uvBottomRight, {uvBottomRight.x, uvTopLeft.y}, uvTopLeft};
   const Vec2 local[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
   for (int i : {0, 1, 2, 0, 2, 3})
@@ -145,18 +154,14 @@ void UiRenderer::AddQuad(const Vec2 (&c)[4], const Vec2& uvTopLeft, const Vec2& 
 }
 
 void UiRenderer::AddRect(const Placement& place, const Rect& r, const Color& color, Mode mode, GLuint texture, const UiFill& fill) {
-  const Vec2 corners[4] = {place(r.min), place({r.max.x, r.min.y}), place(r.max), place({r.min.x, r.max.y})};
-  AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, color, mode, texture, fill);
+  AddQuad(Corners(r, place), {0.f, 0.f}, {1.f, 1.f}, color, mode, texture, fill);
 }
 
 void UiRenderer::AddText(const Placement& place, const std::string& text, const Rect& box, float fontSize, const Color& color,
                          engine::TextAlignment alignment) {
   if (!font_ || text.empty()) return;
-  for (const GlyphQuad& g : LayoutText(*font_, text, box, fontSize, alignment)) {
-    const Vec2 corners[4] = {place(g.area.min), place({g.area.max.x, g.area.min.y}), place(g.area.max),
-                             place({g.area.min.x, g.area.max.y})};
-    AddQuad(corners, g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
-  }
+  for (const GlyphQuad& g : LayoutText(*font_, text, box, fontSize, alignment))
+    AddQuad(Corners(g.area, place), g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
 }
 
 std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& runtime, const std::string& name) {
@@ -236,19 +241,16 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
       const Color color = kMarkerColors[static_cast<size_t>(std::abs(m.indicatorId)) % std::size(kMarkerColors)];
       const Vec2 at = m.placement.markerPosition;
       if (!m.placement.offScreen) {
-        const Vec2 corners[4] = {at + Vec2(-size, -size), at + Vec2(size, -size), at + Vec2(size, size), at + Vec2(-size, size)};
-        AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Ring, 0);
+        AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Ring, 0);
         continue;
       }
       // An arrow pointing along the marker's angle, on a small disc.
       const float a = glm::radians(m.placement.markerAngle);
       const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
       const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
-      const Vec2 arrow[4] = {left, right, tip, tip};
-      AddQuad(arrow, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
+      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
       const float r = size * 0.8f;
-      const Vec2 disc[4] = {at + Vec2(-r, -r), at + Vec2(r, -r), at + Vec2(r, r), at + Vec2(-r, r)};
-      AddQuad(disc, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Disc, 0);
+      AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Disc, 0);
     }
   }
 }
@@ -265,17 +267,17 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   }
   if (const auto& card = ads->card()) {
     // The card covers the whole window, bars included.
-    const Vec2 size = view.drawableSize;
-    const Vec2 corners[4] = {{0.f, 0.f}, {size.x, 0.f}, size, {0.f, size.y}};
-    AddQuad(corners, {0.f, 0.f}, {1.f, 1.f}, {0.06f, 0.06f, 0.09f, 1.f}, Mode::Solid, 0);
+    AddQuad(Corners({{0.f, 0.f}, view.drawableSize}), {0.f, 0.f}, {1.f, 1.f}, {0.06f, 0.06f, 0.09f, 1.f}, Mode::Solid, 0);
+    // A line of text centred across the canvas between two heights.
+    const auto line = [&](const std::string& text, float bottom, float top, float fontSize, const Color& color) {
+      AddText(canvas, text, {{0.f, bottom}, {engine::kCanvasWidth, top}}, fontSize, color, engine::TextAlignment::Center);
+    };
+    const Color grey{0.7f, 0.7f, 0.75f, 1.f};
     const bool video = card->kind == engine::AdCardKind::RewardedVideo;
-    AddText(canvas, video ? "Rewarded video" : "Interstitial ad", {{0.f, 560.f}, {1920.f, 700.f}}, 96.f, white,
-            engine::TextAlignment::Center);
-    AddText(canvas, "placement " + std::to_string(card->placement), {{0.f, 470.f}, {1920.f, 540.f}}, 44.f,
-            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    line(video ? "Rewarded video" : "Interstitial ad", 560.f, 700.f, 96.f, white);
+    line("placement " + std::to_string(card->placement), 470.f, 540.f, 44.f, grey);
     const int secondsLeft = static_cast<int>(std::ceil(std::max(0.f, card->secondsLeft)));
-    AddText(canvas, "closes in " + std::to_string(secondsLeft) + " s", {{0.f, 380.f}, {1920.f, 450.f}}, 44.f,
-            {0.7f, 0.7f, 0.75f, 1.f}, engine::TextAlignment::Center);
+    line("closes in " + std::to_string(secondsLeft) + " s", 380.f, 450.f, 44.f, grey);
     AddRect(canvas, kAdCardCloseButton, {0.3f, 0.3f, 0.36f, 1.f}, Mode::Disc);
     AddText(canvas, "X", kAdCardCloseButton, 64.f, white, engine::TextAlignment::Center);
   }

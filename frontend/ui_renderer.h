@@ -7,6 +7,7 @@
 // where the texture changes. Needs a current OpenGL 3.3 core context.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,7 +61,8 @@ class UiRenderer {
     engine::Vec2 operator()(const engine::Vec2& canvasPoint) const;
   };
 
-  void AddQuad(const engine::Vec2 (&corners)[4], const engine::Vec2& uvTopLeft, const engine::Vec2& uvBottomRight,
+  // Corners: bottom-left, bottom-right, top-right, top-left, in drawable pixels.
+  void AddQuad(const std::array<engine::Vec2, 4>& corners, const engine::Vec2& uvTopLeft, const engine::Vec2& uvBottomRight,
                const engine::Color& color, Mode mode, GLuint texture, const UiFill& fill = {});
   void AddRect(const Placement& place, const engine::Rect& canvasRect, const engine::Color& color, Mode mode = Mode::Solid,
                GLuint texture = 0, const UiFill& fill = {});

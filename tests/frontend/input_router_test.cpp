@@ -7,7 +7,7 @@
 #include "platform/ads.h"
 #include "platform/engine/ui.h"
 #include "platform/touch_input.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 using engine::Vec2;
 

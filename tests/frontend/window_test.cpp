@@ -20,7 +20,7 @@
 #include "platform/ads.h"
 #include "platform/offscreen_indicator.h"
 #include "tests/frontend/picture.h"
-#include "tests/support/headless_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -46,7 +46,7 @@ class CircleFade : public engine::Component {};
 // A scene seen through the window: the sky, a ground plane, a red box ahead,
 // a green box whose renderer is off and a yellow box on an inactive object,
 // a label, a half-filled image and a slider; later a circle fade closes in.
-class WindowTest : public HeadlessTest {
+class WindowTest : public UiTest {
  protected:
   static constexpr Color kSky{0.1f, 0.25f, 0.85f, 1.f};
   static constexpr Color kHorizon{0.85f, 0.85f, 0.8f, 1.f};
@@ -98,14 +98,9 @@ class WindowTest : public HeadlessTest {
       Box("hidden", kHiddenAt, {0.1f, 0.9f, 0.1f, 1.f})->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
       Box("inactive", kInactiveAt, {1.f, 1.f, 0.f, 1.f})->SetActive(false);
 
-      engine::SceneObject* canvas = runtime().CreateObject("canvas");
-      canvas->AddComponent<engine::Canvas>();
+      engine::SceneObject* canvas = NewCanvas();
       auto place = [&](const std::string& name, const engine::Rect& area) {
-        engine::SceneObject* o = runtime().CreateObject(name, canvas);
-        auto& rect = engine::RectTransform::Of(*o);
-        rect.sizeDelta = area.size();
-        rect.SetAnchoredPosition(area.center() - Vec2(960.f, 540.f));
-        return o;
+        return NewRect(canvas, name, area.center() - Vec2(960.f, 540.f), area.size());
       };
       auto* label = place("title", kLabelArea)->AddComponent<engine::Label>();
       label->text = "SNIPER";

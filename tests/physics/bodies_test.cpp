@@ -47,7 +47,7 @@ TEST_F(PhysicsTest, CollidersOnChildObjectsArePartsOfTheBodyAndFallWithIt) {
   EXPECT_EQ(left->attachedBody(), body);
   EXPECT_EQ(right->attachedBody(), body);
   EXPECT_EQ(world().bodyCount(), 1u);
-  ExpectNearVec(body->worldCenterOfMass(), {0.f, 2.f, 0.f}, 1e-4f);
+  ExpectNear(body->worldCenterOfMass(), {0.f, 2.f, 0.f}, 1e-4f);
   StepSeconds(3.f);
   // It lands on both feet, which keep their places on it.
   EXPECT_NEAR(left->transform().position().y, 0.25f, 0.02f);
@@ -76,7 +76,7 @@ TEST_F(PhysicsTest, TwoCollidersSharingABodyTakeOneExplosionPush) {
   // Nearest point of the body to the centre is 4.5 m away in a radius of 9: half strength.
   body->AddExplosionForce(20.f, {0.f, 0.f, 0.f}, 9.f, 0.f, ForceMode::Impulse);
   EXPECT_NEAR(glm::length(body->velocity()) * body->mass(), 10.f, 1e-3f);
-  ExpectNearVec(glm::normalize(body->velocity()), {0.f, 0.f, 1.f}, 1e-4f);
+  ExpectNear(glm::normalize(body->velocity()), {0.f, 0.f, 1.f}, 1e-4f);
 }
 
 TEST_F(PhysicsTest, ExplosionForceFallsLinearlyToTheRadiusAndTheModifierLiftsIt) {
@@ -253,7 +253,7 @@ TEST_F(PhysicsTest, AHingeTurnsOnlyBetweenItsLimits) {
     if (spin > 0.f) {
       EXPECT_GT(highest, 55.f);
     }
-    ExpectNearVec(door->transform().position(), {0.f, 0.f, 0.f}, 0.02f);
+    ExpectNear(door->transform().position(), {0.f, 0.f, 0.f}, 0.02f);
   }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/physics.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 
 class PhysicsTest : public HeadlessTest {
@@ -45,9 +46,3 @@ class PhysicsTest : public HeadlessTest {
     return body;
   }
 };
-
-inline void ExpectNearVec(const engine::Vec3& actual, const engine::Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}

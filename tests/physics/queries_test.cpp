@@ -23,8 +23,8 @@ TEST_F(PhysicsTest, RayStopsAtTheFirstColliderOnItsMask) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, wall);
   EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
-  ExpectNearVec(hit->point, {0.f, 0.f, 9.5f}, 1e-4f);
-  ExpectNearVec(hit->normal, {0.f, 0.f, -1.f}, 1e-5f);
+  ExpectNear(hit->point, {0.f, 0.f, 9.5f}, 1e-4f);
+  ExpectNear(hit->normal, {0.f, 0.f, -1.f}, 1e-5f);
   EXPECT_EQ(hit->body, nullptr);
   EXPECT_EQ(&hit->object(), &wall->object());
 
@@ -145,11 +145,11 @@ TEST_F(PhysicsTest, ACameraRayThroughAScreenPointHitsWhatIsSeenThere) {
     camera->fieldOfView = 90.f;
   });
   const engine::Vec2 screen{200.f, 100.f};
-  ExpectNearVec(camera->ScreenToRay({100.f, 50.f}, screen).direction, {1.f, 0.f, 0.f}, 1e-5f);
+  ExpectNear(camera->ScreenToRay({100.f, 50.f}, screen).direction, {1.f, 0.f, 0.f}, 1e-5f);
   // At the top edge of a 90 degree view the ray rises at 45 degrees.
-  ExpectNearVec(camera->ScreenToRay({100.f, 100.f}, screen).direction, glm::normalize(Vec3(1.f, 1.f, 0.f)), 1e-5f);
+  ExpectNear(camera->ScreenToRay({100.f, 100.f}, screen).direction, glm::normalize(Vec3(1.f, 1.f, 0.f)), 1e-5f);
   // The left edge of a view twice as wide as high: tan = 2, towards +z (the camera's left looks north).
-  ExpectNearVec(camera->ScreenToRay({0.f, 50.f}, screen).direction, glm::normalize(Vec3(1.f, 0.f, 2.f)), 1e-5f);
+  ExpectNear(camera->ScreenToRay({0.f, 50.f}, screen).direction, glm::normalize(Vec3(1.f, 0.f, 2.f)), 1e-5f);
 
   Collider* target = Box("target", {10.f, 11.f, 0.f});
   auto hit = world().Raycast(camera->ScreenToRay({100.f, 100.f}, screen));

@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Vec3;
-
-namespace {
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-}  // namespace
 
 using TransformTest = HeadlessTest;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/camera.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Camera;
@@ -9,12 +10,7 @@ using engine::Vec3;
 
 namespace {
 const Vec2 kScreen{1920.f, 1080.f};
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+constexpr float kTolerance = 1e-3f;
 
 class CameraTest : public HeadlessTest {
  protected:
@@ -64,7 +60,7 @@ TEST_F(CameraTest, APointStraightAheadIsTheScreenCentreAndRaysRoundTrip) {
   camera->transform().SetEulerAngles({20.f, 130.f, 0.f});
   const engine::Transform& t = camera->transform();
 
-  ExpectNear(camera->WorldToScreen(t.position() + t.forward() * 25.f, kScreen), {960.f, 540.f, 25.f});
+  ExpectNear(camera->WorldToScreen(t.position() + t.forward() * 25.f, kScreen), {960.f, 540.f, 25.f}, kTolerance);
   // Right and up in the view land right of and above the centre (y counts up from the bottom).
   const Vec3 offside = camera->WorldToScreen(t.position() + t.forward() * 10.f + t.right() + t.up(), kScreen);
   EXPECT_GT(offside.x, 960.f);
@@ -72,7 +68,7 @@ TEST_F(CameraTest, APointStraightAheadIsTheScreenCentreAndRaysRoundTrip) {
   EXPECT_LT(camera->WorldToScreen(t.position() - t.forward() * 5.f, kScreen).z, 0.f);
 
   const engine::Ray centre = camera->ScreenToRay({960.f, 540.f}, kScreen);
-  ExpectNear(centre.direction, t.forward());
+  ExpectNear(centre.direction, t.forward(), kTolerance);
   // A ray through a point's screen position passes through the point.
   const Vec3 target = t.position() + t.forward() * 40.f - t.right() * 7.f + t.up() * 3.f;
   const Vec3 screen = camera->WorldToScreen(target, kScreen);
@@ -92,8 +88,8 @@ TEST_F(CameraTest, TheFieldOfViewIsVerticalAndOrthographicSizeIsHalfTheHeight) {
   EXPECT_NEAR(camera->WorldToScreen({0.f, 4.5f, 30.f}, kScreen).y, 1080.f, 0.5f);
   EXPECT_NEAR(camera->WorldToScreen({-8.f, 0.f, 3.f}, kScreen).x, 0.f, 0.5f) << "4.5 × 16/9 = 8 wide each side";
   const engine::Ray ray = camera->ScreenToRay({0.f, 1080.f}, kScreen);
-  ExpectNear(ray.direction, engine::kForward);
-  ExpectNear(ray.origin, {-8.f, 4.5f, camera->nearPlane});
+  ExpectNear(ray.direction, engine::kForward, kTolerance);
+  ExpectNear(ray.origin, {-8.f, 4.5f, camera->nearPlane}, kTolerance);
 }
 
 TEST_F(CameraTest, ImagePassesCountWhileTheirOwnerIsActiveAndEnabled) {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/tween.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 using engine::Rect;
 using engine::RectTransform;

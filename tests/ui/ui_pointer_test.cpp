@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 using engine::Button;
 using engine::Slider;

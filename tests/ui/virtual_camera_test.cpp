@@ -1,4 +1,5 @@
 #include "platform/virtual_camera.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::CameraBrain;
@@ -18,12 +19,6 @@ class VirtualCameraTest : public HeadlessTest {
   }
   CameraBrain* brain = runtime().CreateObject("main camera")->AddComponent<CameraBrain>();
 };
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 }  // namespace
 
 TEST_F(VirtualCameraTest, TheBrainShowsTheHighestPriorityActiveCamera) {
