@@ -246,7 +246,7 @@ void PhysicsWorldImpl::ApplyMotionSettings(BodyActor& actor) {
   // Frozen motions stop at once.
   rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
   rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
-  rb.setDamping(std::clamp(body.drag(), 0.f, 1.f), std::clamp(body.angularDrag(), 0.f, 1.f));
+  rb.setDamping(body.drag(), body.angularDrag());
   if (body.useGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBullet(settings.gravity));
