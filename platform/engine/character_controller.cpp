@@ -16,8 +16,7 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* actor = static_cast<const BodyActor*>(object->getUserPointer());
-    if (!actor || actor->trigger() || PhysicsWorldImpl::IsWithin(*actor, self)) return false;
-    if (actor->body && !actor->body->detectCollisions()) return false;
+    if (!actor || !actor->solid() || PhysicsWorldImpl::IsWithin(*actor, self)) return false;
     return world.LayersCollide(self.layer(), actor->owner().layer());
   }
   const PhysicsWorldImpl& world;
