@@ -62,7 +62,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   transform().SetPosition(transform().position() + (centre - start.position));
   const float dt = runtime().time().deltaTime();
   velocity_ = dt > 0.f ? (centre - start.position) / dt : Vec3(0.f);
-  grounded_ = Has(flags, CollisionFlags::Below);
   flags_ = flags;
   return flags;
 }
