@@ -177,8 +177,7 @@ void Ragdoll::OnLateFrame() {
       SceneObject* o = bones_[i].object.get();
       if (!o || !blending_[i]) continue;
       Transform& tr = o->transform();
-      const int kind = static_cast<int>(kinds_[i]);
-      const Quat targetRotation = animated && kind < kPosedBoneCount ? tr.localRotation() : animatedLocal_[i].rotation;
+      const Quat targetRotation = animated ? tr.localRotation() : animatedLocal_[i].rotation;
       const Vec3 targetPosition =
           animated && kinds_[i] == HumanoidBone::Hips ? tr.localPosition() : animatedLocal_[i].position;
       tr.SetLocalRotation(Slerp(blendFrom_[i].rotation, targetRotation, t));

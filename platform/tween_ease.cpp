@@ -4,9 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/math.h"
+
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 

@@ -27,10 +27,7 @@ CameraPose VirtualCamera::UpdatePose() {
     const Transform& t = target->transform();
     own.SetPosition(t.position() + (offsetInTargetFrame ? t.rotation() * followOffset : followOffset));
   }
-  if (SceneObject* target = lookAt.get()) {
-    const Vec3 toward = target->transform().position() + lookAtOffset - own.position();
-    if (glm::length(toward) > 1e-6f) own.SetRotation(LookRotation(toward));
-  }
+  if (SceneObject* target = lookAt.get()) own.LookAt(target->transform().position() + lookAtOffset);
   return {own.position(), own.rotation(), fieldOfView};
 }
 

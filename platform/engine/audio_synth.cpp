@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/math.h"
 #include "platform/engine/random.h"
 
 namespace engine {
@@ -163,7 +164,7 @@ ClipPtr Reload() {
   LowPass slide(2500.f);
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
-    const float sliding = (t > 0.05f && t < 0.22f) ? 0.6f * std::sin(3.14159265f * (t - 0.05f) / 0.17f) : 0.f;
+    const float sliding = (t > 0.05f && t < 0.22f) ? 0.6f * std::sin(kPi * (t - 0.05f) / 0.17f) : 0.f;
     s[i] = Clack(noise, t) + 0.9f * Clack(noise, t - 0.28f) + sliding * slide(noise());
   }
   FadeEdges(s, 0.005f);
@@ -177,8 +178,8 @@ ClipPtr Reload() {
 class Phasor {
  public:
   explicit Phasor(double frequency)
-      : stepCos_(std::cos(2.0 * 3.14159265358979 * frequency / kAudioSampleRate)),
-        stepSin_(std::sin(2.0 * 3.14159265358979 * frequency / kAudioSampleRate)) {}
+      : stepCos_(std::cos(2.0 * glm::pi<double>() * frequency / kAudioSampleRate)),
+        stepSin_(std::sin(2.0 * glm::pi<double>() * frequency / kAudioSampleRate)) {}
   float Next() {
     const float value = static_cast<float>(sin_);
     const double c = cos_ * stepCos_ - sin_ * stepSin_;

@@ -16,8 +16,7 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* actor = static_cast<const BodyActor*>(object->getUserPointer());
-    if (!actor || actor->trigger() || PhysicsWorldImpl::IsWithin(*actor, self)) return false;
-    if (actor->body && !actor->body->detectCollisions()) return false;
+    if (!actor || !actor->solid() || PhysicsWorldImpl::IsWithin(*actor, self)) return false;
     return world.LayersCollide(self.layer(), actor->owner().layer());
   }
   const PhysicsWorldImpl& world;
@@ -63,7 +62,6 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   transform().SetPosition(transform().position() + (centre - start.position));
   const float dt = runtime().time().deltaTime();
   velocity_ = dt > 0.f ? (centre - start.position) / dt : Vec3(0.f);
-  grounded_ = Has(flags, CollisionFlags::Below);
   flags_ = flags;
   return flags;
 }

@@ -31,12 +31,11 @@ class CharacterController : public CapsuleCollider {
 
   // Moves by `motion` (world metres), stopping at and sliding along colliders.
   CollisionFlags Move(const Vec3& motion);
-  bool isGrounded() const { return grounded_; }
+  bool isGrounded() const { return Has(flags_, CollisionFlags::Below); }
   Vec3 velocity() const { return velocity_; }
   CollisionFlags collisionFlags() const { return flags_; }
 
  private:
-  bool grounded_ = false;
   Vec3 velocity_{0.f};
   CollisionFlags flags_ = CollisionFlags::None;
 };

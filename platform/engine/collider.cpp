@@ -7,10 +7,6 @@
 #include "platform/engine/physics_bullet.h"
 
 namespace engine {
-namespace {
-float LargestOf(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
-}  // namespace
-
 void Collider::SetTrigger(bool trigger) {
   if (trigger_ == trigger) return;
   trigger_ = trigger;
@@ -85,16 +81,13 @@ void CapsuleCollider::SetDirection(int axis) {
 }
 
 ColliderShape CapsuleCollider::shape() const {
-  return CapsuleShape(radius_, height_, direction_, transform().lossyScale());
-}
-
-ColliderShape CapsuleShape(float radius, float height, int axis, const Vec3& scale) {
+  const Vec3 scale = glm::abs(transform().lossyScale());
+  const int u = (direction_ + 1) % 3, v = (direction_ + 2) % 3;
   ColliderShape s;
   s.kind = ShapeKind::Capsule;
-  s.axis = axis;
-  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-  s.radius = radius * LargestOf(scale[u], scale[v]);
-  s.halfHeight = std::max(height * 0.5f * std::fabs(scale[axis]) - s.radius, 0.f);
+  s.axis = direction_;
+  s.radius = radius_ * std::max(scale[u], scale[v]);
+  s.halfHeight = std::max(height_ * 0.5f * scale[direction_] - s.radius, 0.f);
   return s;
 }
 

@@ -119,7 +119,4 @@ class CapsuleCollider : public Collider {
   int direction_ = 1;
 };
 
-// The capsule of a shape standing along one axis, at world size.
-ColliderShape CapsuleShape(float radius, float height, int axis, const Vec3& scale);
-
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 
 Vec3 AxisVector(int axis) {
   Vec3 v{0.f};

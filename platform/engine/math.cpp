@@ -5,7 +5,7 @@
 
 namespace engine {
 namespace {
-constexpr float kRad = 3.14159265358979323846f / 180.f;
+constexpr float kRad = kPi / 180.f;
 
 float Positive(float degrees) {
   float d = std::fmod(degrees, 360.f);
@@ -57,7 +57,7 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
   if (c < -0.99999f) {
     Vec3 axis = glm::cross(kRight, a);
     if (glm::length(axis) < 1e-4f) axis = glm::cross(kUp, a);
-    return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    return glm::angleAxis(kPi, glm::normalize(axis));
   }
   const Vec3 axis = glm::cross(a, b);
   return glm::normalize(Quat(1.f + c, axis.x, axis.y, axis.z));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,6 +20,8 @@ struct Color {
   float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
   friend bool operator==(const Color&, const Color&) = default;
 };
+
+inline constexpr float kPi = glm::pi<float>();
 
 inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};

@@ -21,18 +21,31 @@ Vec3 NavigationArea::ClosestPoint(const Vec3& point) const {
   return glm::clamp(point, b.min, b.max);
 }
 
-NavigationArea* NavigationAgent::AreaAt(const Vec3& point) const {
-  for (NavigationArea* area : runtime().FindAll<NavigationArea>())
-    if (area->isActiveAndEnabled() && area->Contains(point)) return area;
-  return nullptr;
+namespace {
+// The active areas, gathered once per call: finding them walks every loaded object.
+std::vector<NavigationArea*> ActiveAreas(const Runtime& runtime) {
+  std::vector<NavigationArea*> areas = runtime.FindAll<NavigationArea>();
+  std::erase_if(areas, [](const NavigationArea* area) { return !area->isActiveAndEnabled(); });
+  return areas;
 }
 
-bool NavigationAgent::isOnNavigationArea() const { return AreaAt(transform().position()) != nullptr; }
+// The first of `areas` that the point is in, or nullptr.
+NavigationArea* AreaAt(const std::vector<NavigationArea*>& areas, const Vec3& point) {
+  for (NavigationArea* area : areas)
+    if (area->Contains(point)) return area;
+  return nullptr;
+}
+}  // namespace
+
+bool NavigationAgent::isOnNavigationArea() const {
+  return AreaAt(ActiveAreas(runtime()), transform().position()) != nullptr;
+}
 
 bool NavigationAgent::SetDestination(const Vec3& destination) {
-  NavigationArea* area = AreaAt(transform().position());
+  const std::vector<NavigationArea*> areas = ActiveAreas(runtime());
+  NavigationArea* area = AreaAt(areas, transform().position());
   if (!area) return false;
-  destination_ = AreaAt(destination) ? destination : area->ClosestPoint(destination);
+  destination_ = AreaAt(areas, destination) ? destination : area->ClosestPoint(destination);
   return true;
 }
 
@@ -43,7 +56,8 @@ float NavigationAgent::remainingDistance() const {
 void NavigationAgent::OnFrame() {
   if (!destination_) return;
   const Vec3 position = transform().position();
-  NavigationArea* area = AreaAt(position);
+  const std::vector<NavigationArea*> areas = ActiveAreas(runtime());
+  NavigationArea* area = AreaAt(areas, position);
   const Vec3 to = *destination_ - position;
   const float distance = glm::length(to);
   if (!area || distance <= stoppingDistance) {
@@ -53,7 +67,7 @@ void NavigationAgent::OnFrame() {
   const float step = std::min(distance - stoppingDistance, std::max(speed, 0.f) * runtime().time().deltaTime());
   Vec3 next = position + to / distance * step;
   // A straight line between two areas may cross ground that is not walkable.
-  if (!AreaAt(next)) next = area->ClosestPoint(next);
+  if (!AreaAt(areas, next)) next = area->ClosestPoint(next);
   transform().SetPosition(next);
   const Vec3 flat{to.x, 0.f, to.z};
   if (glm::length(flat) > 1e-4f) transform().SetRotation(LookRotation(glm::normalize(flat)));

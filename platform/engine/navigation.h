@@ -45,9 +45,6 @@ class NavigationAgent : public Component {
   void OnFrame() override;
 
  private:
-  // The active area the point is in, or nullptr.
-  NavigationArea* AreaAt(const Vec3& point) const;
-
   std::optional<Vec3> destination_;
 };
 

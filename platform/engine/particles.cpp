@@ -6,7 +6,6 @@
 namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kPi = 3.14159265358979323846f;
 
 Color Mix(const Color& a, const Color& b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};

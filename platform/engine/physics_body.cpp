@@ -7,8 +7,6 @@
 
 namespace engine {
 namespace {
-constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.f;
-
 PhysicsWorldImpl& WorldOf(const Component& c) { return PhysicsWorld::Of(c.runtime()).impl(); }
 }  // namespace
 
@@ -67,13 +65,13 @@ void PhysicsBody::SetVelocity(const Vec3& v) {
 }
 
 Vec3 PhysicsBody::angularVelocity() const {
-  return actor_ ? FromBullet(actor_->rigid()->getAngularVelocity()) / kRadiansPerDegree : angularVelocity_;
+  return actor_ ? glm::degrees(FromBullet(actor_->rigid()->getAngularVelocity())) : angularVelocity_;
 }
 
 void PhysicsBody::SetAngularVelocity(const Vec3& degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
   if (actor_ && !kinematic_) {
-    actor_->rigid()->setAngularVelocity(ToBullet(degreesPerSecond * kRadiansPerDegree) *
+    actor_->rigid()->setAngularVelocity(ToBullet(glm::radians(degreesPerSecond)) *
                                         actor_->rigid()->getAngularFactor());
     actor_->rigid()->activate(true);
   }

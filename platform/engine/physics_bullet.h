@@ -51,6 +51,8 @@ struct BodyActor {
   btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
   bool dynamic() const { return body && !body->isKinematic(); }
   bool trigger() const { return !body && parts.front()->collider->isTrigger(); }
+  // Meets other actors at all: neither a trigger nor a body with its collisions off.
+  bool solid() const { return !trigger() && !(body && !body->detectCollisions()); }
   SceneObject& owner() const { return body ? body->object() : parts.front()->collider->object(); }
 };
 

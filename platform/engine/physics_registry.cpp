@@ -41,8 +41,6 @@ btTransform JointFrame(const Joint& joint, bool hinge) {
   const Vec3 anchor = joint.anchor * joint.object().transform().lossyScale();
   return btTransform(basis, ToBullet(anchor));
 }
-
-constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.f;
 }  // namespace
 
 btTransform RigidPose(const SceneObject& object) {
@@ -190,7 +188,7 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& body) {
   if (!body.isKinematic()) {
     btRigidBody& rb = *actor.rigid();
     rb.setLinearVelocity(ToBullet(body.velocity_) * rb.getLinearFactor());
-    rb.setAngularVelocity(ToBullet(body.angularVelocity_ * kRadiansPerDegree) * rb.getAngularFactor());
+    rb.setAngularVelocity(ToBullet(glm::radians(body.angularVelocity_)) * rb.getAngularFactor());
   }
 }
 
@@ -198,7 +196,7 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& body) {
   BodyActor* actor = body.actor_;
   if (!actor) return;
   body.velocity_ = FromBullet(actor->rigid()->getLinearVelocity());
-  body.angularVelocity_ = FromBullet(actor->rigid()->getAngularVelocity()) / kRadiansPerDegree;
+  body.angularVelocity_ = glm::degrees(FromBullet(actor->rigid()->getAngularVelocity()));
   // The body's colliders, and its triggers (which have actors of their own),
   // go to the next body up or become static.
   std::vector<ColliderPart*> orphans;
@@ -248,7 +246,7 @@ void PhysicsWorldImpl::ApplyMotionSettings(BodyActor& actor) {
   // Frozen motions stop at once.
   rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
   rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
-  rb.setDamping(std::clamp(body.drag(), 0.f, 1.f), std::clamp(body.angularDrag(), 0.f, 1.f));
+  rb.setDamping(body.drag(), body.angularDrag());
   if (body.useGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBullet(settings.gravity));
@@ -401,12 +399,11 @@ void PhysicsWorldImpl::ConnectJoint(JointEntry& entry) {
   const btTransform frameB = b ? b->centerOfMass.inverse() * entry.frameInConnected : entry.frameInConnected;
   if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
     auto c = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB, false);
-    c->setLimit(hinge->minAngle * kRadiansPerDegree, hinge->maxAngle * kRadiansPerDegree);
+    c->setLimit(glm::radians(hinge->minAngle), glm::radians(hinge->maxAngle));
     entry.constraint = std::move(c);
   } else if (auto* cone = dynamic_cast<ConeTwistJoint*>(&joint)) {
     auto c = std::make_unique<btConeTwistConstraint>(rbA, rbB, frameA, frameB);
-    c->setLimit(cone->swingLimit1 * kRadiansPerDegree, cone->swingLimit2 * kRadiansPerDegree,
-                cone->twistLimit * kRadiansPerDegree);
+    c->setLimit(glm::radians(cone->swingLimit1), glm::radians(cone->swingLimit2), glm::radians(cone->twistLimit));
     entry.constraint = std::move(c);
   } else {
     return;

@@ -91,8 +91,7 @@ bool PhysicsWorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   const BodyActor* x = ActorOf(static_cast<const btCollisionObject*>(a->m_clientObject));
   const BodyActor* y = ActorOf(static_cast<const btCollisionObject*>(b->m_clientObject));
   if (!x || !y) return true;
-  if (x->trigger() || y->trigger()) return false;
-  if ((x->body && !x->body->detectCollisions()) || (y->body && !y->body->detectCollisions())) return false;
+  if (!x->solid() || !y->solid()) return false;
   if (x->body && y->body && x->body->collisionGroup() != 0 && x->body->collisionGroup() == y->body->collisionGroup())
     return false;
   return impl->LayersCollide(x->owner().layer(), y->owner().layer());

@@ -4,7 +4,6 @@
 
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int kSegments = 24;  // around the Y axis
 constexpr int kArcSteps = 8;   // per quarter circle of a profile
 
