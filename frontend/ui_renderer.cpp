@@ -87,8 +87,6 @@ std::array<Vec2, 4> Corners(const Rect& r) {
   return Corners(r, [](const Vec2& p) { return p; });
 }
 
-Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 // The look of a selectable: dimmed while pressed, faded while not interactable.
 Color SelectableTint(const engine::Selectable* s) {
   if (!s) return {};
@@ -205,19 +203,19 @@ void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engin
     fill.min.x += inset;
     fill.max.x -= inset;
   }
-  AddRect(place, fill, Times({1.f, 0.82f, 0.3f, 1.f}, tint));
+  AddRect(place, fill, Color{1.f, 0.82f, 0.3f, 1.f} * tint);
   const float radius = (horizontal ? area.size().y : area.size().x) * 0.6f;
   const Color knob = slider.pressed() ? Color{0.85f, 0.85f, 0.85f, 1.f} : Color{1.f, 1.f, 1.f, 1.f};
-  AddRect(place, {handle - Vec2(radius), handle + Vec2(radius)}, Times(knob, tint), Mode::Disc);
+  AddRect(place, {handle - Vec2(radius), handle + Vec2(radius)}, knob * tint, Mode::Disc);
 }
 
 void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& e) {
   const Placement place{&view, e.pivot, e.angle};
   const Color tint = SelectableTint(e.selectable);
   if (e.image) {
-    Color color = Times(e.image->color, tint);
+    Color color = e.image->color * tint;
     const auto [sprite, texture] = SpriteOf(runtime, e.image->sprite);
-    if (sprite) color = Times(color, sprite->color);
+    if (sprite) color = color * sprite->color;
     UiFill fill;
     if (e.image->type == engine::ImageType::Filled) {
       fill.method = static_cast<float>(static_cast<int>(e.image->fillMethod) + 1);

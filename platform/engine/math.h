@@ -19,6 +19,8 @@ using Mat4 = glm::mat4;
 struct Color {
   float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
   friend bool operator==(const Color&, const Color&) = default;
+  // Tinting: channel by channel.
+  friend Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 };
 
 inline constexpr float kPi = glm::pi<float>();

@@ -75,8 +75,7 @@ void ParticleSystem::EmitOver(float from, float to, float seconds) {
 void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0.f) return;
   const Vec3 gravity{0.f, -kGravity * gravityScale, 0.f};
-  const Color end{startColor.r * endTint.r, startColor.g * endTint.g, startColor.b * endTint.b,
-                  startColor.a * endTint.a};
+  const Color end = startColor * endTint;
   for (Particle& p : particles_) {
     p.age += seconds;
     p.velocity += gravity * seconds;
