@@ -1,8 +1,10 @@
 #include "core/game_manager.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/data_manager.h"
+#include "core/saturating_int.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
 #include "platform/engine/camera.h"
@@ -16,7 +18,7 @@
 namespace {
 
 std::string NumberedEvent(int levelIndex, const char* suffix) {
-  return "L_" + std::to_string(levelIndex + 1) + suffix;
+  return "L_" + std::to_string(std::int64_t{levelIndex} + 1) + suffix;
 }
 
 }  // namespace
@@ -152,7 +154,7 @@ void GameManager::ResetAllCutSceneText() {
 }
 
 void GameManager::OnEliminatenemies() {
-  --currentRemaingEnemies;
+  currentRemaingEnemies = SaturatingSub(currentRemaingEnemies, 1);
   if (currentRemaingEnemies <= 0) LevelComplete();
 }
 
@@ -188,11 +190,23 @@ engine::Routine GameManager::WaitForTimeScale() {
   do co_await engine::NextFrame();
   while (runtime().time().time == 1.0);
   engine::Log::Info("Time timescale : " + std::to_string(runtime().time().timeScale));
+  // The coins are written before the unlock is saved, so an end of the run
+  // between the two writes leaves the reward paid and the level still to win
+  // again, never the level unlocked and its reward lost.
+  PayLevelReward();
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelComplete();
   DataManager* data = DataManager::Instance();
   if (!data) co_return;
   if (nextLevelUnlockFlag && data->currentLevelSelected >= maximunLevelNo) co_return;
-  if (data->GetTotalLevelsUnlocked() - 1 == data->currentLevelSelected) data->NextLevelUnlock();
+  if (std::int64_t{data->GetTotalLevelsUnlocked()} - 1 == data->currentLevelSelected) data->NextLevelUnlock();
+}
+
+const LevelReward& GameManager::PayLevelReward() {
+  if (!paidReward_) {
+    paidReward_ = LevelReward::For(totalHeadShotsTaken, totalEnemies);
+    CreditCoins(runtime().preferences(), paidReward_->total);
+  }
+  return *paidReward_;
 }
 
 void GameManager::LevelFail() {

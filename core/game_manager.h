@@ -6,8 +6,10 @@
 // may be absent; its step is then skipped.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "core/level_reward.h"
 #include "core/singleton_base.h"
 #include "core/static_data.h"
 #include "platform/engine/event.h"
@@ -53,6 +55,9 @@ class GameManager : public SingletonBase<GameManager> {
   void OnPlayerHealthDown();
   engine::Vec3 GetEularAnglesForTheCamera() const;
   engine::GunHandler* Handle() const;
+  // Credits the level's reward to the coin balance on the first call of this
+  // attempt; every later call returns the same reward and pays nothing.
+  const LevelReward& PayLevelReward();
 
  protected:
   // Replaces the base creation step: one manager per gameplay scene.
@@ -66,4 +71,6 @@ class GameManager : public SingletonBase<GameManager> {
   void LevelComplete();
   void LevelFail();
   engine::Routine WaitForTimeScale();
+
+  std::optional<LevelReward> paidReward_;
 };

@@ -5,6 +5,8 @@
 #include "core/data_manager.h"
 #include "core/deployment_settings.h"
 #include "core/game_manager.h"
+#include "core/level_reward.h"
+#include "core/saturating_int.h"
 #include "core/sniper_constants.h"
 #include "platform/ads.h"
 #include "platform/engine/input.h"
@@ -29,30 +31,24 @@ bool RewardedVideoAvailable(engine::Runtime& runtime) {
 
 }  // namespace
 
-int LevelCompletePanelHandler::Reward(int headShots, int enemies) {
-  return headShots * 100 + (enemies - headShots) * 50 + 100;
-}
-
 void LevelCompletePanelHandler::OnCreate() {
   RegisterOperation("WatchVideosToCoins", &LevelCompletePanelHandler::WatchVideosToCoins);
   RegisterOperation("GiveReward", &LevelCompletePanelHandler::GiveReward);
   RegisterOperation("ClaimReward", &LevelCompletePanelHandler::ClaimReward);
 }
 
+// The reward was paid when the level was won (before its unlock was saved);
+// the panel shows it and the balance that already holds it.
 void LevelCompletePanelHandler::OnActivate() {
+  if (missions) missions->text = std::to_string(LevelReward::kMission);
   GameManager* gm = GameManager::Instance();
-  int h = gm ? gm->totalHeadShotsTaken : 0;
-  int e = gm ? gm->totalEnemies : 0;
-  if (missions) missions->text = "100";
-  SetText(headShot, h * 100);
-  SetText(boyshot, (e - h) * 50);
-  coinEarned = Reward(h, e);
+  const LevelReward reward = gm ? gm->PayLevelReward() : LevelReward{};
+  SetText(headShot, reward.headShotCoins);
+  SetText(boyshot, reward.bodyShotCoins);
+  coinEarned = reward.total;
   SetText(total, coinEarned);
-  engine::Preferences& prefs = runtime().preferences();
-  int balance = prefs.GetInt(SniperConstants::coins, 0) + coinEarned;
-  prefs.SetInt(SniperConstants::coins, balance);
-  SetText(coins, balance);
-  SetText(coinsText, coinEarned * 2);
+  SetText(coins, CoinBalance(runtime().preferences()));
+  SetText(coinsText, SaturatingMul(coinEarned, 2));
 }
 
 void LevelCompletePanelHandler::OnFrame() {
@@ -71,13 +67,11 @@ void LevelCompletePanelHandler::WatchVideosToCoins() {
 void LevelCompletePanelHandler::GiveReward() {
   if (rewardedPanel) rewardedPanel->SetActive(true);
   SetText(currentCoins, coinEarned);
-  SetText(doubleCoins, coinEarned * 2);
+  SetText(doubleCoins, SaturatingMul(coinEarned, 2));
 }
 
 void LevelCompletePanelHandler::ClaimReward() {
-  engine::Preferences& prefs = runtime().preferences();
-  coinEarned = 2 * coinEarned + prefs.GetInt(SniperConstants::coins, 0);
-  prefs.SetInt(SniperConstants::coins, coinEarned);
+  coinEarned = CreditCoins(runtime().preferences(), SaturatingMul(coinEarned, 2));
 }
 
 void LevelFailPanelHandler::OnCreate() {
@@ -110,7 +104,7 @@ void LevelFailPanelHandler::EnableFailedPanel() {
 }
 
 void PausePanelHandler::OnActivate() {
-  SetText(coins, runtime().preferences().GetInt(SniperConstants::coins, 0));
+  SetText(coins, CoinBalance(runtime().preferences()));
   DataManager* data = DataManager::Instance();
   if (!data || !data->allStaticData) return;
   const auto& levels = data->allStaticData->levelData;

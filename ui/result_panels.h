@@ -1,6 +1,6 @@
 // The panels the gameplay scene shows at a level's end and on pause:
-// LevelCompletePanelHandler credits the coin reward and offers to double it
-// for a rewarded video; LevelFailPanelHandler offers to skip the level for
+// LevelCompletePanelHandler shows the coin reward the win paid and offers to
+// double it for a rewarded video; LevelFailPanelHandler offers to skip the level for
 // one; PausePanelHandler shows the balance and the objective;
 // RateUsPanelGamePlay asks once per installation for a rating.
 #pragma once
@@ -21,9 +21,6 @@ class LevelCompletePanelHandler : public engine::Component {
   engine::Ref<engine::Label> currentCoins;
   engine::Ref<engine::Label> doubleCoins;
   engine::Ref<engine::Label> coinsText;
-
-  // The level's reward for `headShots` head-shot kills out of `enemies`.
-  static int Reward(int headShots, int enemies);
 
   void WatchVideosToCoins();
   void GiveReward();

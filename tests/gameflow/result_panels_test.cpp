@@ -3,11 +3,37 @@
 
 using ResultPanelsTest = GameplayTest;
 
-TEST_F(ResultPanelsTest, RewardIsAHundredPlusAHundredPerHeadShotAndFiftyPerBodyShot) {
-  const struct {
-    int headShots, enemies, reward;
-  } cases[] = {{0, 3, 250}, {3, 3, 400}, {3, 5, 500}, {0, 0, 100}};
-  for (const auto& c : cases) EXPECT_EQ(LevelCompletePanelHandler::Reward(c.headShots, c.enemies), c.reward);
+// The win pays the reward in the frame that saves the unlock, the coins
+// first; the panel then only shows it, and a second completion pays nothing.
+TEST_F(ResultPanelsTest, TheWinPaysTheRewardWithTheUnlockAndThePanelPaysNothingMore) {
+  runtime().preferences().SetInt("coins", 1000);
+  OpenLevel(0, 3);
+  gm->totalHeadShotsTaken = 1;
+  for (int i = 0; i < 3; ++i) gm->OnEliminatenemies();
+  StepFrames(1);
+  EXPECT_EQ(SavedLevelsUnlocked(), 2);
+  EXPECT_EQ(Coins(), 1300);
+  EXPECT_FALSE(ui->levelComplete->activeSelf());
+
+  gm->OnEliminatenemies();
+  ASSERT_TRUE(RunUntil([&] { return ui->levelComplete->activeSelf(); }, 200));
+  StepFrames(2);
+  EXPECT_EQ(Coins(), 1300);
+  EXPECT_EQ(complete->total->text, "300");
+  EXPECT_EQ(complete->headShot->text, "100");
+  EXPECT_EQ(complete->boyshot->text, "100");
+  EXPECT_EQ(complete->coins->text, "1300");
+}
+
+// The run ends between the win and the panel (window closed, time limit, kill):
+// the next launch finds the level unlocked and its reward paid.
+TEST_F(ResultPanelsTest, ARunEndingBeforeTheCompletePanelKeepsTheReward) {
+  OpenLevel(0, 1);
+  gm->OnEliminatenemies();
+  StepFrames(1);
+  Relaunch();
+  EXPECT_EQ(SavedLevelsUnlocked(), 2);
+  EXPECT_EQ(runtime().preferences().GetInt("coins", 0), 150);
 }
 
 TEST_F(ResultPanelsTest, WatchingAVideoOffersTheDoubleAndClaimingPaysTwiceMore) {
