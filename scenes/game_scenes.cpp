@@ -8,16 +8,18 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/ui_factory.h"
 #include "ui/level_launcher.h"
+#include "ui/main_menu.h"
 
 namespace scenes {
 
 namespace {
 
-// A plain menu: the game's title and one button per unlocked level.
+// A plain menu, run by MainMenu: the game's title and one button per unlocked level.
 void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
   engine::SceneObject* cameraObject = rt.CreateObject("MenuCamera");
   cameraObject->AddComponent<engine::Camera>()->clear = engine::CameraClear::SolidColor;
   engine::SceneObject* canvas = NewCanvas(rt, "MainMenuCanvas");
+  canvas->AddComponent<MainMenu>();
   NewImage(rt, "Backdrop", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}}, kPanelColor);
   NewLabel(rt, "Title", canvas, {{0.5f, 1.f}, {0.f, -180.f}, {1400.f, 160.f}}, "SNIPER", 140.f);
   DataManager* data = DataManager::Instance();
