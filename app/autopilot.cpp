@@ -18,7 +18,6 @@ constexpr float kZoomValue = 20.f;          // the slider's value while aiming (
 constexpr float kAimToleranceDegrees = 0.12f;
 constexpr float kMaxTurnPerFrame = 4.f;     // degrees
 constexpr int kSteadyFramesBeforeShot = 6;
-constexpr float kMissDegrees = 12.f;        // blunder with no bystander: this far above the target
 constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
 
 // Yaw and pitch (degrees, pitch down positive) of a direction in `frame`.
@@ -36,16 +35,19 @@ engine::Vec3 BonePoint(const EnemyHealthManager& character, engine::HumanoidBone
 
 }  // namespace
 
+bool LevelHasBystander(const LevelLayout& layout) {
+  return std::ranges::any_of(layout.characters,
+                             [](const CharacterContent& character) { return character.kind == CivilianType::LOCAL; });
+}
+
 std::optional<engine::Vec3> Autopilot::AimPoint() const {
   GameManager* gm = GameManager::Instance();
   const CivilianType wanted = style_ == AutopilotStyle::Play ? CivilianType::ENEMEY : CivilianType::LOCAL;
   const engine::Vec3 eye = engine::Camera::Main(runtime_) ? engine::Camera::Main(runtime_)->transform().position() : engine::Vec3{0.f};
   const EnemyHealthManager* best = nullptr;
-  const EnemyHealthManager* anyEnemy = nullptr;
   float bestDistance = 1e30f;
   for (EnemyHealthManager* character : runtime_.FindAll<EnemyHealthManager>()) {
     if (character->m_Health <= 0) continue;
-    if (character->civilianType == CivilianType::ENEMEY) anyEnemy = character;
     if (character->civilianType != wanted) continue;
     float distance = glm::distance(character->transform().position(), eye);
     if (distance < bestDistance) {
@@ -53,16 +55,10 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
       best = character;
     }
   }
-  if (best) {
-    // A bystander's arms hang in front of its body; its head is clear.
-    bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);
-    return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
-  }
-  if (style_ == AutopilotStyle::Blunder && anyEnemy) {
-    engine::Vec3 target = BonePoint(*anyEnemy, engine::HumanoidBone::Spine);
-    return target + engine::Vec3{0.f, std::tan(glm::radians(kMissDegrees)) * glm::distance(target, eye), 0.f};
-  }
-  return std::nullopt;
+  if (!best) return std::nullopt;
+  // A bystander's arms hang in front of its body; its head is clear.
+  bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);
+  return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
 }
 
 void Autopilot::ZoomIn(engine::Slider& slider) {

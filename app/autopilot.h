@@ -2,14 +2,15 @@
 // uses. It drags the zoom slider through the UI pointer, turns the view with
 // the look axes and fires with "Fire1" once the crosshair sits on its target.
 // Play aims at the enemies still standing (at the head when the level demands
-// head shots, else at the chest); blunder aims at a bystander instead, and
-// with none in the level shoots wide, so the level is never won.
+// head shots, else at the chest); blunder aims at a bystander instead, so it
+// needs a level that has one (LevelHasBystander).
 // Like a player it looks for a moment before it acts. It runs after each
 // frame's late phase and feeds the next frame.
 #pragma once
 
 #include <optional>
 
+#include "core/level_layout.h"
 #include "platform/engine/math.h"
 #include "platform/engine/runtime.h"
 
@@ -22,6 +23,9 @@ class Slider;
 namespace app {
 
 enum class AutopilotStyle { Play, Blunder };
+
+// True when the level places a bystander, the character a blunder shoots.
+bool LevelHasBystander(const LevelLayout& layout);
 
 class Autopilot : public engine::System {
  public:

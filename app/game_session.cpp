@@ -127,6 +127,10 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     err << "sniper: --level " << *options.level << ": the game has levels 0.." << levelCount - 1 << "\n";
     return 3;
   }
+  if (options.autoplay == AutoplayMode::Blunder && !LevelHasBystander(content.levels[*options.level].layout)) {
+    err << "sniper: --autoplay=blunder: level " << *options.level << " has no bystander to shoot\n";
+    return 3;
+  }
   DeploymentSettings::SetCurrent(settings);
 
   engine::RuntimeOptions runtimeOptions;

@@ -108,22 +108,36 @@ TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
   EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_fl", "QV_l_2_fl"}));
 }
 
-TEST(Autoplay, ALevelThatCannotBeLostOrWonTimesOut) {
+TEST(Autoplay, ALevelNobodyPlaysTimesOut) {
   DataFolder data("timeout");
-  GameRun run = Play(data, 2, AutoplayMode::Blunder, 20.0);  // no bystander: it shoots wide
+  GameRun run = Play(data, 2, AutoplayMode::Off, 20.0);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.result["result"], "timeout");
   EXPECT_EQ(run.result["kills"], 0);
 }
 
-TEST(Autoplay, BadArgumentsAndContentEndWithCodeThree) {
-  DataFolder data("bad");
-  CommandLine options;
-  options.headless = true;
-  options.level = 99;
-  options.dataDir = data.path().string();
-  std::ostringstream out, err;
-  EXPECT_EQ(app::RunGame(options, out, err), 3);
-  EXPECT_NE(err.str().find("--level 99"), std::string::npos) << err.str();
-  EXPECT_EQ(out.str(), "");
+TEST(Autoplay, BadArgumentsAndContentEndWithCodeThreeBeforePlaying) {
+  const struct {
+    int level;
+    AutoplayMode mode;
+    const char* message;
+  } cases[] = {
+      {99, AutoplayMode::Off, "--level 99"},
+      {0, AutoplayMode::Blunder, "--autoplay=blunder: level 0 has no bystander to shoot"},
+      {2, AutoplayMode::Blunder, "--autoplay=blunder: level 2 has no bystander to shoot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    DataFolder data("bad");
+    CommandLine options;
+    options.headless = true;
+    options.level = c.level;
+    options.autoplay = c.mode;
+    options.dataDir = data.path().string();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunGame(options, out, err), 3);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(data.AnalyticsEvents(), std::vector<std::string>{});
+  }
 }
