@@ -93,7 +93,8 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         }
         window->Present();
 
-        const bool done = (finished && finished()) || (options.maxSeconds && gameSeconds >= *options.maxSeconds);
+        const bool done =
+            (finished && finished()) || (options.maxSeconds && runtime.time().unscaledTime >= *options.maxSeconds);
         if (!done && !options.uncapped) {
           // The cap: no frame shorter than the target frame rate allows, vsync or not.
           const auto frameLength = std::chrono::duration<double>(1.0 / rate);

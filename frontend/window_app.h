@@ -9,9 +9,9 @@
 // unless options.uncapped. With `stats`, each whole frame's wall time (events
 // to present, plus the wait for the cap) and its draw calls are added to it.
 // It returns when the window is closed, `finished` returns true (asked after
-// each frame) or options.maxSeconds of game time have passed: 0 then, 1 when
-// no window or renderer could be made (the log says why). Game time is the
-// runtime's scaled time. F11 toggles full screen.
+// each frame) or options.maxSeconds of unscaled game time have passed: 0 then,
+// 1 when no window or renderer could be made (the log says why). Screenshot
+// times are the runtime's scaled time. F11 toggles full screen.
 #pragma once
 
 #include <functional>

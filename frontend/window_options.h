@@ -27,7 +27,8 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   std::vector<ScreenshotRequest> screenshots;
-  // Game seconds after which the window closes by itself.
+  // Unscaled game seconds after which the window closes by itself (they run
+  // on while the game is paused or slowed down).
   std::optional<double> maxSeconds;
   // No vsync and no cap at the target frame rate: frames come as fast as they are drawn.
   bool uncapped = false;

@@ -1,6 +1,6 @@
 // Level 0 played by the autopilot in a real window, with screenshots of what
 // a player sees: before the shot, through the scope, under the bullet camera
-// and on the complete panel.
+// and on the complete panel; and its time limit, against a headless run's.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,8 +44,10 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   options.dataDir = dataDir.string();
   // The autopilot zooms half a second in and fires when steady; the kill
   // freezes the clock, which then creeps back; the panel comes 1.5 s later,
-  // under an interstitial card that closes itself after 5 s.
-  options.maxSeconds = 8.5;
+  // under an interstitial card that closes itself after 5 s. The screenshot
+  // times are on that clock; the limit is on the unscaled one, which runs on
+  // through the freeze (some 3 s).
+  options.maxSeconds = 12.0;
   options.screenshots = {{shot("level0_start.png"), std::nullopt},
                          {shot("level0_zoomed.png"), 0.58},
                          {shot("level0_bullet.png"), 1.2},
@@ -79,4 +81,25 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   ASSERT_GT(complete.width, 0);
   // The total reward's label on the complete panel.
   EXPECT_GT(WhitePixels(complete, {{960.f + 50.f, 540.f - 55.f}, {960.f + 350.f, 540.f + 15.f}}), 50);
+}
+
+TEST(LevelWindow, TheTimeLimitCountsTheSameClockAsAHeadlessRun) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
+  std::filesystem::create_directories(kArtefacts);
+  // The first level is won some 2 s of scaled and 5 s of unscaled game time in
+  // (the kill freezes the scaled clock): a limit of 4 s falls between the two.
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    const auto dataDir = kArtefacts / "time-limit-data";
+    std::filesystem::remove_all(dataDir);
+    CommandLine options;
+    options.headless = headless;
+    options.level = 0;
+    options.autoplay = AutoplayMode::Play;
+    options.dataDir = dataDir.string();
+    options.maxSeconds = 4.0;
+    std::ostringstream out, err;
+    engine::Log::SetEchoToStderr(false);
+    EXPECT_EQ(app::RunGame(options, out, err), 2) << err.str();
+  }
 }
