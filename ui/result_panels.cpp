@@ -39,7 +39,8 @@ void LevelCompletePanelHandler::OnCreate() {
 }
 
 // The reward was paid when the level was won (before its unlock was saved);
-// the panel shows it and the balance that already holds it.
+// the panel shows it and the balance that already holds it. Without a
+// GameManager no level ran, and nothing is shown as earned.
 void LevelCompletePanelHandler::OnActivate() {
   if (missions) missions->text = std::to_string(LevelReward::kMission);
   GameManager* gm = GameManager::Instance();
