@@ -11,6 +11,15 @@ namespace scenes {
 namespace {
 
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+constexpr engine::Color kDialogColor{0.09f, 0.11f, 0.15f, 1.f};
+
+// A panel over another: the dimmed screen takes every press, and an opaque
+// box of `box` keeps the panel below from showing through its texts.
+engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box) {
+  engine::SceneObject* dialog = NewPanel(rt, name, parent);
+  NewImage(rt, name + "Box", dialog, box, kDialogColor);
+  return dialog;
+}
 
 void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
   engine::SceneObject* panel = NewPanel(rt, "LevelCompletePanel", canvas);
@@ -27,21 +36,25 @@ void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePl
     NewLabel(rt, std::string(row.caption) + "Caption", panel, {kCenter, {-200.f, row.y}, {400.f, 70.f}}, row.caption);
     *row.slot = NewLabel(rt, row.caption, panel, {kCenter, {200.f, row.y}, {300.f, 70.f}}, "0");
   }
-  NewButton(rt, "Double", panel, {kCenter, {-420.f, -260.f}, {360.f, 110.f}}, "DOUBLE", *h, "WatchVideosToCoins");
-  h->coinsText = NewLabel(rt, "DoubleAmount", panel, {kCenter, {-420.f, -350.f}, {360.f, 60.f}}, "0", 40.f);
-  NewButton(rt, "Restart", panel, {kCenter, {0.f, -260.f}, {360.f, 110.f}}, "REPLAY", ui, "Restart");
-  NewButton(rt, "Next", panel, {kCenter, {420.f, -260.f}, {360.f, 110.f}}, "NEXT", ui, "NextLevel");
+  h->doubleButton = NewButton(rt, "Double", panel, {kCenter, {-630.f, -260.f}, {360.f, 110.f}}, "DOUBLE", *h, "WatchVideosToCoins");
+  h->coinsText = NewLabel(rt, "DoubleAmount", panel, {kCenter, {-630.f, -350.f}, {360.f, 60.f}}, "0", 40.f);
+  NewButton(rt, "Menu", panel, {kCenter, {-210.f, -260.f}, {360.f, 110.f}}, "MENU", ui, "MainMenu");
+  NewButton(rt, "Restart", panel, {kCenter, {210.f, -260.f}, {360.f, 110.f}}, "REPLAY", ui, "Restart");
+  NewButton(rt, "Next", panel, {kCenter, {630.f, -260.f}, {360.f, 110.f}}, "NEXT", ui, "NextLevel");
 
-  engine::SceneObject* rewarded = NewPanel(rt, "RewardedPanel", panel);
+  engine::SceneObject* rewarded = NewDialog(rt, "RewardedPanel", panel, {kCenter, {0.f, 30.f}, {1100.f, 540.f}});
   h->rewardedPanel = rewarded;
   NewLabel(rt, "RewardedTitle", rewarded, {kCenter, {0.f, 200.f}, {900.f, 100.f}}, "DOUBLE YOUR REWARD", 70.f);
-  h->currentCoins = NewLabel(rt, "Current", rewarded, {kCenter, {-200.f, 40.f}, {300.f, 80.f}}, "0", 60.f);
-  h->doubleCoins = NewLabel(rt, "Doubled", rewarded, {kCenter, {200.f, 40.f}, {300.f, 80.f}}, "0", 60.f);
-  NewButton(rt, "Claim", rewarded, {kCenter, {0.f, -160.f}, {360.f, 110.f}}, "CLAIM", *h, "ClaimReward");
+  NewLabel(rt, "CurrentCaption", rewarded, {kCenter, {-200.f, 100.f}, {300.f, 60.f}}, "REWARD", 40.f);
+  NewLabel(rt, "DoubledCaption", rewarded, {kCenter, {200.f, 100.f}, {300.f, 60.f}}, "DOUBLED", 40.f);
+  h->currentCoins = NewLabel(rt, "Current", rewarded, {kCenter, {-200.f, 30.f}, {300.f, 80.f}}, "0", 60.f);
+  h->doubleCoins = NewLabel(rt, "Doubled", rewarded, {kCenter, {200.f, 30.f}, {300.f, 80.f}}, "0", 60.f);
+  NewButton(rt, "Claim", rewarded, {kCenter, {0.f, -140.f}, {360.f, 110.f}}, "CLAIM", *h, "ClaimReward");
 
-  engine::SceneObject* notAvailable = NewPanel(rt, "RewardNotAvailable", panel);
+  engine::SceneObject* notAvailable = NewDialog(rt, "RewardNotAvailable", panel, {kCenter, {0.f, -20.f}, {1000.f, 400.f}});
   h->rewardeNotAvailable = notAvailable;
-  NewLabel(rt, "NoVideo", notAvailable, {kCenter, {0.f, 0.f}, {1000.f, 100.f}}, "NO VIDEO AVAILABLE", 60.f);
+  NewLabel(rt, "NoVideo", notAvailable, {kCenter, {0.f, 60.f}, {1000.f, 100.f}}, "NO VIDEO AVAILABLE", 60.f);
+  NewButton(rt, "Close", notAvailable, {kCenter, {0.f, -120.f}, {360.f, 110.f}}, "OK", *h, "CloseRewardNotAvailable");
 }
 
 void BuildFailPanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
@@ -70,7 +83,8 @@ void BuildPausePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayU
   NewLabel(rt, "Title", panel, {kCenter, {0.f, 360.f}, {800.f, 120.f}}, "PAUSED", 90.f);
   h->objective = NewLabel(rt, "Objective", panel, {kCenter, {0.f, 200.f}, {1500.f, 80.f}}, "", 40.f);
   h->targetDescription = NewLabel(rt, "Target", panel, {kCenter, {0.f, 120.f}, {1500.f, 80.f}}, "", 40.f);
-  h->coins = NewLabel(rt, "Coins", panel, {kCenter, {0.f, 40.f}, {600.f, 80.f}}, "0");
+  NewLabel(rt, "CoinsCaption", panel, {kCenter, {-150.f, 30.f}, {300.f, 80.f}}, "Coins");
+  h->coins = NewLabel(rt, "Coins", panel, {kCenter, {150.f, 30.f}, {300.f, 80.f}}, "0");
   NewButton(rt, "Resume", panel, {kCenter, {-220.f, -160.f}, {360.f, 110.f}}, "RESUME", ui, "ResumeGame");
   NewButton(rt, "Menu", panel, {kCenter, {220.f, -160.f}, {360.f, 110.f}}, "MENU", ui, "QuitGame");
 }

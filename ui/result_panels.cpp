@@ -35,10 +35,12 @@ void LevelCompletePanelHandler::OnCreate() {
   RegisterOperation("WatchVideosToCoins", &LevelCompletePanelHandler::WatchVideosToCoins);
   RegisterOperation("GiveReward", &LevelCompletePanelHandler::GiveReward);
   RegisterOperation("ClaimReward", &LevelCompletePanelHandler::ClaimReward);
+  RegisterOperation("CloseRewardNotAvailable", &LevelCompletePanelHandler::CloseRewardNotAvailable);
 }
 
 // The reward was paid when the level was won (before its unlock was saved);
-// the panel shows it and the balance that already holds it.
+// the panel shows it and the balance that already holds it. Without a
+// GameManager no level ran, and nothing is shown as earned.
 void LevelCompletePanelHandler::OnActivate() {
   if (missions) missions->text = std::to_string(LevelReward::kMission);
   GameManager* gm = GameManager::Instance();
@@ -56,6 +58,7 @@ void LevelCompletePanelHandler::OnFrame() {
 }
 
 void LevelCompletePanelHandler::WatchVideosToCoins() {
+  if (rewardClaimed_) return;
   if (RewardedVideoAvailable(runtime())) {
     Ads(runtime())->ShowRewardedVideo(kRewardedPlacement, [](bool) {});
     GiveReward();
@@ -65,13 +68,22 @@ void LevelCompletePanelHandler::WatchVideosToCoins() {
 }
 
 void LevelCompletePanelHandler::GiveReward() {
+  if (rewardClaimed_) return;
   if (rewardedPanel) rewardedPanel->SetActive(true);
   SetText(currentCoins, coinEarned);
   SetText(doubleCoins, SaturatingMul(coinEarned, 2));
 }
 
 void LevelCompletePanelHandler::ClaimReward() {
+  if (rewardClaimed_) return;
+  rewardClaimed_ = true;
   coinEarned = CreditCoins(runtime().preferences(), SaturatingMul(coinEarned, 2));
+  if (rewardedPanel) rewardedPanel->SetActive(false);
+  if (doubleButton) doubleButton->interactable = false;
+}
+
+void LevelCompletePanelHandler::CloseRewardNotAvailable() {
+  if (rewardeNotAvailable) rewardeNotAvailable->SetActive(false);
 }
 
 void LevelFailPanelHandler::OnCreate() {
@@ -81,10 +93,12 @@ void LevelFailPanelHandler::OnCreate() {
 
 // Availability is asked twice: the offer shows only when it still holds at the
 // second asking, else the plain failed panel; with none at first, nothing changes.
+// The offer and the plain panel share the place, so the offer hides the other.
 void LevelFailPanelHandler::OnActivate() {
   if (!RewardedVideoAvailable(runtime())) return;
   if (RewardedVideoAvailable(runtime())) {
     if (stuck) stuck->SetActive(true);
+    if (failed) failed->SetActive(false);
   } else if (failed) {
     failed->SetActive(true);
   }

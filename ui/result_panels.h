@@ -21,15 +21,24 @@ class LevelCompletePanelHandler : public engine::Component {
   engine::Ref<engine::Label> currentCoins;
   engine::Ref<engine::Label> doubleCoins;
   engine::Ref<engine::Label> coinsText;
+  // The button that asks for the video; it turns inactive once the doubled
+  // reward is claimed.
+  engine::Ref<engine::Button> doubleButton;
 
+  // The doubling is offered until it has been claimed once.
   void WatchVideosToCoins();
   void GiveReward();
+  // Pays the doubled reward once, then closes the sub-panel.
   void ClaimReward();
+  void CloseRewardNotAvailable();
 
  protected:
   void OnCreate() override;
   void OnActivate() override;
   void OnFrame() override;
+
+ private:
+  bool rewardClaimed_ = false;
 };
 
 class LevelFailPanelHandler : public engine::Component {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/render_settings.h"
 #include "tests/gameflow/gameplay_fixture.h"
@@ -88,10 +89,14 @@ TEST_F(LevelLifeCycleTest, AKillAfterCompletionCompletesAgainAndAFailCanFollowAW
   gm->OnEliminatenemies();
   gm->OnEliminatenemies();
   EXPECT_EQ(gm->currentRemaingEnemies, -1);
+  // The count stops at its lowest value instead of wrapping round to a huge one.
+  gm->currentRemaingEnemies = std::numeric_limits<int>::min();
+  gm->OnEliminatenemies();
+  EXPECT_EQ(gm->currentRemaingEnemies, std::numeric_limits<int>::min());
   gm->OnPlayerHealthDown();
   EXPECT_TRUE(ui->levelFail->activeSelf());
   auto events = AnalyticsEvents();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_lc"), 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_lc"), 3);
   EXPECT_EQ(events.back(), "QV_l_3_fl");
 }
 

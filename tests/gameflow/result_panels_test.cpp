@@ -36,7 +36,7 @@ TEST_F(ResultPanelsTest, ARunEndingBeforeTheCompletePanelKeepsTheReward) {
   EXPECT_EQ(runtime().preferences().GetInt("coins", 0), 150);
 }
 
-TEST_F(ResultPanelsTest, WatchingAVideoOffersTheDoubleAndClaimingPaysTwiceMore) {
+TEST_F(ResultPanelsTest, WatchingAVideoOffersTheDoubleAndClaimingPaysTwiceMoreOnce) {
   InstallAds();
   runtime().preferences().SetInt("coins", 1000);
   OpenLevel(3, 5);
@@ -52,6 +52,13 @@ TEST_F(ResultPanelsTest, WatchingAVideoOffersTheDoubleAndClaimingPaysTwiceMore) 
   EXPECT_EQ(complete->currentCoins->text, "500");
   EXPECT_EQ(complete->doubleCoins->text, "1000");
   complete->ClaimReward();
+  EXPECT_EQ(Coins(), 2500);
+  EXPECT_FALSE(complete->rewardedPanel->activeSelf());
+
+  // Once claimed, neither the keyboard shortcut nor another claim pays again.
+  complete->GiveReward();
+  complete->ClaimReward();
+  EXPECT_FALSE(complete->rewardedPanel->activeSelf());
   EXPECT_EQ(Coins(), 2500);
 }
 
