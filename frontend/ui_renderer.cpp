@@ -287,10 +287,11 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   vertices_.clear();
   batches_.clear();
   if (!program_) return;
+  // Markers lie under the UI, so panels cover them; the ad placeholders lie over everything.
+  AddMarkers(runtime, view);
   auto& ui = runtime.system<engine::UiSystem>();
   ui.Layout();
   for (const engine::UiElement& e : ui.drawList()) AddElement(runtime, view, e);
-  AddMarkers(runtime, view);
   AddAdPlaceholders(runtime, view);
   if (vertices_.empty()) return;
 

@@ -1,9 +1,9 @@
-// Draws the UI over the finished 3D picture, in drawable pixels: every element
-// of the UI system's draw list, laid out afresh after the step (images in their
-// colour and fill, sprites, labels in the font atlas, the fill and handle of
-// sliders, the pressed and disabled looks of selectables), the off-screen
-// markers of active indicators for the main camera, and the placeholders of the
-// local ad service on top. Vertices of the whole UI go up
+// Draws the UI over the finished 3D picture, in drawable pixels: first the
+// off-screen markers of active indicators for the main camera, then every
+// element of the UI system's draw list, laid out afresh after the step (images
+// in their colour and fill, sprites, labels in the font atlas, the fill and
+// handle of sliders, the pressed and disabled looks of selectables), and the
+// placeholders of the local ad service on top. Vertices of the whole UI go up
 // once per frame; draws break only where the texture changes. Needs a current
 // OpenGL 3.3 core context.
 #pragma once
