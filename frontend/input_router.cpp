@@ -86,9 +86,9 @@ void InputRouter::Wheel(float notches, const engine::Vec2& windowPoint) {
   auto& ui = runtime_.system<engine::UiSystem>();
   engine::Slider* slider = AsUsableSlider(ui.SelectableAt(view_.ToScreenPixel(windowPoint)));
   if (!slider) {
-    const auto& list = ui.drawList();
+    const auto list = ui.drawList();
     for (auto e = list.rbegin(); e != list.rend() && !slider; ++e)
-      if (engine::Slider* s = AsUsableSlider(e->selectable); s && s->wheelTarget) slider = s;
+      if (engine::Slider* s = AsUsableSlider(e->widget.get()); s && s->wheelTarget) slider = s;
   }
   if (!slider) return;
   float step = (slider->maxValue() - slider->minValue()) / 20.f * notches;

@@ -88,10 +88,10 @@ std::array<Vec2, 4> Corners(const Rect& r) {
 }
 
 // The look of a selectable: dimmed while pressed, faded while not interactable.
-Color SelectableTint(const engine::Selectable* s) {
-  if (!s) return {};
-  if (!s->interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
-  if (s->pressed()) return {0.78f, 0.78f, 0.78f, 1.f};
+Color SelectableTint(const engine::UiSelectableLook& s) {
+  if (!s.shown) return {};
+  if (!s.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+  if (s.pressed) return {0.78f, 0.78f, 0.78f, 1.f};
   return {};
 }
 
@@ -178,8 +178,8 @@ std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& r
   return {sprite.get(), it->second.second};
 }
 
-void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::Slider& slider, const Color& tint) {
-  const float t = slider.normalizedValue();
+void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::UiSelectableLook& slider, const Color& tint) {
+  const float t = slider.normalizedValue;
   const bool horizontal =
       slider.direction == engine::SliderDirection::LeftToRight || slider.direction == engine::SliderDirection::RightToLeft;
   const bool reversed =
@@ -205,27 +205,28 @@ void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engin
   }
   AddRect(place, fill, Color{1.f, 0.82f, 0.3f, 1.f} * tint);
   const float radius = (horizontal ? area.size().y : area.size().x) * 0.6f;
-  const Color knob = slider.pressed() ? Color{0.85f, 0.85f, 0.85f, 1.f} : Color{1.f, 1.f, 1.f, 1.f};
+  const Color knob = slider.pressed ? Color{0.85f, 0.85f, 0.85f, 1.f} : Color{1.f, 1.f, 1.f, 1.f};
   AddRect(place, {handle - Vec2(radius), handle + Vec2(radius)}, knob * tint, Mode::Disc);
 }
 
 void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& e) {
   const Placement place{&view, e.pivot, e.angle};
   const Color tint = SelectableTint(e.selectable);
-  if (e.image) {
-    Color color = e.image->color * tint;
-    const auto [sprite, texture] = SpriteOf(runtime, e.image->sprite);
+  if (const engine::UiImageLook& image = e.image; image.shown) {
+    Color color = image.color * tint;
+    const auto [sprite, texture] = SpriteOf(runtime, image.sprite);
     if (sprite) color = color * sprite->color;
     UiFill fill;
-    if (e.image->type == engine::ImageType::Filled) {
-      fill.method = static_cast<float>(static_cast<int>(e.image->fillMethod) + 1);
-      fill.amount = e.image->fillAmount();
-      fill.origin = static_cast<float>(std::clamp(e.image->fillOrigin, 0, 3) + (e.image->fillClockwise ? 0 : 4));
+    if (image.type == engine::ImageType::Filled) {
+      fill.method = static_cast<float>(static_cast<int>(image.fillMethod) + 1);
+      fill.amount = image.fillAmount;
+      fill.origin = static_cast<float>(std::clamp(image.fillOrigin, 0, 3) + (image.fillClockwise ? 0 : 4));
     }
     AddRect(place, e.area, color, texture ? Mode::Texture : Mode::Solid, texture, fill);
   }
-  if (const auto* slider = dynamic_cast<const engine::Slider*>(e.selectable)) AddSlider(place, e.area, *slider, tint);
-  if (e.label) AddText(place, e.label->text, e.area, e.label->fontSize * e.scale.y, e.label->color, e.label->alignment);
+  if (e.selectable.shown && e.selectable.slider) AddSlider(place, e.area, e.selectable, tint);
+  if (const engine::UiLabelLook& label = e.label; label.shown)
+    AddText(place, label.text, e.area, label.fontSize * e.scale.y, label.color, label.alignment);
 }
 
 void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
@@ -286,8 +287,11 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   vertices_.clear();
   batches_.clear();
   if (!program_) return;
-  for (const engine::UiElement& e : runtime.system<engine::UiSystem>().drawList()) AddElement(runtime, view, e);
+  // Markers lie under the UI, so panels cover them; the ad placeholders lie over everything.
   AddMarkers(runtime, view);
+  auto& ui = runtime.system<engine::UiSystem>();
+  ui.Layout();
+  for (const engine::UiElement& e : ui.drawList()) AddElement(runtime, view, e);
   AddAdPlaceholders(runtime, view);
   if (vertices_.empty()) return;
 

@@ -1,10 +1,11 @@
-// Draws the UI over the finished 3D picture, in drawable pixels: every laid-out
-// element of the UI system's draw list (images in their colour and fill,
-// sprites, labels in the font atlas, the fill and handle of sliders, the
-// pressed and disabled looks of selectables), the off-screen markers of active
-// indicators for the main camera, and the placeholders of the local ad service
-// on top. Vertices of the whole UI go up once per frame; draws break only
-// where the texture changes. Needs a current OpenGL 3.3 core context.
+// Draws the UI over the finished 3D picture, in drawable pixels: first the
+// off-screen markers of active indicators for the main camera, then every
+// element of the UI system's draw list, laid out afresh after the step (images
+// in their colour and fill, sprites, labels in the font atlas, the fill and
+// handle of sliders, the pressed and disabled looks of selectables), and the
+// placeholders of the local ad service on top. Vertices of the whole UI go up
+// once per frame; draws break only where the texture changes. Needs a current
+// OpenGL 3.3 core context.
 #pragma once
 
 #include <array>
@@ -69,7 +70,7 @@ class UiRenderer {
   void AddText(const Placement& place, const std::string& text, const engine::Rect& box, float fontSize,
                const engine::Color& color, engine::TextAlignment alignment);
   void AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& element);
-  void AddSlider(const Placement& place, const engine::Rect& area, const engine::Slider& slider, const engine::Color& tint);
+  void AddSlider(const Placement& place, const engine::Rect& area, const engine::UiSelectableLook& slider, const engine::Color& tint);
   void AddMarkers(engine::Runtime& runtime, const CanvasView& view);
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);
   // The sprite of that name (null when there is none) and its texture (0 without a picture).

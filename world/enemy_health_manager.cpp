@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
+#include "platform/offscreen_indicator.h"
 
 void EnemyHealthManager::Init() {
   spline = GetComponent<engine::PathFollower>();
@@ -25,6 +26,8 @@ void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {
 
 void EnemyHealthManager::Death(bool donotPassDamage) {
   ondeath.Invoke();
+  // The dead get no off-screen marker.
+  for (engine::OffscreenIndicator* indicator : runtime().FindAll<engine::OffscreenIndicator>(true)) indicator->RemoveTarget(object());
   if (spline) spline->Stop();
   if (m_moveAnimator) m_moveAnimator->SetEnabled(false);
   if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {

@@ -1,8 +1,9 @@
 // Health and death of every character that can be shot. The character's kind
 // decides what its death means: a kill, a failed level, or nothing. Death
-// raises the death event, stops the character's path, throws it into its
-// ragdoll (or plays the death animation, or lets it fall), reports to the
-// game manager and optionally removes it four seconds later.
+// raises the death event, takes the character off every off-screen indicator,
+// stops the character's path, throws it into its ragdoll (or plays the death
+// animation, or lets it fall), reports to the game manager and optionally
+// removes it four seconds later.
 //
 // ThirPersonRagdollUser keeps a character's own body and capsule out of the
 // ragdoll's way; RigidbodyCollider knocks the body parts it strikes.

@@ -1,6 +1,7 @@
 #include "platform/engine/ui_system.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace engine {
 
@@ -24,56 +25,94 @@ const UiSystem::Parts* UiSystem::PartsOf(const SceneObject& object) const {
 // Layout ---------------------------------------------------------------------
 
 void UiSystem::Layout() {
-  drawList_.clear();
+  drawCount_ = 0;
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> order;
-  order.reserve(canvases_.size());
-  for (const Ref<Canvas>& c : canvases_) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  for (Canvas* canvas : order) LayoutCanvas(*canvas);
+  sortedCanvases_.clear();
+  for (const Ref<Canvas>& c : canvases_) sortedCanvases_.push_back(c.get());
+  std::stable_sort(sortedCanvases_.begin(), sortedCanvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* canvas : sortedCanvases_) LayoutCanvas(*canvas);
 }
 
 namespace {
-UiElement ElementOf(const UiSystem::Parts* parts, const RectFrame& frame, int order) {
-  UiElement e;
+void CopyLook(UiImageLook& look, const Image* image) {
+  look.shown = image != nullptr;
+  if (!image) return;
+  look.sprite = image->sprite;
+  look.color = image->color;
+  look.type = image->type;
+  look.fillMethod = image->fillMethod;
+  look.fillOrigin = image->fillOrigin;
+  look.fillClockwise = image->fillClockwise;
+  look.fillAmount = image->fillAmount();
+}
+
+void CopyLook(UiLabelLook& look, const Label* label) {
+  look.shown = label != nullptr;
+  if (!label) return;
+  look.text = label->text;
+  look.color = label->color;
+  look.fontSize = label->fontSize;
+  look.alignment = label->alignment;
+}
+
+void CopyLook(UiSelectableLook& look, const Selectable* selectable) {
+  look.shown = selectable != nullptr;
+  if (!selectable) return;
+  look.interactable = selectable->interactable;
+  look.pressed = selectable->pressed();
+  const auto* slider = dynamic_cast<const Slider*>(selectable);
+  look.slider = slider != nullptr;
+  if (!slider) return;
+  look.direction = slider->direction;
+  look.normalizedValue = slider->normalizedValue();
+}
+}  // namespace
+
+void UiSystem::AddElement(SceneObject& object, const Parts* parts, const RectFrame& frame, int order, Selectable* target) {
+  if (drawCount_ == elements_.size()) elements_.emplace_back();
+  UiElement& e = elements_[drawCount_++];
+  const Parts none;
+  const Parts& p = parts ? *parts : none;
+  e.object = &object;
   e.area = frame.worldRect();
   e.pivot = frame.origin;
   e.scale = frame.scale;
   e.angle = frame.angle;
   e.canvasOrder = order;
-  if (parts) {
-    e.rect = parts->rect;
-    e.image = parts->image;
-    e.label = parts->label;
-    e.selectable = parts->selectable;
-  }
-  return e;
+  CopyLook(e.image, p.image);
+  CopyLook(e.label, p.label);
+  CopyLook(e.selectable, p.selectable);
+  e.widget = p.selectable;
+  e.stopsPointer = (p.image && p.image->raycastTarget) || (p.label && p.label->raycastTarget) || p.selectable;
+  e.pointerTarget = target;
 }
-}  // namespace
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
   SceneObject& root = canvas.object();
   if (!root.activeInHierarchy()) return;
+  Selectable* target = nullptr;
+  for (const SceneObject* o = &root; o && !target; o = o->parent())
+    if (const Parts* parts = PartsOf(*o)) target = parts->selectable;
   const RectFrame frame = CanvasFrame();
-  drawList_.push_back(ElementOf(PartsOf(root), frame, canvas.sortOrder));
-  drawList_.back().object = &root;
-  LayoutChildren(root, frame, canvas.sortOrder);
+  AddElement(root, PartsOf(root), frame, canvas.sortOrder, target);
+  LayoutChildren(root, frame, canvas.sortOrder, target);
 }
 
-void UiSystem::LayoutChildren(SceneObject& object, const RectFrame& frame, int order) {
+void UiSystem::LayoutChildren(SceneObject& object, const RectFrame& frame, int order, Selectable* target) {
   for (const auto& owned : object.children()) {
     SceneObject& child = *owned;
     if (!child.activeInHierarchy()) continue;
     const Parts* parts = PartsOf(child);
     if (parts && parts->canvas) continue;  // laid out as a canvas of its own
+    Selectable* own = parts && parts->selectable ? parts->selectable : target;
     if (!parts || !parts->rect) {
-      LayoutChildren(child, frame, order);
+      LayoutChildren(child, frame, order, own);
       continue;
     }
-    const RectFrame own = parts->rect->Place(frame);
-    drawList_.push_back(ElementOf(parts, own, order));
-    drawList_.back().object = &child;
-    LayoutChildren(child, own, order);
+    const RectFrame placed = parts->rect->Place(frame);
+    AddElement(child, parts, placed, order, own);
+    LayoutChildren(child, placed, order, own);
   }
 }
 
@@ -81,14 +120,8 @@ void UiSystem::LayoutChildren(SceneObject& object, const RectFrame& frame, int o
 
 UiSystem::Hit UiSystem::HitAt(const Vec2& p) {
   if (!Screen::OnCanvas(p)) return {};
-  for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
-    const UiElement& e = *it;
-    const bool stops = (e.image && e.image->raycastTarget) || (e.label && e.label->raycastTarget) || e.selectable;
-    if (!stops || !e.area.Contains(p)) continue;
-    for (const SceneObject* o = e.object; o; o = o->parent())
-      if (const Parts* parts = PartsOf(*o); parts && parts->selectable) return {true, parts->selectable};
-    return {true, nullptr};
-  }
+  for (const UiElement& e : std::views::reverse(drawList()))
+    if (e.stopsPointer && e.area.Contains(p)) return {true, e.pointerTarget.get()};
   return {};
 }
 

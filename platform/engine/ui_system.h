@@ -1,7 +1,14 @@
-// The UI system: lays out every active canvas once per frame (after the late
-// frame) into a draw list the window reads, and routes pointer input to the
-// widgets. Pointer events come in screen pixels, from the window or a test:
-// PointerDown / PointerMove / PointerUp, each with a pointer id for multi-touch.
+// The UI system: lays out every active canvas into a draw list the window
+// reads, and routes pointer input to the widgets. Pointer events come in screen
+// pixels, from the window or a test: PointerDown / PointerMove / PointerUp,
+// each with a pointer id for multi-touch.
+//
+// The draw list holds plain values copied from the widgets (rectangles,
+// colours, sprite names, texts, slider positions) and checked handles, so it
+// stays safe to read after the step that built it frees objects. Layout() runs
+// when asked: the window lays out after each step, and every routing call lays
+// out before it looks for a hit, so a press always meets the widgets as they
+// are then. The list's storage is reused from one layout to the next.
 //
 // Draw order: canvases by sort order (equal orders in the order they became
 // active), and within a canvas the hierarchy in depth-first order, so a later
@@ -15,6 +22,8 @@
 #pragma once
 
 #include <map>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,29 +34,62 @@
 
 namespace engine {
 
-// One laid-out rectangle, valid until the next layout.
+// What the window draws of an element's Image.
+struct UiImageLook {
+  bool shown = false;
+  std::string sprite;
+  Color color;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  float fillAmount = 1.f;
+};
+
+// What the window draws of an element's Label.
+struct UiLabelLook {
+  bool shown = false;
+  std::string text;
+  Color color;
+  float fontSize = 36.f;
+  TextAlignment alignment = TextAlignment::Center;
+};
+
+// The state of an element's Selectable that its look depends on.
+struct UiSelectableLook {
+  bool shown = false;
+  bool interactable = true;
+  bool pressed = false;
+  bool slider = false;  // the fields below are a slider's
+  SliderDirection direction = SliderDirection::LeftToRight;
+  float normalizedValue = 0.f;
+};
+
+// One laid-out rectangle, as values copied at layout.
 struct UiElement {
-  SceneObject* object = nullptr;
-  RectTransform* rect = nullptr;
+  Ref<SceneObject> object;
   Rect area;         // canvas units
   Vec2 pivot{0.f};   // where the pivot sits, canvas units
   Vec2 scale{1.f};   // local units to canvas units
   float angle = 0.f; // drawing rotation about the pivot, degrees
   int canvasOrder = 0;
-  Image* image = nullptr;  // enabled widgets on the element's object, or null
-  Label* label = nullptr;
-  Selectable* selectable = nullptr;
+  UiImageLook image;
+  UiLabelLook label;
+  UiSelectableLook selectable;
+  Ref<Selectable> widget;  // the element's own enabled Selectable, if any
+  // Whether the element stops the pointer, and the widget a press on it goes to.
+  bool stopsPointer = false;
+  Ref<Selectable> pointerTarget;
 };
 
 class UiSystem : public System {
  public:
   explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
 
-  void OnAfterLateFrame() override { Layout(); }
-
-  // Lays out every active canvas now; the draw list holds the result, bottom first.
+  // Lays out every active canvas now; the draw list holds the result, bottom
+  // first, until the next layout.
   void Layout();
-  const std::vector<UiElement>& drawList() const { return drawList_; }
+  std::span<const UiElement> drawList() const { return {elements_.data(), drawCount_}; }
 
   // Pointer input in screen pixels. PointerDown returns true when the press hit the UI.
   bool PointerDown(const Vec2& screenPixel, int pointer = 0);
@@ -103,13 +145,18 @@ class UiSystem : public System {
     Selectable* target = nullptr;
   };
   void LayoutCanvas(Canvas& canvas);
-  void LayoutChildren(SceneObject& object, const RectFrame& frame, int order);
+  // `target` is the nearest enabled Selectable on `object` or above it.
+  void LayoutChildren(SceneObject& object, const RectFrame& frame, int order, Selectable* target);
+  // Appends an element, reusing the storage of an earlier layout.
+  void AddElement(SceneObject& object, const Parts* parts, const RectFrame& frame, int order, Selectable* target);
   Hit HitAt(const Vec2& canvasPoint);
 
   Runtime& runtime_;
   std::unordered_map<const SceneObject*, Parts> parts_;
   std::vector<Ref<Canvas>> canvases_;  // in the order they became active
-  std::vector<UiElement> drawList_;
+  std::vector<Canvas*> sortedCanvases_;
+  std::vector<UiElement> elements_;  // the first drawCount_ are the draw list
+  size_t drawCount_ = 0;
   std::map<int, Ref<Selectable>> held_;
 };
 

@@ -41,6 +41,17 @@ class RunAt : public engine::Component {
 
 // Makes the camera's circle fade an owned pass.
 class CircleFade : public engine::Component {};
+
+// Pixels in the first marker colour between two columns of a 1280x720 picture.
+int MarkerPixels(const Picture& shot, int fromX, int toX) {
+  int count = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = fromX; x < toX; ++x) {
+      const Color c = shot.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
+      count += c.r > 0.8f && c.g < 0.4f && c.b < 0.4f ? 1 : 0;
+    }
+  return count;
+}
 }  // namespace
 
 // A scene seen through the window: the sky, a ground plane, a red box ahead,
@@ -268,13 +279,7 @@ TEST_F(WindowTest, GunViewFogParticlesMarkersAndAdsAreDrawn) {
   EXPECT_LT(Distance(spark, settings.Fogged({1.f, 0.f, 1.f, 1.f}, sparkDistance)), 0.03f) << "a particle, fogged";
 
   // The target behind on the left: a marker on the left edge, in the first marker colour.
-  int markerPixels = 0;
-  for (int y = 0; y < 720; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const Color c = shot.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
-      markerPixels += c.r > 0.8f && c.g < 0.4f && c.b < 0.4f ? 1 : 0;
-    }
-  EXPECT_GT(markerPixels, 200);
+  EXPECT_GT(MarkerPixels(shot, 0, 120), 200);
 
   const Vec2 banner = CanvasPixel({frontend::kAdBannerArea.min.x + 10.f, frontend::kAdBannerArea.min.y + 10.f});
   EXPECT_LT(Distance(shot.AtFromBottom(banner), {0.12f, 0.12f, 0.16f, 1.f}), 0.03f);
@@ -285,4 +290,30 @@ TEST_F(WindowTest, GunViewFogParticlesMarkersAndAdsAreDrawn) {
     EXPECT_LT(Distance(card.AtFromBottom(p), {0.06f, 0.06f, 0.09f, 1.f}), 0.02f) << "the card covers the window";
   EXPECT_GT(Distance(card.AtFromBottom(CanvasPixel(frontend::kAdCardCloseButton.center() + Vec2(30.f, 0.f))), {0.06f, 0.06f, 0.09f, 1.f}), 0.1f)
       << "the close button shows";
+}
+
+// Two targets behind the camera, one on each side: the left one's marker sits
+// under an opaque panel, the right one's in the open.
+TEST_F(WindowTest, OffScreenMarkersLieUnderTheUi) {
+  BuildScene();
+  const Color panel{0.15f, 0.15f, 0.2f, 1.f};
+  runtime().Build([&] {
+    auto* indicator = runtime().CreateObject("indicator")->AddComponent<engine::OffscreenIndicator>();
+    for (const float side : {-10.f, 10.f}) {
+      engine::SceneObject* target = runtime().CreateObject("behind");
+      target->transform().SetPosition({side, 1.f, -1.f});
+      indicator->AddTarget(*target, 0);
+    }
+    NewRect(NewCanvas(), "panel", {-660.f, 0.f}, {600.f, 1080.f})->AddComponent<engine::Image>()->color = panel;
+  });
+  frontend::WindowOptions options;
+  options.screenshots = {{(kArtefacts / "marker_under_panel.png").string(), std::nullopt}};
+  options.maxSeconds = 0.05;
+  ASSERT_EQ(frontend::RunWindow(runtime(), options), 0);
+
+  const Picture shot = Picture::Load(kArtefacts / "marker_under_panel.png");
+  ASSERT_EQ(shot.width, 1280);
+  EXPECT_EQ(MarkerPixels(shot, 0, 120), 0) << "the panel covers the left marker";
+  EXPECT_LT(Distance(shot.AtFromBottom({40.f, 360.f}), panel), 0.02f);
+  EXPECT_GT(MarkerPixels(shot, 1160, 1280), 200) << "the right marker shows";
 }

@@ -90,9 +90,8 @@ TEST_F(UiLayoutTest, TheDrawListFollowsSortOrderThenTheHierarchyAndSkipsInactive
 
   ui().Layout();
   std::vector<std::string> names;
-  for (const engine::UiElement& e : ui().drawList())
-    if (e.rect) names.push_back(e.rect->object().name());
-  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
+  for (const engine::UiElement& e : ui().drawList()) names.push_back(e.object->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"canvas", "a", "b", "c", "canvas", "d"}));
 }
 
 TEST_F(UiLayoutTest, ScreenPixelsMapOntoTheCanvasWithBarsOnTheLongSide) {

@@ -104,6 +104,14 @@ TEST_F(DeathTest, ADirectDeathKeepsTheHealthAndALaterKillRunsItAgainWithTheRepor
   EXPECT_EQ(gm()->currentRemaingEnemies, 1);
 }
 
+TEST_F(DeathTest, AKilledEnemyLosesItsOffScreenMarker) {
+  Open();
+  engine::SceneObject* enemy = Character("Enemy");
+  ASSERT_TRUE(gm()->indicator->HasTarget(*enemy));
+  Health("Enemy")->ApplyDamage(100, false);
+  EXPECT_FALSE(gm()->indicator->HasTarget(*enemy));
+}
+
 TEST_F(DeathTest, ACharacterSetToGoIsRemovedFourSecondsOfGameTimeAfterDeath) {
   const struct {
     float timeScale;
