@@ -16,10 +16,17 @@ class MainMenuTest : public UiTest {
     StepFrames(1);
   }
 
-  // Presses the active button of that name where a player would: at its centre.
+  // Presses the button where a player would: at its centre. A path with a
+  // slash is looked up below the gameplay canvas, whose panels share names.
   void Press(const std::string& button) {
     engine::SceneObject* object = runtime().FindObject(button);
+    if (button.find('/') != std::string::npos) {
+      engine::SceneObject* canvas = runtime().FindObject("GamePlayCanvas");
+      engine::Transform* found = canvas ? canvas->transform().Find(button) : nullptr;
+      object = found ? &found->object() : nullptr;
+    }
     ASSERT_NE(object, nullptr) << button;
+    ASSERT_TRUE(object->activeInHierarchy()) << button << " is not shown";
     ClickAt(engine::RectTransform::Of(*object).worldRect().center());
     StepFrames(1);
   }
@@ -42,10 +49,12 @@ TEST_F(MainMenuTest, TheMenuRunsAtNormalSpeedWhateverTheLevelLeft) {
     time().timeScale = c.timeScale;
     time().fixedDeltaTime = c.physicsStep;
     if (c.paused)
-      Press("Pause");
-    else
+      Press("GamePlayHUD/Pause");
+    else {
       GameManager::Instance()->OnPlayerHealthDown();
-    Press("Menu");
+      Press("LevelFailPanel/Stuck/NoThanks");  // the skip offer shows first
+    }
+    Press(c.paused ? "PausePanel/Menu" : "LevelFailPanel/Failed/Menu");
     ASSERT_EQ(runtime().scenes().activeSceneName(), scenes::kMainMenuScene);
     EXPECT_EQ(time().timeScale, 1.f);
     EXPECT_EQ(time().fixedDeltaTime, 0.02f);
