@@ -26,8 +26,9 @@ void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {
 
 void EnemyHealthManager::Death(bool donotPassDamage) {
   ondeath.Invoke();
-  // The dead get no off-screen marker.
+  // The dead get no off-screen marker, now or when the markers are gathered again.
   for (engine::OffscreenIndicator* indicator : runtime().FindAll<engine::OffscreenIndicator>(true)) indicator->RemoveTarget(object());
+  if (auto* marker = GetComponent<OffscreenIndicatorEnemies>()) runtime().Destroy(marker);
   if (spline) spline->Stop();
   if (m_moveAnimator) m_moveAnimator->SetEnabled(false);
   if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {

@@ -110,6 +110,9 @@ TEST_F(DeathTest, AKilledEnemyLosesItsOffScreenMarker) {
   ASSERT_TRUE(gm()->indicator->HasTarget(*enemy));
   Health("Enemy")->ApplyDamage(100, false);
   EXPECT_FALSE(gm()->indicator->HasTarget(*enemy));
+  StepFrames(1);
+  gm()->ShowOffscreenIndicators();  // as a level's cut scene may ask later
+  EXPECT_FALSE(gm()->indicator->HasTarget(*enemy));
 }
 
 TEST_F(DeathTest, ACharacterSetToGoIsRemovedFourSecondsOfGameTimeAfterDeath) {
