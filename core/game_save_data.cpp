@@ -5,10 +5,6 @@
 using engine::OrderedJson;
 
 namespace {
-bool IsInt32(const OrderedJson& v) {
-  return v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX;
-}
-
 std::optional<GunsModelData> DecodeGun(const OrderedJson& value, std::string* error) {
   auto members = engine::MembersOf(value, "GunsModelData", error);
   if (!members) return std::nullopt;
@@ -18,11 +14,12 @@ std::optional<GunsModelData> DecodeGun(const OrderedJson& value, std::string* er
   }
   GunsModelData gun;
   for (auto& [key, v] : (*members)["update"].items()) {
-    if (!IsInt32(v)) {
+    const std::optional<int> step = engine::JsonToInt(v);
+    if (!step) {
       *error = "GunsModelData.update[" + key + "]: expected a 32-bit integer";
       return std::nullopt;
     }
-    gun.update[key] = v.get<int>();
+    gun.update[key] = *step;
   }
   return gun;
 }
@@ -55,7 +52,7 @@ std::optional<GameSaveData> DecodeGameSaveData(const std::string& text, std::str
     return std::nullopt;
   }
   for (const char* field : {"selectedGun", "totalLevelsUnlocked"})
-    if (!m.contains(field) || !IsInt32(m[field])) {
+    if (!m.contains(field) || !engine::JsonToInt(m[field])) {
       why = std::string("GameSaveData.") + field + ": expected a 32-bit integer";
       return std::nullopt;
     }

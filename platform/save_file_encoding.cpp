@@ -20,11 +20,9 @@ std::optional<OrderedJson> MembersOf(const OrderedJson& value, const std::string
 }
 
 std::optional<OrderedJson> ParseSerialized(const std::string& text, std::string* error) {
-  OrderedJson doc = OrderedJson::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    if (error) *error = "not valid JSON";
-    return std::nullopt;
-  }
+  JsonError why;
+  auto doc = ParseJson<OrderedJson>(text, why);
+  if (!doc && error) *error = why.path.empty() ? why.what : why.path + ": " + why.what;
   return doc;
 }
 

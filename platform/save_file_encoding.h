@@ -10,13 +10,12 @@
 
 namespace engine {
 
-using OrderedJson = nlohmann::ordered_json;
-
 // An object of class `typeName` with `members` (an ordered JSON object).
 OrderedJson SerializedObject(const std::string& typeName, OrderedJson members);
 // The members of `value` when it is an object of class `typeName`; else nothing, with the reason in `error`.
 std::optional<OrderedJson> MembersOf(const OrderedJson& value, const std::string& typeName, std::string* error);
-// Parses a whole file's text; nothing (and the reason) when it is not JSON.
+// Parses a whole file's text; nothing (and the reason) when it is not JSON or
+// nests deeper than kMaxJsonDepth.
 std::optional<OrderedJson> ParseSerialized(const std::string& text, std::string* error);
 
 }  // namespace engine

@@ -73,11 +73,9 @@ int ContentNode::Int(int minimum, int maximum) const {
     expected += " in " + std::to_string(minimum) + ".." + std::to_string(maximum);
   else if (minimum != INT32_MIN) expected += " >= " + std::to_string(minimum);
   else if (maximum != INT32_MAX) expected += " <= " + std::to_string(maximum);
-  const Json& v = Need(expected);
-  if (!v.is_number_integer()) Fail(expected);
-  const long long n = v.get<long long>();
-  if (n < minimum || n > maximum) Fail(expected);
-  return static_cast<int>(n);
+  const std::optional<int> n = JsonToInt(Need(expected));
+  if (!n || *n < minimum || *n > maximum) Fail(expected);
+  return *n;
 }
 
 float ContentNode::Float(float minimum, float maximum) const {
@@ -99,9 +97,13 @@ float ContentNode::Float(float minimum, float maximum) const {
 Vec3 ContentNode::Vector3() const {
   const Json& v = Need("[x, y, z]");
   if (!v.is_array() || v.size() != 3) Fail("[x, y, z]");
-  for (const Json& e : v)
-    if (!e.is_number()) Fail("[x, y, z] of numbers");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  float c[3];
+  for (size_t i = 0; i < 3; ++i) {
+    const std::optional<float> f = JsonToFloat(v[i]);
+    if (!f) Fail("[x, y, z] of numbers a float can hold");
+    c[i] = *f;
+  }
+  return {c[0], c[1], c[2]};
 }
 
 Color ContentNode::Colour() const {
@@ -110,9 +112,9 @@ Color ContentNode::Colour() const {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(expected);
   float c[4] = {1.f, 1.f, 1.f, 1.f};
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) Fail(expected);
-    c[i] = v[i].get<float>();
-    if (c[i] < 0.f || c[i] > 1.f) Fail(expected);
+    const std::optional<float> f = JsonToFloat(v[i]);
+    if (!f || *f < 0.f || *f > 1.f) Fail(expected);
+    c[i] = *f;
   }
   return {c[0], c[1], c[2], c[3]};
 }
@@ -121,11 +123,10 @@ ContentFile::ContentFile(const std::filesystem::path& file, const std::string& s
     : name_(shownName.empty() ? file.string() : shownName) {
   const auto text = ReadWholeFile(file);
   if (!text) throw ContentError(name_ + ": cannot be read");
-  try {
-    doc_ = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(name_ + ": not valid JSON (" + e.what() + ")");
-  }
+  JsonError error;
+  auto doc = ParseJson<Json>(*text, error);
+  if (!doc) throw ContentError(name_ + ": " + (error.path.empty() ? "" : error.path + ": ") + error.what);
+  doc_ = std::move(*doc);
 }
 
 }  // namespace engine

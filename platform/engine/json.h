@@ -1,8 +1,61 @@
-// JSON reading and writing (content files, the save file, HTTP answers).
+// JSON reading and writing (content files, the save file, the preferences,
+// HTTP answers). Files we read go through ParseJson, which bounds how deep a
+// document nests: copying, comparing and printing a document recurse, so an
+// unbounded one could exhaust the stack.
 #pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// The deepest nesting of arrays and objects a file we read may have.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Why a text was refused: where (a field path such as "guns[2].cashPrise",
+// empty for the top level or a syntax error) and what is wrong.
+struct JsonError {
+  std::string path;
+  std::string what;
+};
+
+// The document in `text` (Json or OrderedJson). Nothing, with `error` set, when
+// the text is not JSON, nests deeper than kMaxJsonDepth, or holds a number a
+// double cannot hold.
+template <class Document>
+std::optional<Document> ParseJson(std::string_view text, JsonError& error);
+
+extern template std::optional<Json> ParseJson<Json>(std::string_view, JsonError&);
+extern template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, JsonError&);
+
+// The int a JSON integer holds; nothing for a non-integer or one that does not fit.
+template <class Document>
+std::optional<int> JsonToInt(const Document& value) {
+  if (value.is_number_unsigned()) {
+    const std::uint64_t n = value.template get<std::uint64_t>();
+    if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(n);
+  } else if (value.is_number_integer()) {
+    const std::int64_t n = value.template get<std::int64_t>();
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
+  }
+  return std::nullopt;
 }
+
+// The float a JSON number holds; nothing for a non-number or one beyond a float's range.
+template <class Document>
+std::optional<float> JsonToFloat(const Document& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.template get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+}  // namespace engine

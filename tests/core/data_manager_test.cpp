@@ -121,14 +121,16 @@ TEST_F(DataManagerTest, ASecondCopyDestroysItselfAndTheFirstKeepsItsState) {
 }
 
 TEST_F(DataManagerTest, UnreadableOrMistypedFilesAreKeptAsideAndPlayStartsOverKeepingTheCoins) {
-  const char* broken[] = {
+  const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+  const std::string broken[] = {
       "",                                                          // empty
       "{\"$type\": \"GameSaveData\", \"gunsModels\": {",           // torn
       "{\"$type\": \"Other\", \"selectedGun\": 0}",                // another type
       "{\"$type\": \"GameSaveData\", \"gunsModels\": {}, \"selectedGun\": \"x\", \"totalLevelsUnlocked\": 1}",
+      "{\"$type\": \"GameSaveData\", \"gunsModels\": {\"gun_0\": " + nested + "}, \"selectedGun\": 0, \"totalLevelsUnlocked\": 1}",
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : broken) {
+    SCOPED_TRACE(text.substr(0, 100));
     for (auto& e : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove(e.path());
     { std::ofstream(SniperConstants::dataFilepath()) << text; }
     runtime().preferences().SetInt("coins", 700);

@@ -23,6 +23,13 @@ class ContentCopy {
     std::ofstream(folder_ / file) << doc.dump(1);
   }
   void Write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+  // Puts text no JSON value prints as (a number beyond a double, deep nesting) where `change` put "@raw@".
+  void EditRaw(const std::string& file, const std::function<void(engine::Json&)>& change, const std::string& raw) {
+    Edit(file, change);
+    std::string text = *engine::ReadWholeFile(folder_ / file);
+    text.replace(text.find("\"@raw@\""), 7, raw);
+    Write(file, text);
+  }
   const fs::path& folder() const { return folder_; }
 
  private:
@@ -53,8 +60,11 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
   struct Case {
     const char* what;
     std::function<void(ContentCopy&)> breakIt;
-    const char* message;
+    std::string message;
   };
+  const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+  std::string tooDeepAt = "content/levels/level_00.json: gameplay.fogColor";
+  for (int depth = 4; depth <= 65; ++depth) tooDeepAt += "[0]";  // fogColor is the third level; the 65th is refused
   const Case cases[] = {
       {"not JSON", [](ContentCopy& c) { c.Write("guns.json", "{\"guns\": ["); }, "content/guns.json: not valid JSON"},
       {"missing field", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][2].erase("cashPrise"); }); },
@@ -79,6 +89,17 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        "content/levels/level_00.json: layout.boxes[0].size: expected three sizes above 0"},
       {"timeline track", [](ContentCopy& c) { c.Edit("resources/Timeline/BulletCamera/01_other_levels.json", [](engine::Json& d) { d["tracks"][0]["kind"] = "zoom"; }); },
        "content/resources/Timeline/BulletCamera/01_other_levels.json: tracks[0].kind"},
+      {"number beyond a double",
+       [](ContentCopy& c) { c.EditRaw("levels/level_00.json", [](engine::Json& d) { d["gameplay"]["fogDensity"] = "@raw@"; }, "1e380"); },
+       "content/levels/level_00.json: gameplay.fogDensity: number out of range"},
+      {"number beyond a double in an array",
+       [](ContentCopy& c) { c.EditRaw("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["position"][1] = "@raw@"; }, "-1e380"); },
+       "content/levels/level_00.json: layout.boxes[0].position[1]: number out of range"},
+      {"number beyond a float", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["position"] = {0, 1e39, 0}; }); },
+       "content/levels/level_00.json: layout.boxes[0].position: expected [x, y, z] of numbers a float can hold"},
+      {"nesting too deep",
+       [&](ContentCopy& c) { c.EditRaw("levels/level_00.json", [](engine::Json& d) { d["gameplay"]["fogColor"] = "@raw@"; }, nested); },
+       tooDeepAt + ": nested deeper than 64 levels"},
       {"no layout", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d.erase("layout"); }); },
        "content/levels/level_02.json: layout: expected"},
   };
