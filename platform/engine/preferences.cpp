@@ -1,8 +1,7 @@
 #include "platform/engine/preferences.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/json.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -15,18 +14,11 @@ void Preferences::Load() {
   const auto text = ReadWholeFile(file_);
   bool ok = text.has_value();
   if (ok) {
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    ok = doc.is_object();
-    if (ok) {
-      for (const auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
-        const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
-        const nlohmann::json& v = entry["value"];
-        if (type == "int" && v.is_number_integer()) values_[key] = v.get<int>();
-        else if (type == "float" && v.is_number()) values_[key] = v.get<float>();
-        else if (type == "string" && v.is_string()) values_[key] = v.get<std::string>();
-      }
-    }
+    JsonError error;
+    const std::optional<Json> doc = ParseJson<Json>(*text, error);
+    ok = doc && doc->is_object();
+    if (ok)
+      for (const auto& [key, entry] : doc->items()) values_[key] = DecodeEntry(entry);
   }
   if (!ok) {
     const auto aside = file_.string() + ".corrupt";
@@ -35,13 +27,29 @@ void Preferences::Load() {
   }
 }
 
-void Preferences::Save() const {
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value)) doc[key] = {{"type", "int"}, {"value", *i}};
-    else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"type", "float"}, {"value", *f}};
-    else doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+Preferences::Value Preferences::DecodeEntry(const Json& entry) {
+  if (entry.is_object() && entry.contains("type") && entry.contains("value")) {
+    const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
+    const Json& v = entry["value"];
+    if (type == "int")
+      if (const auto i = JsonToInt(v)) return *i;
+    if (type == "float")
+      if (const auto f = JsonToFloat(v)) return *f;
+    if (type == "string" && v.is_string()) return v.get<std::string>();
   }
+  return UnknownEntry{entry.dump()};
+}
+
+Json Preferences::EncodeEntry(const Value& value) {
+  if (auto* i = std::get_if<int>(&value)) return {{"type", "int"}, {"value", *i}};
+  if (auto* f = std::get_if<float>(&value)) return {{"type", "float"}, {"value", *f}};
+  if (auto* s = std::get_if<std::string>(&value)) return {{"type", "string"}, {"value", *s}};
+  return Json::parse(std::get<UnknownEntry>(value).json);  // text this store wrote from a parsed entry
+}
+
+void Preferences::Save() const {
+  Json doc = Json::object();
+  for (const auto& [key, value] : values_) doc[key] = EncodeEntry(value);
   std::string error;
   if (!WriteFileAtomically(file_, doc.dump(1), &error)) Log::Error("preferences: " + error);
 }

@@ -1,12 +1,16 @@
 // The preferences store: typed key/value pairs (integer, float, string) kept
 // in one file of the data folder and replaced atomically on every change.
-// Reading a missing key, or a key of another type, gives the default.
+// Reading a missing key, or a key of another type, gives the default. Entries
+// of the file this store does not understand (another type, a number that does
+// not fit) are kept and written back unchanged.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -29,7 +33,15 @@ class Preferences {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  // A file entry kept as its JSON text.
+  struct UnknownEntry {
+    std::string json;
+  };
+  using Value = std::variant<int, float, std::string, UnknownEntry>;
+  // The value of a file entry {"type": ..., "value": ...}; an UnknownEntry for
+  // any entry this store cannot hold.
+  static Value DecodeEntry(const nlohmann::json& entry);
+  static nlohmann::json EncodeEntry(const Value& value);
   void Set(const std::string& key, Value value);
   void Save() const;
   void Load();

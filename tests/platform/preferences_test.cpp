@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/json.h"
 #include "tests/support/headless_fixture.h"
 
 using PreferencesTest = HeadlessTest;
@@ -41,11 +42,46 @@ TEST_F(PreferencesTest, TheFileIsReadableByTheUserOnlyAndLeavesNoTemporaryFiles)
 
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
   const auto file = runtime().preferences().file();
-  { std::ofstream(file) << "{not json"; }
+  const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {std::string("{not json"), "{\"a\": {\"type\": \"list\", \"value\": " + nested + "}}"}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    std::filesystem::remove(file.string() + ".corrupt");
+    { std::ofstream(file) << text; }
+    engine::Log::Clear();
+    Relaunch();
+    EXPECT_FALSE(runtime().preferences().HasKey("a"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    EXPECT_TRUE(LogContains("cannot be read"));
+  }
+}
+
+TEST_F(PreferencesTest, EntriesTheStoreCannotHoldAreKeptUnchangedAndNumbersDoNotWrap) {
+  const auto file = runtime().preferences().file();
+  const engine::Json kept = engine::Json::parse(R"({
+    "beyond int": {"type": "int", "value": 4294967296},
+    "beyond 64 bits": {"type": "int", "value": 18446744073709551615},
+    "fraction": {"type": "int", "value": 2.5},
+    "beyond float": {"type": "float", "value": 1e300},
+    "list": {"type": "list", "value": [1, "two", {"three": 3.25}]},
+    "bare": 7,
+    "no value": {"type": "int"}
+  })");
+  { std::ofstream(file) << kept.dump(); }
   Relaunch();
-  EXPECT_FALSE(runtime().preferences().HasKey("a"));
-  EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
-  EXPECT_TRUE(LogContains("cannot be read"));
+  auto& prefs = runtime().preferences();
+  for (const auto& [key, entry] : kept.items()) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(prefs.HasKey(key));
+    EXPECT_EQ(prefs.GetInt(key, -1), -1);
+    EXPECT_EQ(prefs.GetFloat(key, -1.f), -1.f);
+  }
+  prefs.SetInt("coins", 5);
+  prefs.DeleteKey("bare");
+  const engine::Json written = engine::Json::parse(*engine::ReadWholeFile(file));
+  engine::Json expected = kept;
+  expected.erase("bare");
+  expected["coins"] = {{"type", "int"}, {"value", 5}};
+  EXPECT_EQ(written, expected);
 }
 
 TEST_F(PreferencesTest, AFailedAtomicWriteLeavesTheOldFileAndReportsWhy) {
