@@ -50,12 +50,20 @@ void DataManager::LoadSaveDataFile() {
   }
   std::string why = "cannot be read";
   if (const auto text = engine::ReadWholeFile(path)) {
-    if (auto data = DecodeGameSaveData(*text, &why)) {
+    auto data = DecodeGameSaveData(*text, &why);
+    if (data && GameSaveDataInRange(*data, SaveLimits(), &why)) {
       dataContainer = std::move(*data);
       return;
     }
   }
   KeepUnreadableFileAside(why);
+}
+
+GameSaveLimits DataManager::SaveLimits() const {
+  GameSaveLimits limits;
+  limits.totalLevels = totalLevel;
+  if (allStaticData) limits.guns = allStaticData->gunData;
+  return limits;
 }
 
 // An unreadable save cannot be repaired; it is kept beside the new one for a

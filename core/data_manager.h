@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_save_data.h"
+#include "core/game_save_range.h"
 #include "core/singleton_base.h"
 #include "core/static_data.h"
 #include "platform/engine/event.h"
@@ -49,6 +50,8 @@ class DataManager : public SingletonBase<DataManager> {
   engine::Routine AddNewGunInTheDataFile(int index);
   // Starts SaveGameFile (writing at once); the handle waits for its end.
   engine::RoutineHandle StartSave();
+  // What a loaded record may hold: the levels up to totalLevel and the guns of allStaticData.
+  GameSaveLimits SaveLimits() const;
   void WriteFile();
   void KeepUnreadableFileAside(const std::string& why);
 };

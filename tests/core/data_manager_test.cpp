@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/data_manager.h"
 #include "core/sniper_constants.h"
@@ -12,10 +13,19 @@
 namespace {
 class DataManagerTest : public HeadlessTest {
  protected:
-  DataManager* Launch() {
-    DataManager* dm = runtime().CreateObject("DataManager")->AddComponent<DataManager>();
+  // A manager configured as a scene would, before it loads the file.
+  DataManager* Launch(const GameStaticDataContainer* staticData = nullptr, int totalLevel = 20) {
+    DataManager* dm = nullptr;
+    runtime().Build([&] {
+      dm = runtime().CreateObject("DataManager")->AddComponent<DataManager>();
+      dm->allStaticData = staticData;
+      dm->totalLevel = totalLevel;
+    });
     StepFrames(1);
     return dm;
+  }
+  void ClearDataFolder() {
+    for (auto& e : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove(e.path());
   }
   GameSaveData FileContent() {
     std::string error;
@@ -128,10 +138,12 @@ TEST_F(DataManagerTest, UnreadableOrMistypedFilesAreKeptAsideAndPlayStartsOverKe
       "{\"$type\": \"Other\", \"selectedGun\": 0}",                // another type
       "{\"$type\": \"GameSaveData\", \"gunsModels\": {}, \"selectedGun\": \"x\", \"totalLevelsUnlocked\": 1}",
       "{\"$type\": \"GameSaveData\", \"gunsModels\": {\"gun_0\": " + nested + "}, \"selectedGun\": 0, \"totalLevelsUnlocked\": 1}",
+      "{\"$type\": \"GameSaveData\", \"gunsModels\": {\"gun_0\": {\"$type\": \"GunsModelData\", \"update\": {}}}, "
+      "\"selectedGun\": 18446744073709551615, \"totalLevelsUnlocked\": 1}",  // beyond 64 bits
   };
   for (const std::string& text : broken) {
     SCOPED_TRACE(text.substr(0, 100));
-    for (auto& e : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove(e.path());
+    ClearDataFolder();
     { std::ofstream(SniperConstants::dataFilepath()) << text; }
     runtime().preferences().SetInt("coins", 700);
     engine::Log::Clear();
@@ -143,6 +155,84 @@ TEST_F(DataManagerTest, UnreadableOrMistypedFilesAreKeptAsideAndPlayStartsOverKe
     EXPECT_EQ(SaveFileCount(), 2);  // the new file and the one kept aside
     runtime().DestroyNow(&dm->object());
   }
+}
+
+namespace {
+// Two guns: gun 0 with two scope steps and one ammo step, gun 1 with no upgrade steps.
+GameStaticDataContainer TwoGuns() {
+  GameStaticDataContainer s;
+  s.gunData.resize(2);
+  s.gunData[0].upgradedata.scope = {{100, 0}, {200, 1}};
+  s.gunData[0].upgradedata.ammo = {{50, 0}};
+  return s;
+}
+
+// Every field at the edge of its range: all three levels, the last scope step, the last gun.
+GameSaveData EdgeRecord() {
+  GameSaveData d;
+  d.gunsModels["gun_0"].update = {{"scopeUpdate", 1}, {"ammoUpdate", 0}};
+  d.gunsModels["gun_1"] = {};
+  d.selectedGun = 1;
+  d.totalLevelsUnlocked = 3;
+  return d;
+}
+}  // namespace
+
+TEST_F(DataManagerTest, ARecordWithinTheContentLoadsAsSaved) {
+  const GameStaticDataContainer guns = TwoGuns();
+  ASSERT_TRUE(engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(EdgeRecord())));
+  DataManager* dm = Launch(&guns, 3);
+  EXPECT_EQ(dm->dataContainer, EdgeRecord());
+  EXPECT_FALSE(LogContains("unreadable"));
+}
+
+TEST_F(DataManagerTest, AFieldOutOfRangeMarksTheFileDamaged) {
+  const GameStaticDataContainer guns = TwoGuns();
+  struct Case {
+    const char* field;
+    std::function<void(GameSaveData&)> change;
+  };
+  const Case cases[] = {
+      {"totalLevelsUnlocked: 0", [](GameSaveData& d) { d.totalLevelsUnlocked = 0; }},
+      {"totalLevelsUnlocked: -5", [](GameSaveData& d) { d.totalLevelsUnlocked = -5; }},
+      {"totalLevelsUnlocked: 4", [](GameSaveData& d) { d.totalLevelsUnlocked = 4; }},
+      {"selectedGun: gun 99", [](GameSaveData& d) { d.selectedGun = 99; }},
+      {"selectedGun: gun -1", [](GameSaveData& d) { d.selectedGun = -1; }},
+      {"selectedGun: gun 1 is not owned", [](GameSaveData& d) { d.gunsModels.erase("gun_1"); }},
+      {"gunsModels[gun_2]", [](GameSaveData& d) { d.gunsModels["gun_2"]; }},
+      {"gunsModels[gun_01]", [](GameSaveData& d) { d.gunsModels["gun_01"]; }},
+      {"gunsModels[gun_-1]", [](GameSaveData& d) { d.gunsModels["gun_-1"]; }},
+      {"gunsModels[sword]", [](GameSaveData& d) { d.gunsModels["sword"]; }},
+      {"gunsModels[gun_0].update[scopeUpdate]: 2", [](GameSaveData& d) { d.gunsModels["gun_0"].update["scopeUpdate"] = 2; }},
+      {"gunsModels[gun_0].update[ammoUpdate]: -1", [](GameSaveData& d) { d.gunsModels["gun_0"].update["ammoUpdate"] = -1; }},
+      {"gunsModels[gun_1].update[muzzleUpdate]: 0", [](GameSaveData& d) { d.gunsModels["gun_1"].update["muzzleUpdate"] = 0; }},
+      {"gunsModels[gun_0].update[laserUpdate]", [](GameSaveData& d) { d.gunsModels["gun_0"].update["laserUpdate"] = 0; }},
+  };
+  GameSaveData initial;
+  initial.gunsModels["gun_0"];
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.field);
+    ClearDataFolder();
+    GameSaveData record = EdgeRecord();
+    k.change(record);
+    ASSERT_TRUE(engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(record)));
+    runtime().preferences().SetInt("coins", 700);
+    engine::Log::Clear();
+    DataManager* dm = Launch(&guns, 3);
+    EXPECT_TRUE(LogContains(std::string("unreadable (GameSaveData.") + k.field));
+    EXPECT_EQ(dm->dataContainer, initial);
+    EXPECT_EQ(runtime().preferences().GetInt("coins"), 700);
+    EXPECT_EQ(SaveFileCount(), 2);  // the new file and the one kept aside
+    runtime().DestroyNow(&dm->object());
+  }
+}
+
+TEST_F(DataManagerTest, WithoutTheGunTableAnyNonNegativeGunAndStepLoads) {
+  GameSaveData record;
+  record.gunsModels["gun_7"].update["ammoUpdate"] = 30;
+  record.selectedGun = 7;
+  ASSERT_TRUE(engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(record)));
+  EXPECT_EQ(Launch()->dataContainer, record);
 }
 
 TEST_F(DataManagerTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFileNeverATornOne) {
