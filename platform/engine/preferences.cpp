@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_error.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -10,29 +11,32 @@ namespace engine {
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Preferences::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  const auto text = ReadWholeFile(file_);
-  bool ok = text.has_value();
-  if (ok) {
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    ok = doc.is_object();
-    if (ok) {
-      for (const auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
-        const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
-        const nlohmann::json& v = entry["value"];
-        if (type == "int" && v.is_number_integer()) values_[key] = v.get<int>();
-        else if (type == "float" && v.is_number()) values_[key] = v.get<float>();
-        else if (type == "string" && v.is_string()) values_[key] = v.get<std::string>();
-      }
-    }
+  const DataFileRead read = ReadDataFile(file_);
+  if (read.status == DataFileRead::Status::Missing) return;
+  if (read.status != DataFileRead::Status::Whole) throw DataError("preferences " + file_.string() + " " + read.Problem());
+  const nlohmann::json doc = nlohmann::json::parse(read.content, nullptr, false);
+  if (!doc.is_object()) {
+    KeepDamagedFileAside();
+    return;
   }
-  if (!ok) {
-    const auto aside = file_.string() + ".corrupt";
-    std::filesystem::rename(file_, aside, ec);
-    Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside + ", starting empty");
+  for (const auto& [key, entry] : doc.items()) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
+    const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
+    const nlohmann::json& v = entry["value"];
+    if (type == "int" && v.is_number_integer()) values_[key] = v.get<int>();
+    else if (type == "float" && v.is_number()) values_[key] = v.get<float>();
+    else if (type == "string" && v.is_string()) values_[key] = v.get<std::string>();
   }
+}
+
+// A file that cannot be decoded is moved aside under a name of its own, for a
+// person to look at; when it cannot be moved the start stops, so that the
+// next write does not replace it.
+void Preferences::KeepDamagedFileAside() {
+  std::string error;
+  const auto aside = KeepAside(file_, ".corrupt", &error);
+  if (!aside) throw DataError("preferences " + file_.string() + " cannot be decoded and cannot be kept aside: " + error);
+  Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside->string() + ", starting empty");
 }
 
 void Preferences::Save() const {
@@ -43,7 +47,9 @@ void Preferences::Save() const {
     else doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
   }
   std::string error;
-  if (!WriteFileAtomically(file_, doc.dump(1), &error)) Log::Error("preferences: " + error);
+  if (WriteFileAtomically(file_, doc.dump(1), &error)) return;
+  writeFailed_ = true;
+  Log::Error("preferences: " + error);
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
