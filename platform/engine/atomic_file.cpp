@@ -29,17 +29,6 @@ void KeepToOwner(int fd, const struct stat& st) {
   if (st.st_mode & 077) ::fchmod(fd, st.st_mode & 0700);
 }
 
-// ".<name>.tmp-XXXXXX", as CreateTemporaryFor names them.
-bool IsTemporaryName(const std::string& name) {
-  const size_t tail = kTemporaryMark.size() + kTemporaryRandomChars;
-  if (name.size() < 2 + tail || name[0] != '.') return false;
-  const size_t mark = name.size() - tail;
-  if (name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0) return false;
-  for (size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
-
 }  // namespace
 
 FileCalls& DataFileCalls() {
@@ -192,11 +181,21 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
   }
 }
 
+bool IsTemporaryFileName(const std::string& name) {
+  const size_t tail = kTemporaryMark.size() + kTemporaryRandomChars;
+  if (name.size() < 2 + tail || name[0] != '.') return false;
+  const size_t mark = name.size() - tail;
+  if (name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0) return false;
+  for (size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 int RemoveStaleTemporaries(const std::filesystem::path& folder) {
   int removed = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsTemporaryName(it->path().filename().string())) continue;
+    if (!IsTemporaryFileName(it->path().filename().string())) continue;
     std::error_code typeError;
     if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;

@@ -62,6 +62,8 @@ bool AppendWholeLine(int fd, std::string_view line, std::string* error);
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, const std::string& suffix,
                                                std::string* error);
 
+// True for a name of the form CreateTemporaryFor gives: ".<name>.tmp-XXXXXX".
+bool IsTemporaryFileName(const std::string& name);
 // Removes from `folder` the regular files named like the temporary files of
 // WriteFileAtomically, which only an interrupted write leaves; how many.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
