@@ -52,7 +52,8 @@ void DataManager::LoadSaveDataFile() {
     Log::Info("No Data File Loaded");
     return;
   }
-  if (read.status != engine::DataFileRead::Status::Whole) throw engine::DataError("save file " + path + " " + read.Problem());
+  if (read.status != engine::DataFileRead::Status::Whole)
+    throw engine::DataError("save file " + path + " " + read.Problem());
   std::string why;
   if (auto data = DecodeGameSaveData(read.content, &why)) {
     dataContainer = std::move(*data);

@@ -17,7 +17,9 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kTemporaryRandomChars = 6;  // mkstemp's XXXXXX
 
-int RenamePaths(const char* from, const char* to, unsigned flags) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags); }
+int RenamePaths(const char* from, const char* to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
 
 bool Fail(std::string* error, const std::string& what, const std::filesystem::path& p) {
   if (error) *error = what + " " + p.string() + ": " + std::strerror(errno);
@@ -165,7 +167,8 @@ bool AppendWholeLine(int fd, std::string_view line, std::string* error) {
     return false;
   }
   *error = "short write";
-  if (n > 0 && before >= 0 && ::ftruncate(fd, before) != 0) *error += std::string(", not cut back: ") + std::strerror(errno);
+  if (n > 0 && before >= 0 && ::ftruncate(fd, before) != 0)
+    *error += std::string(", not cut back: ") + std::strerror(errno);
   return false;
 }
 

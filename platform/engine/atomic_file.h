@@ -2,8 +2,10 @@
 // a FIFO or a device, and says why a file could not be read. A file is
 // replaced atomically (a temporary ".<name>.tmp-XXXXXX" in the same folder,
 // fsync, rename over the old one, fsync of the folder), so a crash leaves the
-// old content or the new, never a torn or empty file; a failed write leaves
-// the old file. An appended line is written whole or not at all. Files read,
+// old content or the new, never a torn or empty file. A write that fails
+// leaves the old file, except when only the folder sync fails: the new content
+// is then in place but may not outlive a power cut, and the write still counts
+// as failed. An appended line is written whole or not at all. Files read,
 // written or appended here are left readable by the user only.
 #pragma once
 

@@ -13,7 +13,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 void Preferences::Load() {
   const DataFileRead read = ReadDataFile(file_);
   if (read.status == DataFileRead::Status::Missing) return;
-  if (read.status != DataFileRead::Status::Whole) throw DataError("preferences " + file_.string() + " " + read.Problem());
+  if (read.status != DataFileRead::Status::Whole)
+    throw DataError("preferences " + file_.string() + " " + read.Problem());
   const nlohmann::json doc = nlohmann::json::parse(read.content, nullptr, false);
   if (!doc.is_object()) {
     KeepDamagedFileAside();
@@ -35,7 +36,8 @@ void Preferences::Load() {
 void Preferences::KeepDamagedFileAside() {
   std::string error;
   const auto aside = KeepAside(file_, ".corrupt", &error);
-  if (!aside) throw DataError("preferences " + file_.string() + " cannot be decoded and cannot be kept aside: " + error);
+  if (!aside)
+    throw DataError("preferences " + file_.string() + " cannot be decoded and cannot be kept aside: " + error);
   Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside->string() + ", starting empty");
 }
 

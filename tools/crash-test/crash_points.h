@@ -12,7 +12,8 @@
 
 #include "platform/engine/atomic_file.h"
 
-enum class KillMoment { BeforeCall, AfterCall, MidWrite };  // MidWrite: half of a write done; else BeforeCall
+// MidWrite: once half of a write is done; at a point that is not a write, as BeforeCall.
+enum class KillMoment { BeforeCall, AfterCall, MidWrite };
 
 struct KillPlan {
   int point = 1;  // 1-based, in the order reached
