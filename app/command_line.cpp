@@ -40,7 +40,8 @@ std::string CommandLineHelp() {
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
-         "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments or bad content.\n";
+         "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
+         "data folder or file, 4 a save or preferences write failed (the result line has \"saved\": false).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 
 #include "app/autopilot.h"
@@ -11,6 +12,7 @@
 #include "core/sniper_constants.h"
 #include "frontend/window_app.h"
 #include "platform/engine/content_reader.h"
+#include "platform/engine/data_error.h"
 #include "platform/engine/headless.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
@@ -84,7 +86,9 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   if (outcome == Outcome::Complete)
     if (auto* panel = rt.FindFirst<LevelCompletePanelHandler>()) r.reward = panel->coinEarned;
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
-  if (DataManager* data = DataManager::Instance()) r.levelsUnlocked = data->GetTotalLevelsUnlocked();
+  DataManager* data = DataManager::Instance();
+  if (data) r.levelsUnlocked = data->GetTotalLevelsUnlocked();
+  r.saved = !rt.preferences().writeFailed() && !(data && data->SaveFailed());
   r.frames = rt.time().frameCount;
   r.gameSeconds = rt.time().time;
   return r;
@@ -97,12 +101,14 @@ std::string ResultLine(const SessionResult& r) {
                        {"kills", r.kills},         {"headShots", r.headShots},
                        {"reward", r.reward},       {"coins", r.coins},
                        {"levelsUnlocked", r.levelsUnlocked}, {"frames", r.frames},
-                       {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds}};
+                       {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds},
+                       {"saved", r.saved}};
   return line.dump();
 }
 
-int ExitCode(Outcome outcome) {
-  switch (outcome) {
+int ExitCode(const SessionResult& result) {
+  if (!result.saved) return 4;
+  switch (result.outcome) {
     case Outcome::Complete: return 0;
     case Outcome::Failed: return 1;
     case Outcome::Timeout: return 2;
@@ -136,9 +142,16 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.dataFolder = options.dataDir;
   runtimeOptions.seed = options.seed;
-  engine::Runtime rt(runtimeOptions);
-  scenes::RegisterGameScenes(rt, content);
-  scenes::BuildPersistentManagers(rt, content, settings);
+  std::unique_ptr<engine::Runtime> runtime;
+  try {
+    runtime = std::make_unique<engine::Runtime>(runtimeOptions);
+    scenes::RegisterGameScenes(*runtime, content);
+    scenes::BuildPersistentManagers(*runtime, content, settings);  // loads the save file
+  } catch (const engine::DataError& e) {
+    err << "sniper: " << e.what() << "\n";
+    return 3;
+  }
+  engine::Runtime& rt = *runtime;
   if (options.autoplay != AutoplayMode::Off) {
     auto style = options.autoplay == AutoplayMode::Blunder ? AutopilotStyle::Blunder : AutopilotStyle::Play;
     rt.AddSystem(std::make_unique<Autopilot>(rt, style));
@@ -168,7 +181,7 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (options.headless) out << ResultLine(result) << std::endl;
   if (options.stats) out << stats.Line() << std::endl;
-  return ExitCode(result.outcome);
+  return ExitCode(result);
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // deployment settings, builds the managers and scenes, opens the level or the
 // main menu, steps frames (with the autopilot when asked) until the level is
 // won or lost or the time limit passes, then reports the result and, when
-// asked, the frame statistics.
+// asked, the frame statistics. A data folder, save or preferences file that
+// cannot be used stops the start with code 3.
 #pragma once
 
 #include <functional>
@@ -28,11 +29,13 @@ struct SessionResult {
   int frames = 0;
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
+  bool saved = true;  // false when a write of the save file or the preferences failed
 };
 
 // The one JSON line a headless run prints.
 std::string ResultLine(const SessionResult& result);
-int ExitCode(Outcome outcome);
+// 0 complete, 1 failed, 2 timeout; 4 whatever the outcome when a write failed.
+int ExitCode(const SessionResult& result);
 
 // Returns the exit code; messages go to `err`, the result line of a headless
 // run and the statistics line (with --stats) to `out`.

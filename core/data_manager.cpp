@@ -6,14 +6,17 @@
 
 #include "core/sniper_constants.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_error.h"
 #include "platform/engine/log.h"
 
 using engine::Log;
 
 void DataManager::OnCreate() {
   SingletonBase::OnCreate();
-  if (std::filesystem::exists(SniperConstants::dataFilepath())) LoadSaveDataFile();
-  else CreateDataSaveFile();
+  std::error_code ec;
+  const auto found = std::filesystem::symlink_status(SniperConstants::dataFilepath(), ec).type();
+  if (found == std::filesystem::file_type::not_found) CreateDataSaveFile();
+  else LoadSaveDataFile();  // anything else there, even what cannot be inspected, is read, never replaced unread
 }
 
 void DataManager::OnStart() {
@@ -44,17 +47,18 @@ void DataManager::CreateDataSaveFile() {
 
 void DataManager::LoadSaveDataFile() {
   const std::string path = SniperConstants::dataFilepath();
-  if (!std::filesystem::exists(path)) {
+  const engine::DataFileRead read = engine::ReadDataFile(path);
+  if (read.status == engine::DataFileRead::Status::Missing) {
     Log::Info("No Data File Loaded");
     return;
   }
-  std::string why = "cannot be read";
-  if (const auto text = engine::ReadWholeFile(path)) {
-    auto data = DecodeGameSaveData(*text, &why);
-    if (data && GameSaveDataInRange(*data, SaveLimits(), &why)) {
-      dataContainer = std::move(*data);
-      return;
-    }
+  if (read.status != engine::DataFileRead::Status::Whole)
+    throw engine::DataError("save file " + path + " " + read.Problem());
+  std::string why;
+  auto data = DecodeGameSaveData(read.content, &why);
+  if (data && GameSaveDataInRange(*data, SaveLimits(), &why)) {
+    dataContainer = std::move(*data);
+    return;
   }
   KeepUnreadableFileAside(why);
 }
@@ -66,26 +70,30 @@ GameSaveLimits DataManager::SaveLimits() const {
   return limits;
 }
 
-// An unreadable save cannot be repaired; it is kept beside the new one for a
-// person to look at, and play goes on from the initial record. The coin balance
-// lives in the preferences and is not touched, so nothing else is lost.
+// A save read whole that cannot be decoded cannot be repaired; it is kept
+// beside the new one, under a name of its own, for a person to look at, and
+// play goes on from the initial record. The coin balance lives in the
+// preferences and is not touched, so nothing else is lost.
 void DataManager::KeepUnreadableFileAside(const std::string& why) {
   const std::string path = SniperConstants::dataFilepath();
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
-  const std::string aside = path + ".corrupt-" + stamp;
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside + ", starting with the initial data");
+  std::string error;
+  const auto aside = engine::KeepAside(path, std::string(".corrupt-") + stamp, &error);
+  if (!aside)  // starting over would write the initial record over the only copy
+    throw engine::DataError("save file " + path + " is unreadable (" + why + ") and cannot be kept aside: " + error);
+  Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside->string() +
+             ", starting with the initial data");
   dataContainer = InitialRecord();
   WriteFile();
 }
 
 void DataManager::WriteFile() {
   std::string error;
-  if (!engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(dataContainer), &error))
-    Log::Error("save file not written: " + error);
+  if (engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(dataContainer), &error)) return;
+  saveFailed_ = true;
+  Log::Error("save file not written: " + error);
 }
 
 engine::Routine DataManager::SaveGameFile() {

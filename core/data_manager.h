@@ -1,7 +1,9 @@
 // DataManager: the player's progress for the whole run. Loads the save file at
 // creation (or creates it with the initial record), keeps the record in memory
-// and rewrites the whole file, atomically, after every change. Also carries
-// what crosses from the menu to the gameplay scene.
+// and rewrites the whole file, atomically, after every change. A save that
+// cannot be read (a read error, not a regular file) stops the start with a
+// DataError and is left as it is; one read whole that cannot be decoded is kept
+// aside. Also carries what crosses from the menu to the gameplay scene.
 #pragma once
 
 #include <string>
@@ -32,6 +34,8 @@ class DataManager : public SingletonBase<DataManager> {
   // The upgrade step, -1 when the gun has no such entry, -2 when the gun is not owned.
   int GetGunsUpdate(int gun, const std::string& updatName) const;
   void UpdateGunsDataModelUpdate(int gun, const std::string& updateName, int dataValue);
+  // True once a write of the save file failed in this run (it is logged).
+  bool SaveFailed() const { return saveFailed_; }
 
   void PopulateIntialData();
   void CreateDataSaveFile();
@@ -54,4 +58,6 @@ class DataManager : public SingletonBase<DataManager> {
   GameSaveLimits SaveLimits() const;
   void WriteFile();
   void KeepUnreadableFileAside(const std::string& why);
+
+  bool saveFailed_ = false;
 };

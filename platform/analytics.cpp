@@ -1,21 +1,20 @@
 #include "platform/analytics.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/log.h"
 
 namespace engine {
 
 LocalAnalytics::LocalAnalytics(Runtime& runtime)
     : runtime_(runtime), file_(runtime.paths().dataFolder / "analytics.jsonl") {
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  std::string error;
+  fd_ = OpenForAppending(file_, &error);
   if (fd_ < 0) {
-    Log::Error("analytics: cannot open " + file_.string() + ": " + std::strerror(errno));
+    Log::Error("analytics: " + error);
     failureLogged_ = true;
   }
 }
@@ -55,10 +54,9 @@ void LocalAnalytics::Append(nlohmann::ordered_json record) {
   const std::string line = record.dump() + "\n";
   records_.push_back(std::move(record));
   if (fd_ < 0) return;
-  const ssize_t written = ::write(fd_, line.data(), line.size());
-  if (written != static_cast<ssize_t>(line.size()) && !failureLogged_) {
-    Log::Error("analytics: cannot append to " + file_.string() + ": " +
-               (written < 0 ? std::strerror(errno) : "short write"));
+  std::string error;
+  if (!AppendWholeLine(fd_, line, &error) && !failureLogged_) {
+    Log::Error("analytics: cannot append to " + file_.string() + ": " + error);
     failureLogged_ = true;
   }
 }

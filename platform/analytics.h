@@ -2,12 +2,13 @@
 // an event by name, with or without parameters, and set a user property.
 // LocalAnalytics is the implementation used here: each call becomes one JSON
 // line, appended in call order to <data folder>/analytics.jsonl (opened for
-// append, created readable by the user only) and kept in memory for tests.
+// append without following a symbolic link, readable by the user only; a FIFO
+// or other non-regular file there is refused) and kept in memory for tests.
 // A line holds "event" (and "parameters" when given, in the order given) or
 // "userProperty" and "value", plus "frame" and "realTime" (the runtime's frame
 // count and unscaled seconds) and "at" (wall-clock milliseconds since 1970).
-// Each line is written with one write call and no fsync: a crash may lose the
-// last events, never tear an earlier line. A file that cannot be opened or
+// Each line is written with one write call and no fsync, and a short write is
+// cut back off the file: a crash may lose the last events, never tear a line. A file that cannot be opened or
 // written is logged once; the records are still kept in memory.
 #pragma once
 

@@ -20,13 +20,4 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& overrideFolder) {
   return paths;
 }
 
-bool AppPaths::EnsureDataFolder() const {
-  std::error_code ec;
-  if (std::filesystem::is_directory(dataFolder, ec)) return true;
-  std::filesystem::create_directories(dataFolder, ec);
-  if (ec) return false;
-  std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all, ec);
-  return true;
-}
-
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/preferences.h"
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_error.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 
@@ -9,22 +10,28 @@ namespace engine {
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Preferences::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  const auto text = ReadWholeFile(file_);
-  bool ok = text.has_value();
-  if (ok) {
-    JsonError error;
-    const std::optional<Json> doc = ParseJson<Json>(*text, error);
-    ok = doc && doc->is_object();
-    if (ok)
-      for (const auto& [key, entry] : doc->items()) values_[key] = DecodeEntry(entry);
+  const DataFileRead read = ReadDataFile(file_);
+  if (read.status == DataFileRead::Status::Missing) return;
+  if (read.status != DataFileRead::Status::Whole)
+    throw DataError("preferences " + file_.string() + " " + read.Problem());
+  JsonError error;
+  const std::optional<Json> doc = ParseJson<Json>(read.content, error);
+  if (!doc || !doc->is_object()) {
+    KeepDamagedFileAside();
+    return;
   }
-  if (!ok) {
-    const auto aside = file_.string() + ".corrupt";
-    std::filesystem::rename(file_, aside, ec);
-    Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside + ", starting empty");
-  }
+  for (const auto& [key, entry] : doc->items()) values_[key] = DecodeEntry(entry);
+}
+
+// A file that cannot be decoded is moved aside under a name of its own, for a
+// person to look at; when it cannot be moved the start stops, so that the
+// next write does not replace it.
+void Preferences::KeepDamagedFileAside() {
+  std::string error;
+  const auto aside = KeepAside(file_, ".corrupt", &error);
+  if (!aside)
+    throw DataError("preferences " + file_.string() + " cannot be decoded and cannot be kept aside: " + error);
+  Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside->string() + ", starting empty");
 }
 
 Preferences::Value Preferences::DecodeEntry(const Json& entry) {
@@ -51,7 +58,9 @@ void Preferences::Save() const {
   Json doc = Json::object();
   for (const auto& [key, value] : values_) doc[key] = EncodeEntry(value);
   std::string error;
-  if (!WriteFileAtomically(file_, doc.dump(1), &error)) Log::Error("preferences: " + error);
+  if (WriteFileAtomically(file_, doc.dump(1), &error)) return;
+  writeFailed_ = true;
+  Log::Error("preferences: " + error);
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {

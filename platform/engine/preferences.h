@@ -16,8 +16,11 @@ namespace engine {
 
 class Preferences {
  public:
-  // Loads `file` when it exists; a file that cannot be read is logged and kept
-  // aside as <file>.corrupt, and the store starts empty.
+  // Loads `file` when it exists. A file read whole that cannot be decoded is
+  // logged and kept aside as <file>.corrupt (then .corrupt-2, ...), and the
+  // store starts empty. Throws DataError, leaving the file as it is, when it
+  // cannot be read or is not a regular file, or when a damaged one cannot be
+  // moved aside.
   explicit Preferences(std::filesystem::path file);
 
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -31,6 +34,8 @@ class Preferences {
   void DeleteAll();
 
   const std::filesystem::path& file() const { return file_; }
+  // True once a write of the file failed (it is logged), for the rest of the store's life.
+  bool writeFailed() const { return writeFailed_; }
 
  private:
   // A file entry kept as its JSON text.
@@ -45,9 +50,11 @@ class Preferences {
   void Set(const std::string& key, Value value);
   void Save() const;
   void Load();
+  void KeepDamagedFileAside();
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  mutable bool writeFailed_ = false;
 };
 
 }  // namespace engine

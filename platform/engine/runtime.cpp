@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/engine/log.h"
+#include "platform/engine/data_folder.h"
 
 namespace engine {
 namespace {
@@ -18,9 +18,9 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
     std::fprintf(stderr, "a second Runtime was created while one exists; destroy the first one first\n");
     std::abort();
   }
-  g_current = this;
-  if (!paths_.EnsureDataFolder()) Log::Error("cannot create the data folder " + paths_.dataFolder.string());
+  PrepareDataFolder(paths_.dataFolder);
   preferences_ = std::make_unique<Preferences>(paths_.dataFolder / "preferences.json");
+  g_current = this;
 }
 
 Runtime::~Runtime() {

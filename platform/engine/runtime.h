@@ -55,6 +55,8 @@ struct RuntimeOptions {
 
 class Runtime {
  public:
+  // Makes the data folder ready and loads the preferences; throws DataError
+  // when either cannot be used.
   explicit Runtime(RuntimeOptions options = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;

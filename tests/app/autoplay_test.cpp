@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ TEST(Autoplay, WinsTheCampaignLevelByLevel) {
     EXPECT_EQ(run.result["coins"], coins);
     EXPECT_EQ(data.Coins(), coins);
     EXPECT_EQ(run.result["levelsUnlocked"], l.levelsUnlocked);
+    EXPECT_EQ(run.result["saved"], true);
     EXPECT_EQ(data.LevelsUnlockedInSaveFile(), l.levelsUnlocked);
     const std::string n = std::to_string(l.level + 1);
     EXPECT_EQ(Tail(data.AnalyticsEvents(), 4),
@@ -140,4 +143,42 @@ TEST(Autoplay, BadArgumentsAndContentEndWithCodeThreeBeforePlaying) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(data.AnalyticsEvents(), std::vector<std::string>{});
   }
+}
+
+TEST(Autoplay, AFailedSaveIsReportedInTheResultLineAndTheExitCode) {
+  DataFolder data("unsaved");
+  FileFaults faults;
+  faults.calls().fsync = FileFaults::FolderSyncFails;  // each write of the run fails at its last step
+  GameRun run = Play(data, 0, AutoplayMode::Play);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.result["result"], "complete");
+  EXPECT_EQ(run.result["saved"], false);
+}
+
+TEST(Autoplay, ADataFolderOrSaveFileThatCannotBeUsedEndsWithCodeThreeAndIsLeftAlone) {
+  DataFolder data("unusable");
+  std::filesystem::create_directory(data.path());
+  const std::string save = SniperConstants::dataFilepath({engine::kApplicationIdentifier, data.path()});
+  const struct {
+    std::filesystem::path dataDir;
+    std::string message;
+  } cases[] = {
+      {data.path() / "a file", "data folder " + (data.path() / "a file").string() + " is not a folder"},
+      {data.path(), "save file " + save + " is not a regular file"},
+  };
+  { std::ofstream(data.path() / "a file") << "kept"; }
+  ASSERT_EQ(mkfifo(save.c_str(), 0600), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataDir);
+    CommandLine options;
+    options.headless = true;
+    options.level = 0;
+    options.dataDir = c.dataDir.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunGame(options, out, err), 3);
+    EXPECT_EQ(err.str(), "sniper: " + c.message + "\n");
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(*engine::ReadWholeFile(data.path() / "a file"), "kept");
+  EXPECT_TRUE(std::filesystem::is_fifo(save));
 }

@@ -1,13 +1,18 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "core/data_manager.h"
 #include "core/sniper_constants.h"
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_error.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -257,4 +262,81 @@ TEST_F(DataManagerTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFileNeverATornO
     ASSERT_TRUE(data) << "round " << round << ": " << error;
     EXPECT_EQ(*data, record(data->totalLevelsUnlocked));
   }
+}
+
+TEST_F(DataManagerTest, ASaveThatCannotBeReadStopsTheStartAtOnceAndIsLeftAsItIs) {
+  const std::string path = SniperConstants::dataFilepath();
+  const auto elsewhere = dataFolder() / "elsewhere.txt";
+  DataManager* first = Launch();
+  first->NextLevelUnlock();
+  runtime().DestroyNow(&first->object());
+  const std::string good = *engine::ReadWholeFile(path);
+  std::filesystem::copy_file(path, elsewhere);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* problem;
+  } cases[] = {
+      {"read error", [] {}, "cannot be read: Input/output error"},
+      {"FIFO",
+       [&] {
+         std::filesystem::remove(path);
+         mkfifo(path.c_str(), 0600);
+       },
+       "is not a regular file"},
+      {"symlink",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(elsewhere, path);
+       },
+       "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const int files = SaveFileCount();
+    const bool refused = EndsWithin(std::chrono::seconds(2), [&] {
+      FileFaults faults;
+      if (std::string(c.name) == "read error") faults.calls().read = FileFaults::ReadFailsWithIoError;
+      try {
+        Launch();
+      } catch (const engine::DataError& e) {
+        return std::string(e.what()) == "save file " + path + " " + c.problem;
+      }
+      return false;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(SaveFileCount(), files);
+    EXPECT_EQ(*engine::ReadWholeFile(elsewhere), good);
+  }
+  std::filesystem::remove(path);
+  std::filesystem::rename(elsewhere, path);
+  EXPECT_EQ(Launch()->GetTotalLevelsUnlocked(), 2);
+}
+
+TEST_F(DataManagerTest, EachDamagedSaveIsKeptUnderANameOfItsOwn) {
+  const std::string path = SniperConstants::dataFilepath();
+  std::vector<std::string> texts = {"{first", "{second", "{third"};
+  for (const std::string& text : texts) {  // one launch after another, within a second or two
+    { std::ofstream(path) << text; }
+    runtime().DestroyNow(&Launch()->object());
+  }
+  std::vector<std::string> kept;
+  for (auto& e : std::filesystem::directory_iterator(dataFolder()))
+    if (e.path().string() != path && e.path().string().find("dataFile.txt") != std::string::npos)
+      kept.push_back(*engine::ReadWholeFile(e.path()));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, texts);
+}
+
+TEST_F(DataManagerTest, ADamagedSaveThatCannotBeMovedAsideStopsTheStartAndIsNotReplaced) {
+  const std::string path = SniperConstants::dataFilepath();
+  { std::ofstream(path) << "{damaged"; }
+  FileFaults faults;
+  faults.calls().rename = FileFaults::MoveAsideFails;
+  engine::Log::Clear();
+  EXPECT_THROW(Launch(), engine::DataError);
+  EXPECT_FALSE(LogContains("kept as"));
+  EXPECT_EQ(*engine::ReadWholeFile(path), "{damaged");
+  EXPECT_EQ(SaveFileCount(), 1);
 }

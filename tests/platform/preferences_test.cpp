@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_error.h"
 #include "platform/engine/json.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 
 using PreferencesTest = HeadlessTest;
@@ -104,4 +108,94 @@ TEST_F(PreferencesTest, AFailedAtomicWriteLeavesTheOldFileAndReportsWhy) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dataFolder())) files += e.is_regular_file();
   EXPECT_EQ(files, 1) << "the temporary file was left behind";
+}
+
+namespace {
+// The content of a regular file; "<other>" for anything else.
+std::string Text(const std::filesystem::path& file) {
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) return "<other>";
+  return engine::ReadWholeFile(file).value_or("<none>");
+}
+
+// Every file and link in `folder`, by name.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadStopsTheLoadAtOnceAndIsLeftAsItIs) {
+  const auto file = runtime().preferences().file();
+  const auto elsewhere = dataFolder() / "elsewhere.json";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* problem;
+  } cases[] = {
+      {"read error", [&] { runtime().preferences().SetInt("coins", 5); }, "cannot be read: Input/output error"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+      {"symlink", [&] { std::filesystem::create_symlink(elsewhere, file); }, "is not a regular file"},
+      {"folder", [&] { std::filesystem::create_directory(file); }, "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    { std::ofstream(elsewhere) << R"({"coins": {"type": "int", "value": 9}})"; }
+    c.make();
+    const auto before = Entries(dataFolder());
+    const std::string content = Text(file);
+    const bool refused = EndsWithin(std::chrono::seconds(2), [&] {
+      FileFaults faults;
+      if (std::string(c.name) == "read error") faults.calls().read = FileFaults::ReadFailsWithIoError;
+      try {
+        engine::Preferences loaded(file);
+      } catch (const engine::DataError& e) {
+        return std::string(e.what()) == "preferences " + file.string() + " " + c.problem;
+      }
+      return false;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Entries(dataFolder()), before);
+    EXPECT_EQ(Text(file), content);
+    EXPECT_EQ(Text(elsewhere), R"({"coins": {"type": "int", "value": 9}})");
+  }
+}
+
+TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+  const auto file = runtime().preferences().file();
+  for (const char* text : {"{first", "{second", "{third"}) {
+    { std::ofstream(file) << text; }
+    Relaunch();
+  }
+  EXPECT_EQ(Text(file.string() + ".corrupt"), "{first");
+  EXPECT_EQ(Text(file.string() + ".corrupt-2"), "{second");
+  EXPECT_EQ(Text(file.string() + ".corrupt-3"), "{third");
+  EXPECT_TRUE(LogContains("kept as " + file.string() + ".corrupt-3,"));
+}
+
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeMovedAsideStopsTheLoadAndIsNotReplaced) {
+  const auto file = runtime().preferences().file();
+  { std::ofstream(file) << "{damaged"; }
+  FileFaults faults;
+  faults.calls().rename = FileFaults::MoveAsideFails;
+  engine::Log::Clear();
+  EXPECT_THROW(engine::Preferences loaded(file), engine::DataError);
+  EXPECT_FALSE(LogContains("kept as"));
+  EXPECT_EQ(Text(file), "{damaged");
+}
+
+TEST_F(PreferencesTest, AFailedFolderSyncFailsTheWriteAndMarksTheStore) {
+  auto& prefs = runtime().preferences();
+  prefs.SetInt("coins", 1);
+  EXPECT_FALSE(prefs.writeFailed());
+  FileFaults faults;
+  faults.calls().fsync = FileFaults::FolderSyncFails;
+  std::string error;
+  EXPECT_FALSE(engine::WriteFileAtomically(dataFolder() / "f.txt", "x", &error));
+  EXPECT_NE(error.find("cannot sync the folder " + dataFolder().string()), std::string::npos) << error;
+  prefs.SetInt("coins", 2);
+  EXPECT_TRUE(prefs.writeFailed());
+  EXPECT_TRUE(LogContains("preferences: cannot sync the folder"));
 }

@@ -1,10 +1,12 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/analytics.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::LocalAnalytics;
@@ -72,4 +74,38 @@ TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsLoggedOnceAndEventsAreStillKept) 
   EXPECT_EQ(errors, 1);
   ASSERT_EQ(analytics.records().size(), 2u);
   EXPECT_EQ(analytics.records()[1]["event"], "b");
+}
+
+TEST_F(AnalyticsTest, ALinkOrFifoInPlaceOfTheFileIsRefusedAtOnceAndNothingIsWrittenThroughIt) {
+  const auto target = dataFolder() / "elsewhere.jsonl";
+  for (const char* kind : {"symlink", "FIFO"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(file());
+    { std::ofstream(target) << ""; }
+    if (std::string(kind) == "FIFO") ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    else std::filesystem::create_symlink(target, file());
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(2), [&] {
+      engine::Log::Clear();
+      runtime().system<LocalAnalytics>().LogEvent("a");
+      return LogContains("analytics: cannot open " + file().string() + ": not a regular file");
+    }));
+    EXPECT_EQ(std::filesystem::file_size(target), 0u);
+  }
+}
+
+TEST_F(AnalyticsTest, AShortWriteLeavesNoPartialLine) {
+  auto& analytics = runtime().system<LocalAnalytics>();
+  analytics.LogEvent("before");
+  {
+    FileFaults faults;
+    faults.calls().write = [](int fd, const void* buffer, size_t size) { return ::write(fd, buffer, size / 2); };
+    analytics.LogEvent("cut short");
+  }
+  analytics.LogEvent("after");
+  const std::vector<Line> lines = FileLines();  // each line parses
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "before");
+  EXPECT_EQ(lines[1]["event"], "after");
+  EXPECT_TRUE(LogContains("analytics: cannot append to " + file().string() + ": short write"));
+  EXPECT_EQ(analytics.records().size(), 3u);
 }

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/analytics.h"
+#include "platform/engine/data_error.h"
+#include "platform/engine/data_folder.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A fresh folder under the temporary folder, removed afterwards.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  DataFolderTest() : root_(fs::temp_directory_path() / ("sniper-folder-" + std::to_string(std::random_device{}()))) {
+    fs::create_directory(root_);
+    engine::Log::SetEchoToStderr(false);
+  }
+  ~DataFolderTest() override {
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, ec);
+    fs::remove_all(root_, ec);
+  }
+  const fs::path& root() const { return root_; }
+  static unsigned Mode(const fs::path& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path root_;
+};
+}  // namespace
+
+TEST_F(DataFolderTest, AFolderThatCannotBeUsedIsRefusedNamingItAndWhy) {
+  { std::ofstream(root() / "file") << "x"; }
+  // Another user's folder: one given away when running as root, else the root folder.
+  fs::path foreign = "/";
+  if (::geteuid() == 0) {
+    foreign = root() / "foreign";
+    fs::create_directory(foreign);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+  }
+  fs::create_directory(root() / "shared");
+  fs::permissions(root() / "shared", static_cast<fs::perms>(01777));
+  const struct {
+    fs::path folder;
+    const char* problem;
+  } cases[] = {
+      {root() / "file", "is not a folder"},
+      {root() / "file" / "below", "cannot be created: Not a directory"},
+      {foreign, "belongs to another user"},
+      {root() / "shared", "is shared with other users"},
+      {"/proc/self/fd", "cannot be written in"},  // ours, closed to others, and no file can be made there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    try {
+      engine::PrepareDataFolder(c.folder);
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("data folder " + c.folder.string() + " " + c.problem, 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(Mode(root() / "shared"), 01777u);
+}
+
+TEST_F(DataFolderTest, AMissingFolderIsMadeForTheUserAndAnOpenOneAndItsFilesAreClosedToOthers) {
+  engine::PrepareDataFolder(root() / "new" / "data");
+  EXPECT_EQ(Mode(root() / "new" / "data"), 0700u);
+  EXPECT_TRUE(Names(root() / "new" / "data").empty()) << "the write probe was left behind";
+
+  const fs::path folder = root() / "open";
+  fs::create_directory(folder);
+  for (const char* name : {"preferences.json", "analytics.jsonl"}) {
+    { std::ofstream(folder / name) << (std::string(name) == "preferences.json" ? "{}" : ""); }
+    fs::permissions(folder / name, static_cast<fs::perms>(0644));
+  }
+  fs::permissions(folder, static_cast<fs::perms>(0775));
+  {
+    engine::Runtime rt(engine::RuntimeOptions{folder, 1});
+    rt.system<engine::LocalAnalytics>();
+  }
+  EXPECT_EQ(Mode(folder), 0700u);
+  EXPECT_EQ(Mode(folder / "preferences.json"), 0600u);
+  EXPECT_EQ(Mode(folder / "analytics.jsonl"), 0600u);
+}
+
+TEST_F(DataFolderTest, OnlyTemporaryFilesOfInterruptedWritesAreRemoved) {
+  const fs::path folder = root();
+  const std::vector<std::string> kept = {
+      ".x.tmp-Ab12C",       // five random characters
+      ".x.tmp-Ab12C!",      // not a random character
+      "x.tmp-Ab12Cd",       // no leading dot
+      ".tmp-Ab12Cd",        // no file name
+      "notes.txt",
+      ".folder.tmp-Ab12Cd",  // a folder
+      ".link.tmp-Ab12Cd",    // a link
+  };
+  for (const std::string& name : kept) {
+    if (name == ".folder.tmp-Ab12Cd") fs::create_directory(folder / name);
+    else if (name == ".link.tmp-Ab12Cd") fs::create_symlink(folder / "notes.txt", folder / name);
+    else std::ofstream(folder / name) << "x";
+  }
+  for (const char* name : {".preferences.json.tmp-Ab12Cd", ".com.vuskel.sniperdataFile.txt.tmp-0zZ9aA"})
+    std::ofstream(folder / name) << "torn";
+  engine::Log::Clear();
+  engine::PrepareDataFolder(folder);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(folder), expected);
+  EXPECT_TRUE(engine::Log::Contains("removed 2 temporary files of interrupted writes from " + folder.string()));
+}
