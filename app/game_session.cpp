@@ -19,7 +19,6 @@
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "ui/game_play_ui_handler.h"
-#include "ui/result_panels.h"
 #include "world/enemy_health_manager.h"
 
 namespace app {
@@ -82,9 +81,11 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   r.outcome = outcome;
   for (EnemyHealthManager* character : rt.FindAll<EnemyHealthManager>())
     if (character->civilianType == CivilianType::ENEMEY && character->m_Health <= 0) ++r.kills;
-  if (GameManager* gm = GameManager::Instance()) r.headShots = gm->totalHeadShotsTaken;
-  if (outcome == Outcome::Complete)
-    if (auto* panel = rt.FindFirst<LevelCompletePanelHandler>()) r.reward = panel->coinEarned;
+  if (GameManager* gm = GameManager::Instance()) {
+    r.headShots = gm->totalHeadShotsTaken;
+    // The win pays before its panel shows, so a run cut short in between reports it too.
+    if (gm->paidReward()) r.reward = gm->paidReward()->total;
+  }
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
   DataManager* data = DataManager::Instance();
   if (data) r.levelsUnlocked = data->GetTotalLevelsUnlocked();

@@ -58,6 +58,8 @@ class GameManager : public SingletonBase<GameManager> {
   // Credits the level's reward to the coin balance on the first call of this
   // attempt; every later call returns the same reward and pays nothing.
   const LevelReward& PayLevelReward();
+  // The reward this attempt has paid, if it has.
+  const std::optional<LevelReward>& paidReward() const { return paidReward_; }
 
  protected:
   // Replaces the base creation step: one manager per gameplay scene.

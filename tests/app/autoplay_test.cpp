@@ -119,6 +119,18 @@ TEST(Autoplay, ALevelNobodyPlaysTimesOut) {
   EXPECT_EQ(run.result["kills"], 0);
 }
 
+TEST(Autoplay, ARunCutShortBetweenTheWinAndItsPanelReportsTheRewardItPaid) {
+  DataFolder data("cut-short");
+  // Level 0 is won about 4 s in; its panel comes 1.5 s of game time later.
+  GameRun run = Play(data, 0, AutoplayMode::Play, 4.5);
+  EXPECT_EQ(run.result["result"], "timeout");
+  EXPECT_EQ(run.result["kills"], 1);
+  EXPECT_EQ(run.result["reward"], 150);
+  EXPECT_EQ(run.result["coins"], 150);
+  EXPECT_EQ(data.Coins(), 150);
+  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 2);
+}
+
 TEST(Autoplay, BadArgumentsAndContentEndWithCodeThreeBeforePlaying) {
   const struct {
     int level;
