@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/ui/ui.h"
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "core/level_layout.h"
-#include "platform/engine/math.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/runtime.h"
 
 class FPSInputController;
 

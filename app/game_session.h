@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "platform/engine/frame_stats.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/frame_stats.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace app {
 

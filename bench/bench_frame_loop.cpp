@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace {
 struct Spinner : engine::Component {

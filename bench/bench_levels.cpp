@@ -12,8 +12,8 @@
 #include "app/game_session.h"
 #include "core/data_manager.h"
 #include "core/game_content.h"
-#include "platform/engine/json.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/json.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/log.h"
-#include "platform/engine/physics.h"
-#include "platform/engine/random.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/random.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/physics/physics.h"
 
 namespace {
 using engine::Vec3;

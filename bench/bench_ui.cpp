@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/ui.h"
-#include "platform/tween.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/ui/ui.h"
+#include "platform/tween/tween.h"
 
 namespace {
 using engine::Tween;

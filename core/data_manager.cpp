@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/sniper_constants.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/data_error.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/data_error.h"
 
 using engine::Log;
 

@@ -12,8 +12,8 @@
 #include "core/game_save_range.h"
 #include "core/singleton_base.h"
 #include "core/static_data.h"
-#include "platform/engine/event.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/objects/event.h"
+#include "platform/engine/objects/routine.h"
 
 class DataManager : public SingletonBase<DataManager> {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/game_content.h"
-#include "platform/engine/content_reader.h"
+#include "platform/engine/io/content_reader.h"
 
 namespace {
 DeploymentSettings& Stored() {

@@ -13,9 +13,9 @@
 
 #include "core/level_layout.h"
 #include "core/static_data.h"
-#include "platform/engine/content_reader.h"
-#include "platform/engine/json.h"
-#include "platform/engine/timeline_asset.h"
+#include "platform/engine/io/content_reader.h"
+#include "platform/engine/io/json.h"
+#include "platform/engine/timeline/timeline_asset.h"
 
 struct Pose {
   engine::Vec3 position{0.f};

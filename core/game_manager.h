@@ -12,10 +12,10 @@
 #include "core/level_reward.h"
 #include "core/singleton_base.h"
 #include "core/static_data.h"
-#include "platform/engine/event.h"
-#include "platform/engine/material.h"
-#include "platform/offscreen_indicator.h"
+#include "platform/engine/objects/event.h"
+#include "platform/engine/render/material.h"
 #include "platform/first_person.h"
+#include "platform/offscreen_indicator.h"
 
 // Marks an enemy that gets an off-screen marker when the level starts.
 class OffscreenIndicatorEnemies : public engine::Component {};

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/content_reader.h"
-#include "platform/engine/math.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/io/content_reader.h"
 #include "world/civilian_type.h"
 
 struct BoxContent {

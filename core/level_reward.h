@@ -3,7 +3,7 @@
 // "coins" preference, written at once). Amounts saturate instead of wrapping.
 #pragma once
 
-#include "platform/engine/preferences.h"
+#include "platform/engine/io/preferences.h"
 
 struct LevelReward {
   static constexpr int kMission = 100;

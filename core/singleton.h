@@ -6,9 +6,9 @@
 // no lookup.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/type_name.h"
+#include "platform/engine/base/type_name.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/runtime.h"
 
 // An empty component class.
 class ROL : public engine::Component {};

@@ -5,8 +5,8 @@
 // later copy destroy itself; managers that live per scene replace the step.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/runtime.h"
 
 template <class T>
 class SingletonBase : public engine::Component {

@@ -1,6 +1,6 @@
 #include "core/sniper_constants.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 std::string SniperConstants::dataFilepath() { return dataFilepath(engine::Runtime::Current().paths()); }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/app_paths.h"
+#include "platform/engine/io/app_paths.h"
 
 struct SniperConstants {
   static constexpr const char* savefileName = "dataFile.txt";

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/singleton_base.h"
-#include "platform/engine/audio.h"
+#include "platform/engine/audio/audio.h"
 
 class SoundManager : public SingletonBase<SoundManager> {
  public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/handle.h"
-#include "platform/engine/math.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/scene_object.h"
 
 struct Updates {
   float coinsPrice = 0.f;

@@ -3,7 +3,7 @@
 // the top-right corner. Shared by the drawing and the pointer routing.
 #pragma once
 
-#include "platform/engine/ui_rect.h"
+#include "platform/engine/ui/ui_rect.h"
 
 namespace frontend {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace frontend {
 

@@ -5,9 +5,9 @@
 // bars on the long side (engine::Screen holds that fit).
 #pragma once
 
-#include "platform/engine/math.h"
-#include "platform/engine/screen.h"
-#include "platform/engine/ui_rect.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/screen.h"
+#include "platform/engine/ui/ui_rect.h"
 
 namespace frontend {
 

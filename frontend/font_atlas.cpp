@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/base/math.h"
 
 namespace frontend {
 

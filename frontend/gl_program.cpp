@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 namespace {

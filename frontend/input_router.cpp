@@ -5,7 +5,7 @@
 
 #include "frontend/ad_placeholders.h"
 #include "platform/ads.h"
-#include "platform/engine/ui_system.h"
+#include "platform/engine/ui/ui_system.h"
 #include "platform/touch_input.h"
 
 namespace frontend {

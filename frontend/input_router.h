@@ -18,8 +18,8 @@
 #include <map>
 
 #include "frontend/canvas_view.h"
-#include "platform/engine/input.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace frontend {
 

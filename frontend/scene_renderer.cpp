@@ -7,12 +7,12 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/engine/light.h"
-#include "platform/engine/log.h"
-#include "platform/engine/material.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/particles.h"
-#include "platform/engine/render_settings.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particles.h"
+#include "platform/engine/render/render_settings.h"
 
 namespace frontend {
 namespace {

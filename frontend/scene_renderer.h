@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "frontend/gl_program.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/primitive_mesh.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/primitive_mesh.h"
 
 namespace frontend {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 

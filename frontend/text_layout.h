@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/font_atlas.h"
-#include "platform/engine/ui_rect.h"
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/ui/ui_rect.h"
+#include "platform/engine/ui/ui_widgets.h"
 
 namespace frontend {
 

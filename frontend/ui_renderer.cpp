@@ -7,8 +7,8 @@
 #include "frontend/ad_placeholders.h"
 #include "frontend/text_layout.h"
 #include "platform/ads.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/render/camera.h"
 #include "platform/offscreen_indicator.h"
 
 namespace frontend {

@@ -19,9 +19,9 @@
 #include "frontend/canvas_view.h"
 #include "frontend/font_atlas.h"
 #include "frontend/gl_program.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/ui_system.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/resources.h"
+#include "platform/engine/ui/ui_system.h"
 
 namespace frontend {
 

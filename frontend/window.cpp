@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 

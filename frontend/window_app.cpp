@@ -13,7 +13,7 @@
 #include "frontend/sdl_events.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 namespace {

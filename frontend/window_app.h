@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "frontend/window_options.h"
-#include "platform/engine/frame_stats.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/frame_stats.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace frontend {
 

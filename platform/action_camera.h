@@ -2,8 +2,8 @@
 // supplies the effect spawned where the bullet lands.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

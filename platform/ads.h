@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

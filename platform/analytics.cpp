@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/json.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/io/json.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/log.h"
-#include "platform/engine/particles.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/render/particles.h"
 #include "platform/ragdoll.h"
 
 namespace engine {

@@ -23,8 +23,8 @@
 
 #include <vector>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/physics/physics.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
-#include "platform/tween.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/tween/tween.h"
 
 namespace engine {
 

@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/camera.h"
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/render/camera.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/humanoid_character.h"
 
-#include "platform/engine/collider.h"
-#include "platform/engine/humanoid_pose.h"
-#include "platform/engine/joint.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/physics_body.h"
+#include "platform/engine/animation/humanoid_pose.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/joint.h"
+#include "platform/engine/physics/physics_body.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/ragdoll.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "platform/engine/physics_layers.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/physics/physics_layers.h"
 
 namespace engine {
 

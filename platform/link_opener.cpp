@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 
 namespace engine {
 

@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "platform/path_follower.h"
 
-#include "platform/engine/animator.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

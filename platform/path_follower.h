@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/event.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/event.h"
 
 namespace engine {
 

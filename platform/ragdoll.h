@@ -20,11 +20,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/collider.h"
-#include "platform/engine/component.h"
-#include "platform/engine/event.h"
-#include "platform/engine/humanoid_pose.h"
-#include "platform/engine/physics_body.h"
+#include "platform/engine/animation/humanoid_pose.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/event.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_body.h"
 
 namespace engine {
 

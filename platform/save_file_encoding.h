@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/json.h"
+#include "platform/engine/io/json.h"
 
 namespace engine {
 

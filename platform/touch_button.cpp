@@ -1,6 +1,6 @@
 #include "platform/touch_button.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

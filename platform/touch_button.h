@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/ui/ui_widgets.h"
 #include "platform/touch_input.h"
 
 namespace engine {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/button_latch.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/input/button_latch.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 // that still exists.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/objects/component.h"
 
 namespace engine {
 

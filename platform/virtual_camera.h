@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/handle.h"
-#include "platform/engine/math.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/shot_camera.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ struct CameraPose {
   float fieldOfView = 60.f;
 };
 
-class VirtualCamera : public Component {
+class VirtualCamera : public ShotCamera {
  public:
   Ref<SceneObject> lookAt;
   Ref<SceneObject> follow;
@@ -38,8 +38,8 @@ class VirtualCamera : public Component {
   Vec3 lookAtOffset{0.f};
   float fieldOfView = 60.f;
 
-  int priority() const { return priority_; }
-  void SetPriority(int priority);
+  int priority() const override { return priority_; }
+  void SetPriority(int priority) override;
   // Moves this object to the pose the targets give and returns it.
   CameraPose UpdatePose();
   // The order in which cameras last became active or got a priority (higher is later).

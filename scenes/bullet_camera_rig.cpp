@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/timeline.h"
+#include "platform/engine/timeline/timeline.h"
 #include "platform/virtual_camera.h"
 #include "weapons/camera_follow_bullet.h"
 

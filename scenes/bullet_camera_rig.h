@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/game_content.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/camera.h"
 
 class CameraFollowBullet;
 

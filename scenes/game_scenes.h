@@ -5,7 +5,7 @@
 
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace scenes {
 

@@ -1,6 +1,6 @@
 #include "scenes/gameplay_hud.h"
 
-#include "platform/engine/audio_synth.h"
+#include "platform/engine/audio/audio_synth.h"
 #include "platform/touch_button.h"
 #include "scenes/ui_factory.h"
 #include "ui/game_play_ui_handler.h"

@@ -3,9 +3,9 @@
 // handlers, wired to GamePlayUIHandler.
 #pragma once
 
-#include "platform/engine/audio.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/ui/ui.h"
 
 class GamePlayUIHandler;
 

@@ -1,7 +1,7 @@
 #include "scenes/gameplay_scene.h"
 
 #include "core/game_manager.h"
-#include "platform/engine/light.h"
+#include "platform/engine/render/light.h"
 #include "scenes/bullet_camera_rig.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/level_builder.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/particles.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particles.h"
 #include "platform/humanoid_character.h"
 #include "world/barrel_explosion_script.h"
 #include "world/enemy_health_manager.h"

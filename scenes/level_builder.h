@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/game_content.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace scenes {
 

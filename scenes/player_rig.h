@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/static_data.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/camera.h"
 #include "scenes/gameplay_hud.h"
 
 class FPSInputController;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/engine/runtime.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/ui/ui.h"
 
 namespace scenes {
 

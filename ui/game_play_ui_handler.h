@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/singleton_base.h"
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/ui/ui_widgets.h"
 
 class GamePlayUIHandler : public SingletonBase<GamePlayUIHandler> {
  public:

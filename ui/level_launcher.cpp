@@ -1,7 +1,7 @@
 #include "ui/level_launcher.h"
 
 #include "core/data_manager.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 void LevelLauncher::OnCreate() { RegisterOperation("Launch", &LevelLauncher::Launch); }
 

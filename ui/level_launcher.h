@@ -2,7 +2,7 @@
 // the gameplay scene).
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/objects/component.h"
 
 class LevelLauncher : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "ui/main_menu.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
 
 void MainMenu::OnCreate() {
   engine::Time& time = runtime().time();

@@ -3,7 +3,7 @@
 // scene left behind: a pause, slow fire or the bullet camera's short step.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/objects/component.h"
 
 class MainMenu : public engine::Component {
  protected:

@@ -9,8 +9,8 @@
 #include "core/saturating_int.h"
 #include "core/sniper_constants.h"
 #include "platform/ads.h"
-#include "platform/engine/input.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/input/input.h"
 #include "platform/link_opener.h"
 #include "ui/game_play_ui_handler.h"
 

@@ -5,8 +5,8 @@
 // RateUsPanelGamePlay asks once per installation for a rating.
 #pragma once
 
-#include "platform/engine/component.h"
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/ui/ui_widgets.h"
 
 class LevelCompletePanelHandler : public engine::Component {
  public:

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/component.h"
-#include "platform/engine/physics_body.h"
-#include "platform/engine/runtime.h"
-#include "platform/tween_ease.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/physics/physics_body.h"
+#include "platform/tween/tween_ease.h"
 
 class CameraFollowBullet;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/singleton_base.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/timeline.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/timeline/timeline.h"
 #include "platform/virtual_camera.h"
 
 class CameraFollowBullet : public engine::Component {

@@ -4,10 +4,10 @@
 
 #include "core/data_manager.h"
 #include "core/game_manager.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
 #include "platform/touch_input.h"
-#include "platform/tween.h"
+#include "platform/tween/tween.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider).
 #pragma once
 
-#include "platform/engine/audio.h"
-#include "platform/engine/component.h"
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/ui/ui_widgets.h"
 #include "platform/first_person.h"
 
 class FPSInputController : public engine::Component {

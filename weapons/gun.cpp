@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
 #include "platform/ragdoll.h"
 #include "weapons/bullet_script.h"
 #include "weapons/fps_input_controller.h"

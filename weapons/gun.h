@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/animation.h"
-#include "platform/engine/audio.h"
-#include "platform/engine/event.h"
-#include "platform/engine/physics.h"
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/objects/event.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/first_person.h"
 
 class FPSInputController;

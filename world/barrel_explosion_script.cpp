@@ -1,7 +1,7 @@
 #include "world/barrel_explosion_script.h"
 
-#include "platform/engine/physics.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/physics/physics.h"
 #include "world/enemy_health_manager.h"
 
 void BarrelExplosionScript::DoAction() {

@@ -2,7 +2,7 @@
 // every character whose own object is within the radius takes 10.
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/objects/component.h"
 
 class BarrelExplosionScript : public engine::Component {
  public:

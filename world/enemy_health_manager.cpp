@@ -1,9 +1,9 @@
 #include "world/enemy_health_manager.h"
 
 #include "core/game_manager.h"
-#include "platform/engine/log.h"
-#include "platform/engine/physics.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/offscreen_indicator.h"
 
 void EnemyHealthManager::Init() {

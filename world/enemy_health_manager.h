@@ -9,11 +9,11 @@
 // ragdoll's way; RigidbodyCollider knocks the body parts it strikes.
 #pragma once
 
-#include "platform/engine/animator.h"
-#include "platform/engine/collider.h"
-#include "platform/engine/component.h"
-#include "platform/engine/event.h"
-#include "platform/engine/physics_body.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/event.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_body.h"
 #include "platform/path_follower.h"
 #include "platform/ragdoll.h"
 #include "world/civilian_type.h"

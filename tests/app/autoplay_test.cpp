@@ -10,11 +10,11 @@
 #include "app/game_session.h"
 #include "core/game_save_data.h"
 #include "core/sniper_constants.h"
-#include "platform/engine/app_paths.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/json.h"
-#include "platform/engine/log.h"
-#include "platform/engine/preferences.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/app_paths.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/json.h"
+#include "platform/engine/io/preferences.h"
 #include "tests/support/file_faults.h"
 
 namespace {

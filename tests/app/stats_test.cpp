@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "app/game_session.h"
-#include "platform/engine/json.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/json.h"
 #include "tests/support/stats_line.h"
 
 TEST(Stats, AHeadlessRunPrintsItsFrameTimesAfterTheResult) {

@@ -1,7 +1,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/audio.h"
+#include "platform/engine/audio/audio.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::AudioClip;

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/audio_synth.h"
+#include "platform/engine/audio/audio_synth.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/data_manager.h"
 #include "core/sniper_constants.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/data_error.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/data_error.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/content_reader.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/content_reader.h"
 #include "platform/link_opener.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/game_content.h"
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 #include "core/sound_manager.h"
-#include "platform/engine/audio_synth.h"
+#include "platform/engine/audio/audio_synth.h"
 #include "tests/support/headless_fixture.h"
 
 using SoundManagerTest = HeadlessTest;

@@ -5,7 +5,7 @@
 #include "frontend/ad_placeholders.h"
 #include "frontend/input_router.h"
 #include "platform/ads.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/ui/ui.h"
 #include "platform/touch_input.h"
 #include "tests/support/ui_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "app/game_session.h"
 #include "core/game_content.h"
 #include "frontend/window_app.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 #include "tests/frontend/picture.h"
 
 namespace {

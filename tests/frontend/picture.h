@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/canvas_view.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ui_rect.h"
+#include "platform/engine/base/math.h"
+#include "platform/engine/ui/ui_rect.h"
 
 // An RGBA picture read back from a PNG, rows from the top.
 struct Picture {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/window_app.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/ui/ui.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
 #include "tests/support/shipped_gameplay.h"

@@ -7,7 +7,7 @@
 
 #include "app/game_session.h"
 #include "frontend/window_app.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
 #include "tests/support/stats_line.h"
 
 TEST(StatsWindow, AnUncappedRunPrintsFrameTimesAndDrawCalls) {

@@ -14,7 +14,7 @@
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 #include "frontend/window_app.h"
-#include "platform/engine/ui.h"
+#include "platform/engine/ui/ui.h"
 #include "tests/frontend/picture.h"
 #include "tests/support/ui_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/game_save_data.h"
 #include "core/sniper_constants.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/render/camera.h"
 #include "platform/first_person.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/engine/render_settings.h"
+#include "platform/engine/render/render_settings.h"
 #include "tests/gameflow/gameplay_fixture.h"
 
 using LevelLifeCycleTest = GameplayTest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/navigation.h"
+#include "platform/engine/physics/navigation.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::NavigationAgent;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/animator.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/path_follower.h"
 #include "tests/support/headless_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/character_controller.h"
+#include "platform/engine/physics/character_controller.h"
 #include "tests/physics/physics_fixture.h"
 
 using engine::CharacterController;

@@ -1,4 +1,4 @@
-#include "platform/engine/particles.h"
+#include "platform/engine/render/particles.h"
 #include "platform/explosion_pool.h"
 #include "platform/humanoid_character.h"
 #include "platform/ragdoll.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/physics.h"
+#include "platform/engine/physics/physics.h"
 #include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/render/camera.h"
 #include "tests/physics/physics_fixture.h"
 
 using engine::Collider;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/humanoid_pose.h"
+#include "platform/engine/animation/humanoid_pose.h"
 #include "platform/humanoid_character.h"
 #include "platform/ragdoll.h"
 #include "tests/physics/physics_fixture.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/analytics.h"
-#include "platform/engine/data_error.h"
-#include "platform/engine/data_folder.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/data_error.h"
+#include "platform/engine/io/data_folder.h"
+#include "platform/engine/objects/runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/event.h"
+#include "platform/engine/objects/event.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/render/camera.h"
 #include "platform/first_person.h"
 #include "tests/support/headless_fixture.h"
 

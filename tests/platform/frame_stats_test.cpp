@@ -1,4 +1,4 @@
-#include "platform/engine/frame_stats.h"
+#include "platform/engine/objects/frame_stats.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/data_error.h"
-#include "platform/engine/json.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/data_error.h"
+#include "platform/engine/io/json.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/animation.h"
+#include "platform/engine/animation/animation.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Animation;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/render/camera.h"
 #include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 

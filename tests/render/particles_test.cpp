@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/particles.h"
+#include "platform/engine/render/particles.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::ParticleSystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/primitive_mesh.h"
+#include "platform/engine/render/primitive_mesh.h"
 
 using engine::MeshData;
 using engine::PrimitiveMesh;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/engine/resources.h"
+#include "platform/engine/render/resources.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Resources;

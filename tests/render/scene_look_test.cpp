@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/light.h"
-#include "platform/engine/material.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/render_settings.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/render_settings.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Color;

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input.h"
+#include "platform/engine/input/input.h"
 #include "platform/touch_input.h"
 #include "tests/support/headless_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 
 class FileFaults {
  public:

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/headless.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/headless.h"
+#include "platform/engine/objects/runtime.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

@@ -2,8 +2,8 @@
 
 #include "core/data_manager.h"
 #include "core/deployment_settings.h"
-#include "platform/engine/collider.h"
-#include "platform/engine/log.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/physics/collider.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "weapons/bullet_script.h"

@@ -9,7 +9,7 @@
 
 #include "core/game_content.h"
 #include "core/game_manager.h"
-#include "platform/engine/humanoid_pose.h"
+#include "platform/engine/animation/humanoid_pose.h"
 #include "tests/support/headless_fixture.h"
 #include "weapons/camera_follow_bullet.h"
 #include "weapons/fps_input_controller.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/ui.h"
+#include "platform/engine/ui/ui.h"
 #include "tests/support/headless_fixture.h"
 
 class UiTest : public HeadlessTest {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/timeline.h"
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/timeline/timeline.h"
+#include "platform/engine/ui/ui_widgets.h"
 #include "platform/virtual_camera.h"
 #include "tests/support/headless_fixture.h"
 

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ui.h"
-#include "platform/tween.h"
-#include "platform/tween_system.h"
+#include "platform/engine/ui/ui.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_system.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::Ease;

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween.h"
+#include "platform/tween/tween.h"
 #include "tests/support/ui_fixture.h"
 
 using engine::Rect;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/collider.h"
-#include "platform/engine/physics_body.h"
-#include "platform/engine/timeline.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_body.h"
+#include "platform/engine/timeline/timeline.h"
 #include "tests/support/shooting_range.h"
 #include "weapons/bullet_script.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
 #include "tests/support/shooting_range.h"
 
 namespace {

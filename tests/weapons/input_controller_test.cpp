@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/ui_widgets.h"
+#include "platform/engine/ui/ui_widgets.h"
 #include "platform/touch_input.h"
 #include "tests/support/shooting_range.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/animator.h"
-#include "platform/engine/collider.h"
-#include "platform/engine/physics_body.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_body.h"
 #include "platform/humanoid_character.h"
 #include "tests/support/shooting_range.h"
 #include "world/barrel_explosion_script.h"

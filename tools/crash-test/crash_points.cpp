@@ -1,4 +1,4 @@
-#include "tools/crash-test/crash_points.h"
+#include "crash_points.h"
 
 #include <signal.h>
 #include <unistd.h>

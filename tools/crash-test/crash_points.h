@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/atomic_file.h"
+#include "platform/engine/io/atomic_file.h"
 
 // MidWrite: once half of a write is done; at a point that is not a write, as BeforeCall.
 enum class KillMoment { BeforeCall, AfterCall, MidWrite };

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "app/game_session.h"
-#include "platform/engine/json.h"
-#include "platform/engine/log.h"
-#include "tools/crash-test/crash_points.h"
-#include "tools/crash-test/left_files.h"
+#include "crash_points.h"
+#include "left_files.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/json.h"
 
 namespace fs = std::filesystem;
 

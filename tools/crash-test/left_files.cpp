@@ -1,10 +1,10 @@
-#include "tools/crash-test/left_files.h"
+#include "left_files.h"
 
 #include "core/game_save_data.h"
 #include "core/sniper_constants.h"
-#include "platform/engine/app_paths.h"
-#include "platform/engine/atomic_file.h"
-#include "platform/engine/json.h"
+#include "platform/engine/io/app_paths.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/json.h"
 
 namespace fs = std::filesystem;
 

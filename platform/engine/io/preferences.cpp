@@ -1,0 +1,106 @@
+#include "platform/engine/io/preferences.h"
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/data_error.h"
+#include "platform/engine/io/json.h"
+
+namespace engine {
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+void Preferences::Load() {
+  const DataFileRead read = ReadDataFile(file_);
+  if (read.status == DataFileRead::Status::Missing) return;
+  if (read.status != DataFileRead::Status::Whole)
+    throw DataError("preferences " + file_.string() + " " + read.Problem());
+  JsonError error;
+  const std::optional<Json> doc = ParseJson<Json>(read.content, error);
+  if (!doc || !doc->is_object()) {
+    KeepDamagedFileAside();
+    return;
+  }
+  for (const auto& [key, entry] : doc->items()) values_[key] = DecodeEntry(entry);
+}
+
+// A file that cannot be decoded is moved aside under a name of its own, for a
+// person to look at; when it cannot be moved the start stops, so that the
+// next write does not replace it.
+void Preferences::KeepDamagedFileAside() {
+  std::string error;
+  const auto aside = KeepAside(file_, ".corrupt", &error);
+  if (!aside)
+    throw DataError("preferences " + file_.string() + " cannot be decoded and cannot be kept aside: " + error);
+  Log::Error("preferences: " + file_.string() + " cannot be read; kept as " + aside->string() + ", starting empty");
+}
+
+Preferences::Value Preferences::DecodeEntry(const Json& entry) {
+  if (entry.is_object() && entry.contains("type") && entry.contains("value")) {
+    const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : "";
+    const Json& v = entry["value"];
+    if (type == "int")
+      if (const auto i = JsonToInt(v)) return *i;
+    if (type == "float")
+      if (const auto f = JsonToFloat(v)) return *f;
+    if (type == "string" && v.is_string()) return v.get<std::string>();
+  }
+  return UnknownEntry{entry.dump()};
+}
+
+Json Preferences::EncodeEntry(const Value& value) {
+  if (auto* i = std::get_if<int>(&value)) return {{"type", "int"}, {"value", *i}};
+  if (auto* f = std::get_if<float>(&value)) return {{"type", "float"}, {"value", *f}};
+  if (auto* s = std::get_if<std::string>(&value)) return {{"type", "string"}, {"value", *s}};
+  return Json::parse(std::get<UnknownEntry>(value).json);  // text this store wrote from a parsed entry
+}
+
+void Preferences::Save() const {
+  Json doc = Json::object();
+  for (const auto& [key, value] : values_) doc[key] = EncodeEntry(value);
+  std::string error;
+  if (WriteFileAtomically(file_, doc.dump(1), &error)) return;
+  writeFailed_ = true;
+  Log::Error("preferences: " + error);
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : fallback;
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+void Preferences::Set(const std::string& key, Value value) {
+  values_[key] = std::move(value);
+  Save();
+}
+
+void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
+void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Preferences::DeleteKey(const std::string& key) {
+  if (values_.erase(key)) Save();
+}
+
+void Preferences::DeleteAll() {
+  values_.clear();
+  Save();
+}
+
+}  // namespace engine

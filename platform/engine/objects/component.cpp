@@ -1,0 +1,67 @@
+#include "platform/engine/objects/component.h"
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
+
+namespace engine {
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled || destroyed_) return;
+  enabled_ = enabled;
+  if (!enabled && active_) {
+    active_ = false;
+    OnDeactivate();
+  } else if (enabled && created_ && !active_ && object_->activeInHierarchy()) {
+    active_ = true;
+    OnActivate();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+  if (destroyed_ || !object_->activeInHierarchy()) {
+    Log::Error("routine " + (name.empty() ? std::string("(unnamed)") : name) + " not started: object '" +
+               object_->name() + "' is inactive");
+    return {};
+  }
+  return runtime().routines().Start(*this, std::move(routine), std::move(name));
+}
+
+RoutineHandle Component::StartRoutine(const std::string& name) {
+  auto it = routines_.find(name);
+  if (it == routines_.end()) {
+    Log::Error("routine '" + name + "' is not registered on '" + object_->name() + "'");
+    return {};
+  }
+  return StartRoutine(it->second(), name);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().Stop(handle); }
+void Component::StopRoutine(const std::string& name) { runtime().routines().StopNamed(*this, name); }
+void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
+
+void Component::Invoke(const std::string& operation, float scaledSeconds) {
+  if (operations_.find(operation) == operations_.end()) {
+    Log::Error("delayed call '" + operation + "' is not registered on '" + object_->name() + "'");
+    return;
+  }
+  runtime().delayedCalls().Schedule(*this, operation, scaledSeconds);
+}
+
+void Component::CancelInvoke() { runtime().delayedCalls().Cancel(*this); }
+void Component::CancelInvoke(const std::string& operation) { runtime().delayedCalls().Cancel(*this, operation); }
+bool Component::IsInvoking() const { return runtime().delayedCalls().Pending(*this); }
+bool Component::IsInvoking(const std::string& operation) const {
+  return runtime().delayedCalls().Pending(*this, operation);
+}
+
+bool Component::CallOperation(const std::string& operation) {
+  auto it = operations_.find(operation);
+  if (it == operations_.end()) {
+    Log::Error("operation '" + operation + "' is not registered on '" + object_->name() + "'");
+    return false;
+  }
+  it->second();
+  return true;
+}
+
+}  // namespace engine

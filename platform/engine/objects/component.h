@@ -1,0 +1,112 @@
+// Components and their life cycle, in this order:
+//   OnCreate     once, when its object is first active in the hierarchy;
+//   OnActivate   each time it becomes enabled and active in the hierarchy;
+//   OnStart      once, before its first frame;
+//   OnFrame, OnLateFrame (after every OnFrame), OnPhysicsStep, OnContact;
+//   OnDeactivate each time it stops being enabled and active;
+//   OnDestroy    once, when destroyed (only if OnCreate ran).
+// Activating an object runs the pending OnCreate and OnActivate at once, inside
+// the call. A component also owns its timed routines and its delayed calls
+// (named operations called after a delay).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/routine.h"
+#include "platform/engine/objects/scene_object.h"
+
+namespace engine {
+
+struct Contact;
+class Runtime;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  Runtime& runtime() const { return object_->runtime(); }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return active_; }
+  bool destroyed() const { return destroyed_; }
+
+  template <class T>
+  T* GetComponent() const { return object_->GetComponent<T>(); }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+
+  // Routines.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  // Starts the routine registered under `name`; logs and returns an empty handle when none is.
+  RoutineHandle StartRoutine(const std::string& name);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutine(const std::string& name);
+  void StopAllRoutines();
+
+  // Delayed calls of the operations registered under a name.
+  void Invoke(const std::string& operation, float scaledSeconds);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& operation);
+  bool IsInvoking() const;
+  bool IsInvoking(const std::string& operation) const;
+  // Calls a registered operation now; false (and a log line) when there is none.
+  bool CallOperation(const std::string& operation);
+  bool HasOperation(const std::string& operation) const { return operations_.count(operation) > 0; }
+
+  // Life cycle, overridden by components.
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnContact(const Contact&) {}
+  virtual void OnDeactivate() {}
+  virtual void OnDestroy() {}
+
+ protected:
+  // Registers an operation that Invoke and scene wiring can call by name.
+  void RegisterOperation(std::string name, std::function<void()> fn) { operations_[std::move(name)] = std::move(fn); }
+  template <class C>
+  void RegisterOperation(std::string name, void (C::*method)()) {
+    C* self = static_cast<C*>(this);
+    RegisterOperation(std::move(name), [self, method] { (self->*method)(); });
+  }
+  // Registers a routine that StartRoutine(name) can start.
+  void RegisterRoutine(std::string name, std::function<Routine()> factory) {
+    routines_[std::move(name)] = std::move(factory);
+  }
+  template <class C>
+  void RegisterRoutine(std::string name, Routine (C::*method)()) {
+    C* self = static_cast<C*>(this);
+    RegisterRoutine(std::move(name), [self, method] { return (self->*method)(); });
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  friend class RoutineScheduler;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool active_ = false;   // OnActivate delivered and not yet undone
+  bool created_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  int routineCount_ = 0;
+  std::map<std::string, std::function<void()>, std::less<>> operations_;
+  std::map<std::string, std::function<Routine()>, std::less<>> routines_;
+};
+
+}  // namespace engine

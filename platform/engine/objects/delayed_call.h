@@ -1,0 +1,39 @@
+// Delayed calls: a component's named operation called after a delay in scaled
+// seconds, resumed by the runtime after the frame's OnFrame calls. Calls of a
+// destroyed component are dropped; cancelled calls never run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/objects/handle.h"
+
+namespace engine {
+
+class Component;
+struct Time;
+
+class DelayedCalls {
+ public:
+  explicit DelayedCalls(const Time& time) : time_(time) {}
+  void Schedule(Component& owner, std::string operation, float scaledSeconds);
+  void Cancel(const Component& owner);
+  void Cancel(const Component& owner, const std::string& operation);
+  bool Pending(const Component& owner) const;
+  bool Pending(const Component& owner, const std::string& operation) const;
+  // Runs the calls that are due, in the order they were scheduled.
+  void Tick();
+
+ private:
+  struct Call {
+    Ref<Component> owner;
+    const Component* ownerRaw;
+    std::string operation;
+    double due;
+    bool gone;  // ran or cancelled
+  };
+  const Time& time_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace engine

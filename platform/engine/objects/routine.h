@@ -1,0 +1,170 @@
+// Timed routines: C++20 coroutines owned by a component and resumed by the
+// runtime's scheduler on the main thread. A routine runs at once when started,
+// up to its first wait; later steps resume after the frame's OnFrame calls
+// (end-of-frame waits resume after rendering). Waits: scaled seconds, real
+// seconds, the next frame, the end of the frame, a condition, or another routine
+// (nested with `co_await SomeRoutine()`, or a started one by its handle).
+// A routine stops when stopped, when its owner's object is deactivated or
+// destroyed, or when it returns.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/objects/handle.h"
+
+namespace engine {
+
+class Component;
+struct Time;
+struct RoutineTask;
+
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Condition, Task };
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct promise_type {
+    RoutineTask* task = nullptr;
+    std::coroutine_handle<> continuation;
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  // Awaiting a Routine runs it as a nested step: the caller resumes when it ends.
+  struct NestedAwaiter {
+    Handle child;
+    bool await_ready() noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  NestedAwaiter operator co_await() && noexcept { return {handle_}; }
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+ private:
+  Handle handle_;
+};
+
+struct WaitState {
+  WaitKind kind = WaitKind::None;
+  double until = 0.0;
+  int frame = 0;
+  std::function<bool()> condition;
+  std::weak_ptr<RoutineTask> other;
+};
+
+struct RoutineTask {
+  Ref<Component> owner;
+  Component* ownerRaw = nullptr;
+  std::string name;
+  Routine::Handle root;
+  std::coroutine_handle<> current;
+  WaitState wait;
+  bool done = false;
+  bool running = false;
+  bool stopRequested = false;
+  ~RoutineTask();
+};
+
+// Refers to a started routine; reads as finished once it has ended or stopped.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::weak_ptr<RoutineTask> t) : task_(std::move(t)) {}
+  bool running() const;
+  explicit operator bool() const { return running(); }
+  std::weak_ptr<RoutineTask> task() const { return task_; }
+
+ private:
+  std::weak_ptr<RoutineTask> task_;
+};
+
+// Awaitables.
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+};
+struct WaitSeconds : WaitBase {
+  explicit WaitSeconds(float s) : seconds(s) {}
+  float seconds;
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitRealSeconds : WaitBase {
+  explicit WaitRealSeconds(float s) : seconds(s) {}
+  float seconds;
+  void await_suspend(Routine::Handle h) const;
+};
+struct NextFrame : WaitBase {
+  void await_suspend(Routine::Handle h) const;
+};
+struct EndOfFrame : WaitBase {
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitUntil : WaitBase {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+  bool await_ready() const { return condition(); }
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitWhile : WaitUntil {
+  explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
+};
+struct WaitRoutine : WaitBase {
+  explicit WaitRoutine(RoutineHandle h) : handle(std::move(h)) {}
+  RoutineHandle handle;
+  bool await_ready() const { return !handle.running(); }
+  void await_suspend(Routine::Handle h) const;
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineHandle Start(Component& owner, Routine routine, std::string name = {});
+  void Stop(const RoutineHandle& handle);
+  void StopNamed(const Component& owner, const std::string& name);
+  void StopAll(const Component& owner);
+  // Resumes the routines whose waits are over; endOfFrame selects the end-of-frame waits.
+  void Tick(bool endOfFrame);
+  size_t runningCount() const { return tasks_.size(); }
+  const Time& time() const { return time_; }
+
+ private:
+  bool Due(const RoutineTask& t, bool endOfFrame) const;
+  void Resume(const std::shared_ptr<RoutineTask>& t);
+  void Finish(RoutineTask& t);
+  void Compact();
+
+  const Time& time_;
+  std::vector<std::shared_ptr<RoutineTask>> tasks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "platform/engine/objects/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/engine/io/data_folder.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.dataFolder)), random_(options.seed) {
+  if (g_current) {
+    std::fprintf(stderr, "a second Runtime was created while one exists; destroy the first one first\n");
+    std::abort();
+  }
+  PrepareDataFolder(paths_.dataFolder);
+  preferences_ = std::make_unique<Preferences>(paths_.dataFolder / "preferences.json");
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  DestroyAllExcept(kPersistentScene - 1);
+  FlushDestroyed();
+  systems_.clear();
+  g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "Runtime::Current() called with no Runtime alive\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+// Objects ---------------------------------------------------------------
+
+SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject* o = owned.get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    o->sceneId_ = scenes_.activeSceneId();
+    roots_.push_back(std::move(owned));
+  }
+  o->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+  return o;
+}
+
+void Runtime::Build(const std::function<void()>& build) {
+  ++buildDepth_;
+  build();
+  if (--buildDepth_ > 0) return;
+  const std::vector<Ref<Component>> built = std::move(builtComponents_);
+  builtComponents_.clear();
+  for (const Ref<Component>& ref : built)
+    if (Component* c = ref.get(); c && c->object().activeInHierarchy()) Awaken(*c);
+}
+
+SceneObject* Runtime::Spawn(const Prefab& prefab, SceneObject* parent) {
+  SceneObject* o = nullptr;
+  Build([&] {
+    o = prefab(*this);
+    if (o && parent) o->SetParent(parent, false);
+  });
+  return o;
+}
+
+SceneObject* Runtime::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+  SceneObject* o = nullptr;
+  Build([&] {
+    o = prefab(*this);
+    if (!o) return;
+    if (parent) o->SetParent(parent, true);
+    o->transform().SetPositionAndRotation(position, rotation);
+  });
+  return o;
+}
+
+void Runtime::Destroy(SceneObject* object) {
+  if (object && !object->destroyed_) endOfFrameDestroys_.emplace_back(object);
+}
+
+void Runtime::Destroy(SceneObject* object, float scaledSeconds) {
+  if (object && !object->destroyed_) timedDestroys_.push_back({object, time_.time + scaledSeconds});
+}
+
+void Runtime::Destroy(Component* component) {
+  if (component && !component->destroyed_) endOfFrameComponentDestroys_.emplace_back(component);
+}
+
+void Runtime::DestroyNow(SceneObject* object) {
+  if (!object || object->destroyed_) return;
+  Teardown(*object);
+  deadObjects_.push_back(DetachOwned(*object));
+}
+
+void Runtime::DestroyNow(Component* component) {
+  if (!component || component->destroyed_) return;
+  TeardownComponent(*component);
+  auto& list = component->object_->components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == component) {
+      deadComponents_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+}
+
+void Runtime::KeepAcrossLoads(SceneObject* object) {
+  if (object) object->root()->sceneId_ = kPersistentScene;
+}
+
+SceneObject* Runtime::FindObject(const std::string& name) const {
+  std::vector<const SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy_) continue;
+    if (o->name_ == name) return const_cast<SceneObject*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<SceneObject> Runtime::DetachOwned(SceneObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == &object) {
+      std::unique_ptr<SceneObject> owned = std::move(*it);
+      list.erase(it);
+      object.parent_ = nullptr;
+      return owned;
+    }
+  assert(false && "object missing from its owner's list");
+  return nullptr;
+}
+
+// Life cycle ----------------------------------------------------------------
+
+void Runtime::OnAttached(Component& c) {
+  joining_.push_back(&c);
+  if (building()) builtComponents_.emplace_back(&c);
+  else if (c.object_->activeInHierarchy_) Awaken(c);
+}
+
+void Runtime::Awaken(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
+  if (c.enabled_ && !c.active_) {
+    c.active_ = true;
+    c.OnActivate();
+  }
+}
+
+void Runtime::Sleep(Component& c) {
+  if (c.active_) {
+    c.active_ = false;
+    c.OnDeactivate();
+  }
+  routines_.StopAll(c);
+}
+
+void Runtime::OnActivityChanged(SceneObject& o) {
+  const bool now = !o.destroyed_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  std::vector<Ref<Component>> components;
+  for (const auto& c : o.components_) components.emplace_back(c.get());
+  for (const Ref<Component>& ref : components) {
+    if (o.activeInHierarchy_ != now) return;  // a callback flipped it back; that call did the rest
+    Component* c = ref.get();
+    if (!c) continue;
+    if (!now) Sleep(*c);
+    else if (!building() || c->created_) Awaken(*c);
+  }
+  std::vector<Ref<SceneObject>> children;
+  for (const auto& child : o.children_) children.emplace_back(child.get());
+  for (const Ref<SceneObject>& ref : children) {
+    if (o.activeInHierarchy_ != now) return;
+    if (SceneObject* child = ref.get()) OnActivityChanged(*child);
+  }
+}
+
+void Runtime::Teardown(SceneObject& o) {
+  std::vector<SceneObject*> children;
+  for (const auto& child : o.children_) children.push_back(child.get());
+  for (SceneObject* child : children)
+    if (!child->destroyed_) Teardown(*child);
+  std::vector<Component*> components;
+  for (const auto& c : o.components_) components.push_back(c.get());
+  for (Component* c : components) TeardownComponent(*c);
+  o.activeInHierarchy_ = false;
+  o.MarkDestroyed();
+}
+
+void Runtime::TeardownComponent(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  if (c.active_) {
+    c.active_ = false;
+    c.OnDeactivate();
+  }
+  routines_.StopAll(c);
+  delayedCalls_.Cancel(c);
+  if (c.created_) c.OnDestroy();
+  c.Untrack();
+}
+
+void Runtime::DestroyAllExcept(int keptScene) {
+  std::vector<SceneObject*> doomed;
+  for (const auto& root : roots_)
+    if (root->sceneId_ != keptScene) doomed.push_back(root.get());
+  for (SceneObject* o : doomed) DestroyNow(o);
+}
+
+// Frame loop -----------------------------------------------------------------
+
+void Runtime::Step(float unscaledDelta) {
+  inFrame_ = true;
+  walk_.insert(walk_.end(), joining_.begin(), joining_.end());
+  joining_.clear();
+
+  Time& t = time_;
+  t.frameCount++;
+  const float unscaled = std::clamp(unscaledDelta, 0.f, t.maximumDeltaTime);
+  t.unscaledDeltaTime = unscaled;
+  t.scaledDelta = unscaled * std::max(0.f, t.timeScale);
+  t.time += t.scaledDelta;
+  t.unscaledTime += unscaled;
+
+  ForEachSystem([&](System& s) { s.OnInput(); });
+
+  // Fixed physics steps from an accumulator of scaled time, at most as many as
+  // the longest accepted frame holds; the rest of a longer backlog is dropped.
+  physicsAccumulator_ += t.scaledDelta;
+  const float step = std::max(t.fixedDeltaTime, 1e-4f);
+  const int maxSteps = std::max(1, static_cast<int>(std::ceil(t.maximumDeltaTime / step)));
+  int steps = 0;
+  while (physicsAccumulator_ + 1e-9 >= step && steps < maxSteps) {
+    t.inPhysicsStep = true;
+    t.fixedTime += step;
+    const size_t count = walk_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = walk_[i];
+      if (c->active_ && c->started_) c->OnPhysicsStep();
+    }
+    ForEachSystem([&](System& s) { s.OnPhysicsStep(step); });
+    t.inPhysicsStep = false;
+    physicsAccumulator_ -= step;
+    ++steps;
+  }
+  if (steps == maxSteps && physicsAccumulator_ >= step) physicsAccumulator_ = 0.0;
+
+  {
+    const size_t count = walk_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = walk_[i];
+      if (!c->started_ && c->active_) {
+        c->started_ = true;
+        c->OnStart();
+      }
+    }
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = walk_[i];
+      if (c->active_ && c->started_) c->OnFrame();
+    }
+  }
+
+  routines_.Tick(false);
+  delayedCalls_.Tick();
+  ForEachSystem([&](System& s) { s.OnAfterRoutines(); });
+
+  {
+    const size_t count = walk_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = walk_[i];
+      if (c->active_ && c->started_) c->OnLateFrame();
+    }
+  }
+  ForEachSystem([&](System& s) { s.OnAfterLateFrame(); });
+  ForEachSystem([&](System& s) { s.OnRender(); });
+
+  routines_.Tick(true);
+  EndOfFrame();
+  inFrame_ = false;
+}
+
+void Runtime::EndOfFrame() {
+  for (size_t i = 0; i < timedDestroys_.size(); ++i)
+    if (timedDestroys_[i].due <= time_.time) {
+      if (SceneObject* o = timedDestroys_[i].object.get()) endOfFrameDestroys_.emplace_back(o);
+      timedDestroys_[i].object.reset();
+    }
+  std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object; });
+
+  // Destruction may queue more destruction; run until nothing is left.
+  while (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()) {
+    auto objects = std::move(endOfFrameDestroys_);
+    endOfFrameDestroys_.clear();
+    for (const Ref<SceneObject>& ref : objects) DestroyNow(ref.get());
+    auto components = std::move(endOfFrameComponentDestroys_);
+    endOfFrameComponentDestroys_.clear();
+    for (const Ref<Component>& ref : components) DestroyNow(ref.get());
+  }
+  scenes_.EndOfFrame();
+  FlushDestroyed();
+}
+
+void Runtime::FlushDestroyed() {
+  auto gone = [](const Component* c) { return c->destroyed_; };
+  std::erase_if(walk_, gone);
+  std::erase_if(joining_, gone);
+  deadComponents_.clear();
+  deadObjects_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+// The runtime: owns the scene objects of the loaded scenes, the frame loop and
+// the engine's services (time, random generator, preferences, scenes, routines,
+// delayed calls) and the systems that plug into the frame (physics, tweens, ...).
+// One runtime exists at a time; Runtime::Current() reaches it.
+//
+// One frame, Step(), in this order: input, physics steps, OnStart for new
+// components, OnFrame, due routines and delayed calls, systems after routines
+// (tweens), OnLateFrame, systems after the late frame, rendering, end-of-frame
+// routines, then deferred destruction and scene loads. Objects created during a
+// frame join the next frame's walk; destroyed memory is released at the frame's end.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/io/app_paths.h"
+#include "platform/engine/io/preferences.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/delayed_call.h"
+#include "platform/engine/objects/random.h"
+#include "platform/engine/objects/routine.h"
+#include "platform/engine/objects/scene.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/screen.h"
+#include "platform/engine/objects/time.h"
+
+namespace engine {
+
+inline constexpr int kPersistentScene = -1;
+
+// Builds a fresh copy of a template object; Spawn places it and runs its life cycle.
+using Prefab = std::function<SceneObject*(Runtime&)>;
+
+// A part of the engine that runs at fixed points of the frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void OnInput() {}
+  virtual void OnPhysicsStep(float /*stepSeconds*/) {}
+  virtual void OnAfterRoutines() {}
+  virtual void OnAfterLateFrame() {}
+  virtual void OnRender() {}
+  // Before a scene load destroys the old scene's objects.
+  virtual void OnSceneUnload() {}
+};
+
+struct RuntimeOptions {
+  std::filesystem::path dataFolder;  // empty: resolved from the environment
+  uint64_t seed = 1;
+};
+
+class Runtime {
+ public:
+  // Makes the data folder ready and loads the preferences; throws DataError
+  // when either cannot be used.
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* TryCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  // Size of the screen in pixels; the window sets it, headless runs keep 1920x1080.
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Random& random() { return random_; }
+  Preferences& preferences() { return *preferences_; }
+  const AppPaths& paths() const { return paths_; }
+  SceneLoader& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+  // Objects.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Runs `build`; the life cycle of what it creates runs once it returns, so
+  // fields can be set first (what a scene file does elsewhere).
+  void Build(const std::function<void()>& build);
+  SceneObject* Spawn(const Prefab& prefab, SceneObject* parent = nullptr);
+  SceneObject* Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr);
+  // Destroys at the end of the frame.
+  void Destroy(SceneObject* object);
+  void Destroy(SceneObject* object, float scaledSeconds);
+  void Destroy(Component* component);
+  // Destroys now: life-cycle calls run and handles read empty before this returns.
+  void DestroyNow(SceneObject* object);
+  void DestroyNow(Component* component);
+  // Marks the object's root to survive scene loads.
+  void KeepAcrossLoads(SceneObject* object);
+
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // First root-first, depth-first object with this name that is active in the hierarchy.
+  SceneObject* FindObject(const std::string& name) const;
+  // First component of type T on an object active in the hierarchy, in all loaded scenes.
+  template <class T>
+  T* FindFirst() const {
+    for (const auto& root : roots_)
+      if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& root : roots_)
+      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+  }
+
+  // Frame loop.
+  void Step(float unscaledDelta);
+  bool inFrame() const { return inFrame_; }
+  size_t walkedComponentCount() const { return walk_.size(); }
+
+  // Systems, created on first use and kept for the runtime's life.
+  template <class S>
+  S& system() {
+    for (auto& s : systems_)
+      if (auto* found = dynamic_cast<S*>(s.get())) return *found;
+    auto created = std::make_unique<S>(*this);
+    S& ref = *created;
+    systems_.push_back(std::move(created));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    for (auto& s : systems_)
+      if (auto* found = dynamic_cast<S*>(s.get())) return found;
+    return nullptr;
+  }
+  void AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class SceneLoader;
+
+  // Life cycle.
+  void OnAttached(Component& component);
+  void OnActivityChanged(SceneObject& object);
+  void Awaken(Component& component);
+  void Sleep(Component& component);
+  void Teardown(SceneObject& object);
+  void TeardownComponent(Component& component);
+  void DestroyAllExcept(int keptScene);
+  void EndOfFrame();
+  void FlushDestroyed();
+  bool building() const { return buildDepth_ > 0; }
+  // Calls `call` on every system by index, so a system created during the walk
+  // (a callback reaching runtime.system<S>() for the first time) is safe and joins it.
+  template <class F>
+  void ForEachSystem(F call) {
+    for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+  }
+  std::unique_ptr<SceneObject> DetachOwned(SceneObject& object);
+
+  AppPaths paths_;
+  Time time_;
+  Screen screen_;
+  Random random_;
+  std::unique_ptr<Preferences> preferences_;
+  SceneLoader scenes_{*this};
+  RoutineScheduler routines_{time_};
+  DelayedCalls delayedCalls_{time_};
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> walk_;
+  std::vector<Component*> joining_;
+  std::vector<Ref<Component>> builtComponents_;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  double physicsAccumulator_ = 0.0;
+
+  struct TimedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Ref<SceneObject>> endOfFrameDestroys_;
+  std::vector<Ref<Component>> endOfFrameComponentDestroys_;
+  std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+// The physics world over Bullet. Internal to the platform's physics sources:
+// the game includes physics.h and never sees these types.
+//
+// Every collider in the world is a ColliderPart. Parts live in actors, one
+// Bullet collision object each: a body's actor is a rigid body whose compound
+// shape holds the parts of all colliders that belong to the body; a collider
+// with no body (or a trigger) has an actor of its own. Actors point back to
+// themselves through the collision object's user pointer; the world removes an
+// actor from Bullet before freeing it, and components clear their link on
+// deactivation, so neither side ever holds a freed pointer.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/physics/physics.h"
+
+namespace engine {
+
+struct BodyActor;
+
+struct ColliderPart {
+  Collider* collider = nullptr;
+  BodyActor* actor = nullptr;
+  PhysicsBody* attachedBody = nullptr;
+  ColliderShape shape;
+  std::unique_ptr<btCollisionShape> btShape;
+  btTransform localPose = btTransform::getIdentity();  // in the actor's frame
+  int childIndex = -1;                                 // in the actor's compound; -1 without one
+  uint64_t order = 0;                                  // when it joined the world
+  size_t slot = 0;                                     // in PhysicsWorldImpl::parts
+};
+
+struct BodyActor {
+  uint32_t id = 0;
+  PhysicsBody* body = nullptr;  // empty: one collider of its own, static or trigger
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCompoundShape> compound;  // bodies only
+  std::vector<ColliderPart*> parts;
+  // The rigid body's frame (its centre of mass and principal axes) in its object's frame.
+  btTransform centerOfMass = btTransform::getIdentity();
+  uint64_t syncedChange = 0;  // the transform change number the actor mirrors
+  btVector3 velocityBeforeStep{0, 0, 0};
+  bool inWorld = false;
+  size_t slot = 0;  // in PhysicsWorldImpl::actors
+
+  btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+  bool dynamic() const { return body && !body->isKinematic(); }
+  bool trigger() const { return !body && parts.front()->collider->isTrigger(); }
+  // Meets other actors at all: neither a trigger nor a body with its collisions off.
+  bool solid() const { return !trigger() && !(body && !body->detectCollisions()); }
+  SceneObject& owner() const { return body ? body->object() : parts.front()->collider->object(); }
+};
+
+struct JointEntry {
+  Joint* joint = nullptr;
+  bool toWorld = false;
+  // Joint frames (anchor and axes) in the own and connected objects' frames
+  // (in the world's frame when tied to the world).
+  btTransform frameInOwn;
+  btTransform frameInConnected;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyActor* own = nullptr;
+  BodyActor* connected = nullptr;
+};
+
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(Runtime& runtime);
+  ~PhysicsWorldImpl();
+
+  // Membership, from the components' activation.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddBody(PhysicsBody& body);
+  void RemoveBody(PhysicsBody& body);
+  // The body's mode, mass or collision setting changed.
+  void BodyChanged(PhysicsBody& body);
+  void ApplyMotionSettings(BodyActor& actor);
+  // Drops every body's pairs, so that the pair filter judges them again.
+  void RefreshPairs();
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+
+  // Poses.
+  void Sync();
+  void Step(float seconds);
+  // Rebuilds a broadphase tree top down once it has grown by an eighth since
+  // its last rebuild: trees grown one insertion at a time (a scene of static
+  // colliders) answer queries many times slower.
+  void KeepBroadphaseBalanced();
+  ShapePose PartPose(const ColliderPart& part) const;
+
+  // Queries.
+  bool Accepts(const ColliderPart& part, LayerMask mask, bool hitTriggers) const;
+  bool HitTriggers(TriggerQuery triggers) const;
+  bool LayersCollide(int a, int b) const { return (layerCollides[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
+  // True when the actor's object is `root` or one of its descendants.
+  static bool IsWithin(const BodyActor& actor, const SceneObject& root);
+
+  Runtime& runtime;
+  PhysicsSettings settings;
+  std::array<uint32_t, kLayerCount> layerCollides;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<std::unique_ptr<ColliderPart>> parts;
+  std::vector<std::unique_ptr<BodyActor>> actors;
+  std::vector<std::unique_ptr<JointEntry>> joints;
+  size_t bodies = 0;
+
+ private:
+  struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorldImpl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
+  PhysicsBody* OwnerBodyOf(const Collider& collider) const;
+  void Attach(ColliderPart& part);
+  void Detach(ColliderPart& part);
+  BodyActor& NewActor();
+  void DeleteActor(BodyActor& actor);
+  void BuildOwnActor(BodyActor& actor, ColliderPart& part);
+  void RebuildBody(BodyActor& actor);
+  void PlaceBody(BodyActor& actor);
+  void Insert(BodyActor& actor);
+  void Withdraw(BodyActor& actor);
+  void ConnectJoints();
+  void ConnectJoint(JointEntry& entry);
+  void DisconnectJoint(JointEntry& entry);
+  void SyncOwnActor(BodyActor& actor, uint64_t latest, std::vector<ColliderPart*>& reattach);
+  void SyncBodyActor(BodyActor& actor, uint64_t latest, std::vector<ColliderPart*>& reattach);
+  void WriteBack();
+  void DeliverContacts();
+
+  PairFilter filter_;
+  uint64_t syncedChange_ = 0;
+  std::array<int, 2> balancedLeaves_{0, 0};
+  uint64_t nextPartOrder_ = 0;
+  uint32_t nextActorId_ = 0;
+  std::unordered_set<uint64_t> touching_;
+};
+
+// Conversions between our math and Bullet's.
+inline btVector3 ToBullet(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBullet(const ShapePose& p) { return btTransform(ToBullet(p.rotation), ToBullet(p.position)); }
+inline ShapePose FromBullet(const btTransform& t) { return {FromBullet(t.getOrigin()), FromBullet(t.getRotation())}; }
+// An object's world pose without scale.
+btTransform RigidPose(const SceneObject& object);
+// The Bullet shape of a collider shape.
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& shape);
+
+}  // namespace engine

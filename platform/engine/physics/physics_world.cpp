@@ -1,0 +1,215 @@
+// The physics world's set-up, its step and the contacts it reports.
+#include <algorithm>
+
+#include "platform/engine/physics/physics_bullet.h"
+
+namespace engine {
+namespace {
+// Contact points closer than this count as touching.
+constexpr float kTouchDistance = 0.01f;
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+const BodyActor* ActorOf(const btCollisionObject* object) {
+  return object ? static_cast<const BodyActor*>(object->getUserPointer()) : nullptr;
+}
+
+ColliderPart* PartAt(const BodyActor& actor, int childIndex) {
+  if (actor.parts.empty()) return nullptr;
+  if (actor.compound)
+    for (ColliderPart* part : actor.parts)
+      if (part->childIndex == childIndex) return part;
+  return actor.parts.front();
+}
+
+btVector3 VelocityOf(const BodyActor& actor) {
+  if (!actor.body) return btVector3(0, 0, 0);
+  return actor.dynamic() ? actor.velocityBeforeStep : actor.rigid()->getLinearVelocity();
+}
+
+// One side's view of a new contact, kept as handles until it is delivered.
+struct PendingContact {
+  Ref<Collider> own;
+  Ref<Collider> other;
+  Ref<PhysicsBody> ownBody;
+  Ref<PhysicsBody> otherBody;
+  Vec3 point;
+  Vec3 normal;
+  Vec3 relativeVelocity;
+};
+
+void Deliver(const PendingContact& pending) {
+  Collider* own = pending.own.get();
+  Collider* other = pending.other.get();
+  if (!own || !other) return;
+  Contact contact;
+  contact.collider = other;
+  contact.body = pending.otherBody.get();
+  contact.thisCollider = own;
+  contact.point = pending.point;
+  contact.normal = pending.normal;
+  contact.relativeVelocity = pending.relativeVelocity;
+  std::vector<Ref<Component>> receivers;
+  PhysicsBody* body = pending.ownBody.get();
+  if (body)
+    for (const auto& c : body->object().components()) receivers.emplace_back(c.get());
+  if (!body || &body->object() != &own->object())
+    for (const auto& c : own->object().components()) receivers.emplace_back(c.get());
+  for (const Ref<Component>& ref : receivers)
+    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnContact(contact);
+}
+}  // namespace
+
+// PhysicsWorldImpl ------------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
+  layerCollides.fill(~0u);
+  world.setGravity(ToBullet(settings.gravity));
+  world.getSolverInfo().m_numIterations = settings.solverIterations;
+  // The world refreshes the bounds of what it moves; Bullet need not walk every static object.
+  world.setForceUpdateAllAabbs(false);
+  filter_.impl = this;
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  // Components leave the world when deactivated; anything still here is cut loose.
+  for (auto& entry : joints) DisconnectJoint(*entry);
+  for (auto& actor : actors) {
+    Withdraw(*actor);
+    if (actor->body) actor->body->actor_ = nullptr;
+  }
+  for (auto& part : parts) part->collider->part_ = nullptr;
+}
+
+bool PhysicsWorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const BodyActor* x = ActorOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+  const BodyActor* y = ActorOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+  if (!x || !y) return true;
+  if (!x->solid() || !y->solid()) return false;
+  if (x->body && y->body && x->body->collisionGroup() != 0 && x->body->collisionGroup() == y->body->collisionGroup())
+    return false;
+  return impl->LayersCollide(x->owner().layer(), y->owner().layer());
+}
+
+bool PhysicsWorldImpl::HitTriggers(TriggerQuery triggers) const {
+  return triggers == TriggerQuery::UseGlobal ? settings.queriesHitTriggers : triggers == TriggerQuery::Collide;
+}
+
+bool PhysicsWorldImpl::Accepts(const ColliderPart& part, LayerMask mask, bool hitTriggers) const {
+  return MaskHasLayer(mask, part.collider->object().layer()) && (hitTriggers || !part.collider->isTrigger());
+}
+
+bool PhysicsWorldImpl::IsWithin(const BodyActor& actor, const SceneObject& root) {
+  for (const SceneObject* o = &actor.owner(); o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+ShapePose PhysicsWorldImpl::PartPose(const ColliderPart& part) const {
+  return FromBullet(part.actor->object->getWorldTransform() * part.localPose);
+}
+
+void PhysicsWorldImpl::Step(float seconds) {
+  Sync();
+  for (auto& actor : actors)
+    if (actor->dynamic()) actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
+  world.stepSimulation(seconds, 0, seconds);
+  KeepBroadphaseBalanced();
+  WriteBack();
+  DeliverContacts();
+}
+
+void PhysicsWorldImpl::KeepBroadphaseBalanced() {
+  constexpr int kSmallTree = 256;
+  for (size_t i = 0; i < balancedLeaves_.size(); ++i) {
+    btDbvt& tree = broadphase.m_sets[i];
+    int& balanced = balancedLeaves_[i];
+    balanced = std::min(balanced, tree.m_leaves);
+    if (tree.m_leaves < kSmallTree || tree.m_leaves - balanced < std::max(kSmallTree, balanced / 8)) continue;
+    tree.optimizeTopDown();
+    balanced = tree.m_leaves;
+  }
+}
+
+// Calls OnContact for every pair that touches now and did not after the last step.
+void PhysicsWorldImpl::DeliverContacts() {
+  std::unordered_set<uint64_t> now;
+  std::vector<PendingContact> pending;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btManifoldPoint* deepest = nullptr;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() < kTouchDistance && (!deepest || pt.getDistance() < deepest->getDistance())) deepest = &pt;
+    }
+    if (!deepest) continue;
+    const BodyActor* a = ActorOf(m->getBody0());
+    const BodyActor* b = ActorOf(m->getBody1());
+    if (!a || !b) continue;
+    const uint64_t key = PairKey(a->id, b->id);
+    now.insert(key);
+    if (touching_.count(key)) continue;
+    ColliderPart* partA = PartAt(*a, deepest->m_index0);
+    ColliderPart* partB = PartAt(*b, deepest->m_index1);
+    if (!partA || !partB) continue;
+    const Vec3 point = FromBullet(deepest->getPositionWorldOnB());
+    const Vec3 normalOnB = FromBullet(deepest->m_normalWorldOnB);  // from B towards A
+    const Vec3 relative = FromBullet(VelocityOf(*a) - VelocityOf(*b));
+    pending.push_back({partA->collider, partB->collider, partA->attachedBody, partB->attachedBody, point, normalOnB,
+                       relative});
+    pending.push_back({partB->collider, partA->collider, partB->attachedBody, partA->attachedBody, point, -normalOnB,
+                       -relative});
+  }
+  touching_ = std::move(now);
+  for (const PendingContact& p : pending) Deliver(p);
+}
+
+// PhysicsWorld ----------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<PhysicsWorldImpl>(runtime)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  impl_->settings.gravity = gravity;
+  impl_->world.setGravity(ToBullet(gravity));
+  for (auto& actor : impl_->actors)
+    if (actor->body) impl_->ApplyMotionSettings(*actor);
+}
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->settings.queriesHitTriggers = hit; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  impl_->settings.solverIterations = std::max(1, iterations);
+  impl_->world.getSolverInfo().m_numIterations = impl_->settings.solverIterations;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+  auto set = [&](int x, int y) {
+    uint32_t& row = impl_->layerCollides[static_cast<size_t>(x)];
+    row = ignore ? row & ~(1u << y) : row | (1u << y);
+  };
+  set(a, b);
+  set(b, a);
+  impl_->RefreshPairs();
+}
+
+bool PhysicsWorld::IsLayerCollisionIgnored(int a, int b) const { return !impl_->LayersCollide(a, b); }
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::OnPhysicsStep(float stepSeconds) { impl_->Step(stepSeconds); }
+size_t PhysicsWorld::colliderCount() const { return impl_->parts.size(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies; }
+
+SceneObject& RaycastHit::object() const { return body ? body->object() : collider->object(); }
+
+}  // namespace engine

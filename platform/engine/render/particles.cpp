@@ -1,0 +1,114 @@
+#include "platform/engine/render/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr float kGravity = 9.81f;
+
+Color Mix(const Color& a, const Color& b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+}  // namespace
+
+void ParticleSystem::OnActivate() {
+  runtime().system<ParticleSimulation>().Add(*this);
+  if (playOnCreation) Play();
+}
+
+void ParticleSystem::OnDeactivate() {
+  runtime().system<ParticleSimulation>().Remove(*this);
+  Stop();
+  Clear();
+}
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  cycleTime_ = 0.f;
+  rateCarry_ = 0.f;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) SpawnOne();
+}
+
+void ParticleSystem::SpawnOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Random& random = runtime().system<ParticleSimulation>().random();
+  Vec3 local;
+  if (shape == ParticleShape::Sphere) {
+    const float z = random.Range(-1.f, 1.f), phi = random.Range(0.f, 2.f * kPi);
+    const float r = std::sqrt(std::max(0.f, 1.f - z * z));
+    local = {r * std::cos(phi), r * std::sin(phi), z};
+  } else {
+    const float theta = glm::radians(random.Range(0.f, std::clamp(coneAngle, 0.f, 180.f)));
+    const float phi = random.Range(0.f, 2.f * kPi);
+    local = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+  }
+  const Vec3 direction = transform().rotation() * local;
+  Particle p;
+  p.position = transform().position() + direction * shapeRadius;
+  p.velocity = direction * startSpeed;
+  p.size = startSize;
+  p.color = startColor;
+  p.lifetime = std::max(0.f, startLifetime * startLifetimeMultiplier);
+  particles_.push_back(p);
+}
+
+// Emits what the rate gives for `seconds` and the bursts due in cycle time [from, to).
+void ParticleSystem::EmitOver(float from, float to, float seconds) {
+  rateCarry_ += std::max(0.f, emissionRate) * seconds;
+  // The small allowance keeps rounding from dropping a particle due now.
+  const int byRate = static_cast<int>(rateCarry_ + 1e-4f);
+  rateCarry_ -= static_cast<float>(byRate);
+  Emit(byRate);
+  for (const ParticleBurst& b : bursts)
+    if (b.time >= from && b.time < to) Emit(b.count);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (seconds <= 0.f) return;
+  const Vec3 gravity{0.f, -kGravity * gravityScale, 0.f};
+  const Color end = startColor * endTint;
+  for (Particle& p : particles_) {
+    p.age += seconds;
+    p.velocity += gravity * seconds;
+    p.position += p.velocity * seconds;
+    p.color = Mix(startColor, end, p.lifetime > 0.f ? p.age / p.lifetime : 1.f);
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+  if (!playing_) return;
+  const float cycle = std::max(duration, 1e-3f);
+  float remaining = seconds;
+  while (remaining > 0.f && isEmitting()) {
+    const float left = cycle - cycleTime_;
+    const bool endsCycle = remaining >= left;
+    const float step = endsCycle ? left : remaining;
+    const float to = endsCycle ? cycle : cycleTime_ + step;
+    EmitOver(cycleTime_, to, step);
+    cycleTime_ = endsCycle && looping ? 0.f : to;
+    remaining -= step;
+  }
+  if (!isEmitting() && particles_.empty()) playing_ = false;
+}
+
+void ParticleSimulation::Remove(const ParticleSystem& system) {
+  std::erase_if(systems_, [&](const Ref<ParticleSystem>& s) { return !s || s.get() == &system; });
+}
+
+void ParticleSimulation::OnAfterLateFrame() {
+  const float seconds = runtime_.time().scaledDelta;
+  std::erase_if(systems_, [](const Ref<ParticleSystem>& s) { return !s; });
+  const std::vector<Ref<ParticleSystem>> systems = systems_;
+  for (const Ref<ParticleSystem>& s : systems)
+    if (ParticleSystem* p = s.get()) p->Simulate(seconds);
+}
+
+}  // namespace engine

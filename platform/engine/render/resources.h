@@ -1,0 +1,75 @@
+// Built-in resources by path, served from the content folder's "resources"
+// directory: <content>/resources/<path>. The content folder is the source
+// tree's content/ (the SNIPER_CONTENT_DIR compile definition) unless
+// SetContentFolder names another. One per runtime (a System).
+//
+//   LoadSprite("A/b")    <root>/A/b.json, a sprite: a name (default: the last
+//                        path segment), a colour, and optionally a picture drawn
+//                        from rectangles and circles. Loaded once, then shared.
+//   LoadAllJson("A/b/")  every <root>/A/b/*.json, parsed, in the byte order of
+//                        their file names (name them 00_..., 01_... to order them).
+//
+// A missing resource gives an empty result and a warning in the log. A
+// resource whose content is bad gives an empty result and an error naming the
+// file, the field and what was expected; a folder with one bad file gives
+// nothing, so the positions of the others never shift.
+//
+// Sprite file:
+//   { "name": "render", "color": [r, g, b, a],
+//     "picture": { "width": 256, "height": 96, "background": [r, g, b, a],
+//                  "rectangles": [ { "x": 0, "y": 0, "width": 8, "height": 8, "color": [...] } ],
+//                  "circles":    [ { "x": 4, "y": 4, "radius": 3, "color": [...] } ] } }
+// Colours are 0..1 (alpha optional, 1); picture coordinates are pixels from
+// the top-left corner; shapes are painted in order, rectangles first.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/io/json.h"
+#include "platform/engine/objects/runtime.h"
+
+namespace engine {
+
+struct Sprite {
+  std::string name;
+  Color color;
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // RGBA, 8 bits each, rows from the top
+  bool hasPicture() const { return width > 0 && height > 0; }
+  // The picture's pixel (x from the left, y from the top); the sprite's colour without a picture.
+  Color PixelAt(int x, int y) const;
+};
+
+struct JsonResource {
+  std::string name;  // the file name without ".json"
+  Json document;
+};
+
+class Resources : public System {
+ public:
+  explicit Resources(Runtime&);
+  static Resources& Of(Runtime& runtime) { return runtime.system<Resources>(); }
+
+  const std::filesystem::path& contentFolder() const { return contentFolder_; }
+  // Serves from another content folder from now on (forgets what was loaded).
+  void SetContentFolder(std::filesystem::path folder);
+
+  std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
+  std::optional<Json> LoadJson(const std::string& path);
+  std::vector<JsonResource> LoadAllJson(const std::string& folder);
+
+ private:
+  std::filesystem::path FileOf(const std::string& path) const;
+  std::optional<Json> ParseFile(const std::filesystem::path& file) const;
+
+  std::filesystem::path contentFolder_;
+  std::map<std::string, std::shared_ptr<const Sprite>> sprites_;
+};
+
+}  // namespace engine
