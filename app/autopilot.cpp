@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
@@ -87,15 +88,15 @@ bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& 
   float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   auto& touch = runtime_.system<engine::TouchInput>();
-  touch.SetAxis("Mouse X", yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier));
-  touch.SetAxis("Mouse Y", -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier));
+  touch.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier));
+  touch.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier));
   return false;
 }
 
 void Autopilot::OnAfterLateFrame() {
   auto& touch = runtime_.system<engine::TouchInput>();
   if (fireHeld_) {
-    touch.Release("Fire1");
+    touch.Release(engine::input_names::kFire1);
     fireHeld_ = false;
     return;
   }
@@ -118,7 +119,7 @@ void Autopilot::OnAfterLateFrame() {
     return;
   }
   if (++steadyFrames_ < kSteadyFramesBeforeShot) return;
-  touch.Press("Fire1");
+  touch.Press(engine::input_names::kFire1);
   fireHeld_ = true;
   steadyFrames_ = 0;
 }

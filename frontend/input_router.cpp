@@ -5,12 +5,12 @@
 
 #include "frontend/ad_placeholders.h"
 #include "platform/ads.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/touch_input.h"
 
 namespace frontend {
 namespace {
-constexpr const char* kFireButton = "Fire1";
 
 bool CardShown(engine::Runtime& runtime) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
@@ -53,8 +53,8 @@ void InputRouter::PointerMove(const engine::Vec2& windowPoint, int pointer) {
     case Role::Look: {
       const engine::Vec2 moved = (canvas - it->second.lastCanvas) * kLookPerCanvasUnit;
       auto& touch = runtime_.system<engine::TouchInput>();
-      touch.AddAxis("Mouse X", moved.x);
-      touch.AddAxis("Mouse Y", moved.y);
+      touch.AddAxis(engine::input_names::kMouseX, moved.x);
+      touch.AddAxis(engine::input_names::kMouseY, moved.y);
       break;
     }
     case Role::Card:
@@ -98,12 +98,12 @@ void InputRouter::Wheel(float notches, const engine::Vec2& windowPoint) {
 
 void InputRouter::KeyDown(engine::Key key) {
   runtime_.system<engine::Input>().PressKey(key);
-  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Press(kFireButton);
+  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Press(engine::input_names::kFire1);
 }
 
 void InputRouter::KeyUp(engine::Key key) {
   runtime_.system<engine::Input>().ReleaseKey(key);
-  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Release(kFireButton);
+  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Release(engine::input_names::kFire1);
 }
 
 }  // namespace frontend

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui_widgets.h"
 #include "platform/touch_input.h"
 
@@ -12,7 +13,7 @@ namespace engine {
 
 class TouchButton : public Selectable {
  public:
-  std::string button = "Fire1";
+  std::string button = engine::input_names::kFire1;
 
   void OnDeactivate() override;
 

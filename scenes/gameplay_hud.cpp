@@ -1,6 +1,7 @@
 #include "scenes/gameplay_hud.h"
 
 #include "platform/engine/audio/audio_synth.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/touch_button.h"
 #include "scenes/ui_factory.h"
 #include "ui/game_play_ui_handler.h"
@@ -141,7 +142,7 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hud.touchRig = NewFullRect(rt, "TouchRig", hudPanel);
   engine::SceneObject* fire = NewRect(rt, "FireButton", hud.touchRig, {{1.f, 0.f}, {-330.f, 200.f}, {240.f, 240.f}});
   fire->AddComponent<engine::Image>()->color = {0.85f, 0.15f, 0.1f, 0.9f};
-  fire->AddComponent<engine::TouchButton>()->button = "Fire1";
+  fire->AddComponent<engine::TouchButton>()->button = engine::input_names::kFire1;
   NewLabel(rt, "FireText", fire, {kCenter, {0.f, 0.f}, {240.f, 240.f}}, "FIRE", 56.f);
   fire->SetActive(false);
   hud.fireButton = fire;

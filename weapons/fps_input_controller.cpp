@@ -5,6 +5,7 @@
 #include "core/data_manager.h"
 #include "core/game_manager.h"
 #include "platform/engine/base/log.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/touch_input.h"
 #include "platform/tween/tween.h"
@@ -44,11 +45,11 @@ void FPSInputController::OnFrame() {
   auto& touch = runtime().system<engine::TouchInput>();
 
   if (time.timeScale > 0.05f && !canNotAim && FPSmotor)
-    FPSmotor->Aim({touch.GetAxis("Mouse X"), touch.GetAxis("Mouse Y")});
+    FPSmotor->Aim({touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
 
   float value = SliderValue();
-  if (touch.GetButtonDown("Fire1") && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
-  if (touch.GetButtonUp("Fire1") && value > 0.f) {
+  if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
+  if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
     if (SlowFireLevel()) time.timeScale = 1.f;
     if (!isFiringBullet) {
       if (gunHanddle) gunHanddle->Shoot();

@@ -5,6 +5,7 @@
 #include "frontend/ad_placeholders.h"
 #include "frontend/input_router.h"
 #include "platform/ads.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/touch_input.h"
 #include "tests/support/ui_fixture.h"
@@ -46,14 +47,14 @@ TEST_F(InputRouterTest, ADragOnTheViewTurnsTheLookAxesTheSameOnAnyWindowSize) {
     router.PointerMove(Vec2(1060.f, 250.f) * toPoints, 0);
     router.PointerMove(Vec2(1160.f, 200.f) * toPoints, 0);
     StepFrames(1);
-    EXPECT_NEAR(touch().GetAxis("Mouse X"), 200.f * frontend::kLookPerCanvasUnit, 1e-3f);
-    EXPECT_NEAR(touch().GetAxis("Mouse Y"), 100.f * frontend::kLookPerCanvasUnit, 1e-3f);
+    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseX), 200.f * frontend::kLookPerCanvasUnit, 1e-3f);
+    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseY), 100.f * frontend::kLookPerCanvasUnit, 1e-3f);
     StepFrames(1);
-    EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f) << "motion lasts one frame";
+    EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f) << "motion lasts one frame";
     router.PointerUp(Vec2(1160.f, 200.f) * toPoints, 0);
     router.PointerMove(Vec2(0.f, 0.f), 0);
     StepFrames(1);
-    EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f) << "moving without a press does not look";
+    EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f) << "moving without a press does not look";
   }
 }
 
@@ -62,7 +63,7 @@ TEST_F(InputRouterTest, PressesOnWidgetsGoToTheWidgetsAndDoNotLook) {
   router.PointerMove(At({460.f, 540.f}), 3);
   StepFrames(1);
   EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
-  EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f);
+  EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f);
   router.PointerUp(At({460.f, 540.f}), 3);
 
   router.PointerDown(At({1560.f, 540.f}), 0);
@@ -92,11 +93,11 @@ TEST_F(InputRouterTest, KeyFIsTheFireButtonAndKeysReachTheInputLayer) {
   router.KeyDown(engine::Key::F);
   router.KeyDown(engine::Key::Space);
   StepFrames(1);
-  EXPECT_TRUE(touch().GetButtonDown("Fire1"));
+  EXPECT_TRUE(touch().GetButtonDown(engine::input_names::kFire1));
   EXPECT_TRUE(runtime().system<engine::Input>().GetKeyDown(engine::Key::Space));
   router.KeyUp(engine::Key::F);
   StepFrames(1);
-  EXPECT_TRUE(touch().GetButtonUp("Fire1"));
+  EXPECT_TRUE(touch().GetButtonUp(engine::input_names::kFire1));
   EXPECT_TRUE(runtime().system<engine::Input>().GetKey(engine::Key::Space));
 }
 
@@ -128,7 +129,7 @@ TEST_F(InputRouterTest, AFullScreenAdCardTakesThePointerAndItsCloseButtonClosesI
   router.PointerUp(At({1760.f, 540.f}), 0);
   StepFrames(1);
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(touch().GetAxis("Mouse X"), 0.f);
+  EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f);
   EXPECT_TRUE(service.card());
 
   router.PointerDown(At(frontend::kAdCardCloseButton.center()), 0);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/input/input.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/touch_input.h"
 #include "tests/support/headless_fixture.h"
 
@@ -18,9 +19,9 @@ struct FireWatcher : engine::Component {
   std::vector<float> mouseX;
   void OnFrame() override {
     auto& input = runtime().system<TouchInput>();
-    const bool down = input.GetButtonDown("Fire1"), up = input.GetButtonUp("Fire1");
-    fire += down ? (up ? '!' : 'D') : up ? 'U' : input.GetButton("Fire1") ? 'H' : '-';
-    mouseX.push_back(input.GetAxis("Mouse X"));
+    const bool down = input.GetButtonDown(engine::input_names::kFire1), up = input.GetButtonUp(engine::input_names::kFire1);
+    fire += down ? (up ? '!' : 'D') : up ? 'U' : input.GetButton(engine::input_names::kFire1) ? 'H' : '-';
+    mouseX.push_back(input.GetAxis(engine::input_names::kMouseX));
   }
 };
 
@@ -38,46 +39,46 @@ class InputTest : public HeadlessTest {
 }  // namespace
 
 TEST_F(InputTest, ButtonEdgesLastExactlyTheFrameAfterTheyWereFed) {
-  touch().Press("Fire1");
+  touch().Press(engine::input_names::kFire1);
   StepFrames(3);
-  touch().Release("Fire1");
+  touch().Release(engine::input_names::kFire1);
   StepFrames(2);
   EXPECT_EQ(watcher->fire, "DHHU-");
 
   // A tap fed between two frames still gives a frame down and then a frame up.
-  touch().Press("Fire1");
-  touch().Release("Fire1");
+  touch().Press(engine::input_names::kFire1);
+  touch().Release(engine::input_names::kFire1);
   StepFrames(3);
   EXPECT_EQ(watcher->fire, "DHHU-DU-");
 
   // Pressing a held button, or releasing a free one, changes nothing.
-  touch().Release("Fire1");
+  touch().Release(engine::input_names::kFire1);
   StepFrames(1);
-  touch().Press("Fire1");
+  touch().Press(engine::input_names::kFire1);
   StepFrames(1);
-  touch().Press("Fire1");
+  touch().Press(engine::input_names::kFire1);
   StepFrames(1);
   EXPECT_EQ(watcher->fire, "DHHU-DU--DH");
   EXPECT_FALSE(touch().GetButton("Fire2"));
 }
 
 TEST_F(InputTest, AnAxisHoldsItsValueForOneFrameAndMotionBetweenFramesAddsUp) {
-  touch().SetAxis("Mouse X", 0.5f);
+  touch().SetAxis(engine::input_names::kMouseX, 0.5f);
   StepFrames(1);
-  touch().AddAxis("Mouse X", 0.25f);
-  touch().AddAxis("Mouse X", 0.5f);
+  touch().AddAxis(engine::input_names::kMouseX, 0.25f);
+  touch().AddAxis(engine::input_names::kMouseX, 0.5f);
   StepFrames(1);
-  touch().AddAxis("Mouse X", 3.f);
-  touch().SetAxis("Mouse X", -1.f);  // replaces what was fed for the frame
+  touch().AddAxis(engine::input_names::kMouseX, 3.f);
+  touch().SetAxis(engine::input_names::kMouseX, -1.f);  // replaces what was fed for the frame
   StepFrames(2);
   EXPECT_EQ(watcher->mouseX, (std::vector<float>{0.5f, 0.75f, -1.f, 0.f}));
-  EXPECT_EQ(touch().GetAxis("Mouse Y"), 0.f);
+  EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseY), 0.f);
 }
 
 TEST_F(InputTest, WhatAScriptFeedsDuringAFrameIsSeenInTheNextOne) {
   struct Presser : engine::Component {
     void OnFrame() override {
-      if (runtime().time().frameCount == 3) runtime().system<TouchInput>().Press("Fire1");
+      if (runtime().time().frameCount == 3) runtime().system<TouchInput>().Press(engine::input_names::kFire1);
     }
   };
   runtime().CreateObject("presser")->AddComponent<Presser>();

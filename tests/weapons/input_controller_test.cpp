@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui_widgets.h"
 #include "platform/touch_input.h"
 #include "tests/support/shooting_range.h"
@@ -26,11 +27,11 @@ class InputControllerTest : public ShootingRangeTest {
   bool fireButtonShown() { return input()->shootButton->activeSelf(); }
 
   void PressFire() {
-    touch().Press("Fire1");
+    touch().Press(engine::input_names::kFire1);
     StepFrames(1);
   }
   void ReleaseFire() {
-    touch().Release("Fire1");
+    touch().Release(engine::input_names::kFire1);
     StepFrames(1);
   }
   void TapFire() {
@@ -166,8 +167,8 @@ TEST_F(InputControllerTest, LookInputTurnsTheViewNextFrameAboveAThreshold) {
     time().timeScale = c.timeScale;
     const float yaw = controller()->lookAngles().y;
     const float pitch = controller()->lookAngles().x;
-    touch().SetAxis("Mouse X", 1.f);
-    touch().SetAxis("Mouse Y", 1.f);
+    touch().SetAxis(engine::input_names::kMouseX, 1.f);
+    touch().SetAxis(engine::input_names::kMouseY, 1.f);
     EXPECT_EQ(controller()->lookAngles().y, yaw);
     StepFrames(1);
     EXPECT_EQ(controller()->lookAngles().y > yaw, c.turns);
@@ -182,7 +183,7 @@ TEST_F(InputControllerTest, OnTheFirstLevelTheViewAndTheFireButtonAreLeftAlone) 
   Open(0);
   ASSERT_TRUE(input()->canNotAim);
   const float yaw = controller()->lookAngles().y;
-  touch().SetAxis("Mouse X", 1.f);
+  touch().SetAxis(engine::input_names::kMouseX, 1.f);
   StepFrames(1);
   EXPECT_EQ(controller()->lookAngles().y, yaw);
 
