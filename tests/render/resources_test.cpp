@@ -63,6 +63,8 @@ TEST_F(ResourcesTest, PicturesArePaintedInOrderAndAColourOnlySpriteHasNoPicture)
 TEST_F(ResourcesTest, MissingAndBadResourcesGiveNothingAndSayWhy) {
   Write("Icons/bad.json", R"({"picture": {"width": 8, "height": 4, "rectangles": [{"x": 0, "y": 0, "width": 2}]}})");
   Write("Icons/torn.json", R"({"name": )");
+  Write("Icons/deep.json", R"({"picture": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  Write("Icons/huge.json", R"({"name": "Huge", "color": [1e380, 0, 0]})");
   Resources& resources = Local();
   struct Case {
     const char* path;
@@ -72,6 +74,9 @@ TEST_F(ResourcesTest, MissingAndBadResourcesGiveNothingAndSayWhy) {
       {"LevelSelectionGunsRender/9/render", "no resource at \"LevelSelectionGunsRender/9/render\""},
       {"Icons/bad", "bad.json: picture.rectangles[0].height: expected a value"},
       {"Icons/torn", "torn.json: not valid JSON"},
+      {"Icons/deep", "deep.json: picture[0][0]"},
+      {"Icons/deep", "nested deeper than 64 levels"},
+      {"Icons/huge", "huge.json: color[0]: number out of range"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(resources.LoadSprite(c.path), nullptr) << c.path;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/engine/io/atomic_file.h"
 
 namespace engine {
 namespace {
@@ -121,11 +120,9 @@ Color ContentNode::Colour() const {
 
 ContentFile::ContentFile(const std::filesystem::path& file, const std::string& shownName)
     : name_(shownName.empty() ? file.string() : shownName) {
-  const auto text = ReadWholeFile(file);
-  if (!text) throw ContentError(name_ + ": cannot be read");
-  JsonError error;
-  auto doc = ParseJson<Json>(*text, error);
-  if (!doc) throw ContentError(name_ + ": " + (error.path.empty() ? "" : error.path + ": ") + error.what);
+  std::string error;
+  auto doc = ReadJsonFile(file, error, name_);
+  if (!doc) throw ContentError(error);
   doc_ = std::move(*doc);
 }
 

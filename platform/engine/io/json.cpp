@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/engine/io/atomic_file.h"
+
 namespace engine {
 namespace {
 
@@ -84,5 +86,18 @@ std::optional<Document> ParseJson(std::string_view text, JsonError& error) {
 
 template std::optional<Json> ParseJson<Json>(std::string_view, JsonError&);
 template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, JsonError&);
+
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error, const std::string& shownName) {
+  const std::string name = shownName.empty() ? file.string() : shownName;
+  const auto text = ReadWholeFile(file);
+  if (!text) {
+    error = name + ": cannot be read";
+    return std::nullopt;
+  }
+  JsonError bad;
+  auto doc = ParseJson<Json>(*text, bad);
+  if (!doc) error = name + ": " + (bad.path.empty() ? "" : bad.path + ": ") + bad.what;
+  return doc;
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ std::optional<Document> ParseJson(std::string_view text, JsonError& error);
 
 extern template std::optional<Json> ParseJson<Json>(std::string_view, JsonError&);
 extern template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, JsonError&);
+
+// The JSON file at `file`, read whole and parsed by ParseJson: the one way our
+// data files (content, resources, timelines) are read. Nothing, with `error`
+// naming the file, the field path and what is wrong, when it cannot be read or
+// parsed; `shownName` replaces the file's path in the message when given.
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error,
+                                 const std::string& shownName = {});
 
 // The int a JSON integer holds; nothing for a non-integer or one that does not fit.
 template <class Document>

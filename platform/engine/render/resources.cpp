@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/base/log.h"
 
@@ -165,17 +164,10 @@ std::filesystem::path Resources::FileOf(const std::string& path) const {
 }
 
 std::optional<Json> Resources::ParseFile(const std::filesystem::path& file) const {
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("cannot read the resource file " + file.string());
-    return std::nullopt;
-  }
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    Log::Error(file.string() + ": not valid JSON: " + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<Json> doc = ReadJsonFile(file, error);
+  if (!doc) Log::Error(error);
+  return doc;
 }
 
 std::optional<Json> Resources::LoadJson(const std::string& path) {

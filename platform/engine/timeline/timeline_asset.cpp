@@ -1,7 +1,6 @@
 #include "platform/engine/timeline/timeline_asset.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
 namespace engine {
@@ -188,17 +187,9 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::FromJson(const Json& json, c
 }
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
-  }
-  const Json json = Json::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return nullptr;
-  }
-  return FromJson(json, file.string(), error);
+  const std::optional<Json> json = ReadJsonFile(file, error);
+  if (!json) return nullptr;
+  return FromJson(*json, file.string(), error);
 }
 
 }  // namespace engine
