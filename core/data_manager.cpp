@@ -8,6 +8,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/data_error.h"
+#include "platform/engine/io/preferences.h"
 
 using engine::Log;
 

@@ -12,6 +12,7 @@
 #include "core/sniper_constants.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/data_error.h"
+#include "platform/engine/io/preferences.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 

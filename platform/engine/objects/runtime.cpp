@@ -1,3 +1,4 @@
+#include "platform/engine/io/preferences.h"
 #include "platform/engine/objects/runtime.h"
 
 #include <algorithm>

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/engine/io/app_paths.h"
-#include "platform/engine/io/preferences.h"
 #include "platform/engine/objects/component.h"
 #include "platform/engine/objects/delayed_call.h"
 #include "platform/engine/objects/random.h"
@@ -29,6 +28,8 @@
 #include "platform/engine/objects/time.h"
 
 namespace engine {
+
+class Preferences;
 
 inline constexpr int kPersistentScene = -1;
 
