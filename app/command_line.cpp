@@ -84,8 +84,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.find('=') == std::string::npos) return fail("--setting: expected KEY=VALUE");
       c.settings.push_back(v);
     } else if (a == "--screenshot") {
-      std::optional<frontend::ScreenshotRequest> shot;
-      if (!value(v) || !(shot = frontend::ParseScreenshotRequest(v)))
+      std::optional<engine::ScreenshotRequest> shot;
+      if (!value(v) || !(shot = engine::ParseScreenshotRequest(v)))
         return fail("--screenshot: expected FILE or FILE@SECONDS (seconds >= 0)");
       c.screenshots.push_back(*shot);
     } else if (a == "--fullscreen") {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/window_options.h"
+#include "platform/engine/render/screenshot_request.h"
 
 enum class AutoplayMode { Off, Play, Blunder };
 
@@ -22,7 +22,7 @@ struct CommandLine {
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;
   std::vector<std::string> settings;
-  std::vector<frontend::ScreenshotRequest> screenshots;
+  std::vector<engine::ScreenshotRequest> screenshots;
   bool fullscreen = false;
   bool stats = false;
   bool uncapped = false;

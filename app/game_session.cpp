@@ -10,7 +10,6 @@
 #include "core/game_content.h"
 #include "core/game_manager.h"
 #include "core/sniper_constants.h"
-#include "frontend/window_app.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/content_reader.h"
 #include "platform/engine/io/data_error.h"
@@ -20,6 +19,10 @@
 #include "scenes/gameplay_scene.h"
 #include "ui/game_play_ui_handler.h"
 #include "world/enemy_health_manager.h"
+
+#if SNIPER_WINDOW
+#include "frontend/window_app.h"
+#endif
 
 namespace app {
 
@@ -61,6 +64,7 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
   return true;
 }
 
+#if SNIPER_WINDOW
 // In a window the player plays on after a level ends, until the window closes
 // or the time limit (game seconds) passes.
 FrameLoop WindowLoop(const CommandLine& options) {
@@ -74,6 +78,7 @@ FrameLoop WindowLoop(const CommandLine& options) {
     return frontend::RunWindow(rt, window, {}, stats) == 0;
   };
 }
+#endif
 
 SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   SessionResult r;
@@ -119,6 +124,12 @@ int ExitCode(const SessionResult& result) {
 
 int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
+#if !SNIPER_WINDOW
+  if (!options.headless) {
+    err << "sniper: this build has no window (configured with SNIPER_WINDOW=OFF); run with --headless\n";
+    return 3;
+  }
+#endif
   GameContent content;
   DeploymentSettings settings;
   try {
@@ -170,7 +181,11 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     return outcome.has_value();
   };
   const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+#if SNIPER_WINDOW
   const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
+#else
+  const FrameLoop run = HeadlessLoop;
+#endif
   engine::FrameStats stats;
   if (!run(rt, finished, maxSeconds, options.stats ? &stats : nullptr)) {
     err << "sniper: no window could be opened (see the log); try --headless\n";

@@ -24,7 +24,8 @@ constexpr std::pair<const char*, std::string DeploymentSettings::*> kTextSetting
 constexpr const char* kFlagSetting = "rewardedVideoAvailable";
 
 void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
-  for (const auto& [key, value] : n.Raw().items()) {
+  for (const auto& item : n.Raw().items()) {
+    const std::string& key = item.key();
     if (key == kFlagSetting) {
       s.rewardedVideoAvailable = n[key].Bool();
       continue;

@@ -29,9 +29,9 @@ bool WriteFramebufferPng(const std::filesystem::path& file, int width, int heigh
   return true;
 }
 
-std::vector<ScreenshotRequest> ScreenshotQueue::TakeDue(double gameSeconds) {
-  std::vector<ScreenshotRequest> due;
-  std::erase_if(pending_, [&](const ScreenshotRequest& r) {
+std::vector<engine::ScreenshotRequest> ScreenshotQueue::TakeDue(double gameSeconds) {
+  std::vector<engine::ScreenshotRequest> due;
+  std::erase_if(pending_, [&](const engine::ScreenshotRequest& r) {
     if (r.atSeconds && gameSeconds < *r.atSeconds) return false;
     due.push_back(r);
     return true;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "frontend/window_options.h"
+#include "platform/engine/render/screenshot_request.h"
 
 namespace frontend {
 
@@ -16,13 +16,13 @@ bool WriteFramebufferPng(const std::filesystem::path& file, int width, int heigh
 
 class ScreenshotQueue {
  public:
-  explicit ScreenshotQueue(std::vector<ScreenshotRequest> requests) : pending_(std::move(requests)) {}
+  explicit ScreenshotQueue(std::vector<engine::ScreenshotRequest> requests) : pending_(std::move(requests)) {}
   // The shots due for a frame shown at `gameSeconds`; they leave the queue.
-  std::vector<ScreenshotRequest> TakeDue(double gameSeconds);
-  const std::vector<ScreenshotRequest>& pending() const { return pending_; }
+  std::vector<engine::ScreenshotRequest> TakeDue(double gameSeconds);
+  const std::vector<engine::ScreenshotRequest>& pending() const { return pending_; }
 
  private:
-  std::vector<ScreenshotRequest> pending_;
+  std::vector<engine::ScreenshotRequest> pending_;
 };
 
 }  // namespace frontend

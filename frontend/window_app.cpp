@@ -89,7 +89,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         if (!due.empty()) {
           glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
           glReadBuffer(GL_BACK);
-          for (const ScreenshotRequest& shot : due) WriteFramebufferPng(shot.file, width, height);
+          for (const engine::ScreenshotRequest& shot : due) WriteFramebufferPng(shot.file, width, height);
         }
         window->Present();
 
@@ -104,7 +104,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
           stats->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene.drawCalls() + ui.drawCalls());
         if (done) break;
       }
-      for (const ScreenshotRequest& shot : screenshots.pending())
+      for (const engine::ScreenshotRequest& shot : screenshots.pending())
         engine::Log::Warning("screenshot: the window closed before " + shot.file + " was due");
     }
   }

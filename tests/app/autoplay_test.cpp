@@ -194,3 +194,15 @@ TEST(Autoplay, ADataFolderOrSaveFileThatCannotBeUsedEndsWithCodeThreeAndIsLeftAl
   EXPECT_EQ(*engine::ReadWholeFile(data.path() / "a file"), "kept");
   EXPECT_TRUE(std::filesystem::is_fifo(save));
 }
+
+#if !SNIPER_WINDOW
+TEST(Autoplay, AskingForTheWindowInABuildWithoutItEndsWithCodeThree) {
+  DataFolder data("no-window");
+  CommandLine options;  // no --headless: the window
+  options.dataDir = data.path().string();
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunGame(options, out, err), 3);
+  EXPECT_NE(err.str().find("this build has no window"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+#endif

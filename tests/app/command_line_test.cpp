@@ -16,7 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.seed, 7u);
   EXPECT_DOUBLE_EQ(*c.maxSeconds, 30.5);
   EXPECT_EQ(c.settings, std::vector<std::string>{"storePage=https://x"});
-  const std::vector<frontend::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
+  const std::vector<engine::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
   EXPECT_EQ(c.screenshots, shots);
   EXPECT_TRUE(c.fullscreen);
   EXPECT_TRUE(c.stats);
@@ -26,7 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {
   const auto p = ParseCommandLine({"--screenshot", "me@home.png"});
   ASSERT_TRUE(p.options) << p.error;
-  EXPECT_EQ(p.options->screenshots, (std::vector<frontend::ScreenshotRequest>{{"me@home.png", std::nullopt}}));
+  EXPECT_EQ(p.options->screenshots, (std::vector<engine::ScreenshotRequest>{{"me@home.png", std::nullopt}}));
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {

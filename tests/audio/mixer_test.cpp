@@ -220,3 +220,11 @@ TEST_F(AudioTest, PlayOnCreationPlaysEachTimeTheSourceBecomesActive) {
   runtime().DestroyNow(&eager->object());
   EXPECT_EQ(runtime().system<AudioSystem>().sources().size(), 1u);
 }
+
+// Assertions are on in every build the tests run: a second mixer is a
+// programmer's mistake, and it stops the program with how to fix it.
+using AudioMixerDeathTest = AudioTest;
+TEST_F(AudioMixerDeathTest, ASecondMixerOnOneRuntimeStopsTheProgram) {
+  AudioMixer first(runtime());
+  EXPECT_DEATH(AudioMixer second(runtime()), "only one AudioMixer per runtime");
+}

@@ -46,8 +46,9 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   // freezes the clock, which then creeps back; the panel comes 1.5 s later,
   // under an interstitial card that closes itself after 5 s. The screenshot
   // times are on that clock; the limit is on the unscaled one, which runs on
-  // through the freeze (some 3 s).
-  options.maxSeconds = 12.0;
+  // through the freeze: some 3 s at 60 frames a second, but the creep moves
+  // once a frame, so on a busy machine drawing in software it lasts far longer.
+  options.maxSeconds = 20.0;
   options.screenshots = {{shot("level0_start.png"), std::nullopt},
                          {shot("level0_zoomed.png"), 0.58},
                          {shot("level0_bullet.png"), 1.2},

@@ -1,10 +1,10 @@
-#include "frontend/window_options.h"
+#include "platform/engine/render/screenshot_request.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-namespace frontend {
+namespace engine {
 
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text) {
   const size_t at = text.rfind('@');
@@ -22,4 +22,4 @@ std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text)
   return ScreenshotRequest{text, std::nullopt};
 }
 
-}  // namespace frontend
+}  // namespace engine
