@@ -172,6 +172,53 @@ ClipPtr Reload() {
   return MakeClip("reload", 1, std::move(s));
 }
 
+// A deep blast: a short crack, a low boom sweeping down and a long rumble.
+ClipPtr Explosion() {
+  std::vector<float> s(FramesFor(2.5f));
+  Noise noise(15);
+  LowPass body(1200.f), rumble(180.f);
+  float phase = 0.f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = Seconds(static_cast<int>(i));
+    const float w = noise();
+    body.SetCutoff(120.f + 1100.f * Decay(t, 0.25f));
+    const float crack = w * Decay(t, 0.015f);
+    const float boom = 3.f * body(w) * Decay(t, 0.4f);
+    phase += kTwoPi * (30.f + 60.f * Decay(t, 0.15f)) / kRate;
+    const float thump = std::sin(phase) * Decay(t, 0.3f);
+    const float tail = 4.f * rumble(w) * Decay(t, 0.7f);
+    s[i] = 0.6f * crack + boom + thump + tail;
+  }
+  FadeEdges(s, 0.001f);
+  Normalize(s, 0.95f);
+  return MakeClip("explosion", 1, std::move(s));
+}
+
+// Burning: a low roar with sparse crackles; the end is cross-faded into the
+// start so it loops seamlessly.
+ClipPtr Fire() {
+  const float length = 2.f;
+  const int frames = FramesFor(length);
+  const int fade = FramesFor(0.2f);
+  std::vector<float> raw(frames + fade);
+  Noise noise(16), pops(17);
+  LowPass roar(500.f), rumble(500.f), crackle(1500.f), soften(1500.f);
+  float pop = 0.f;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const float w = noise();
+    if (pops() > 0.9993f) pop = 1.f;  // about 30 crackles a second
+    pop *= 0.995f;
+    raw[i] = 3.f * rumble(roar(w)) + 0.8f * soften(pop * crackle(noise()));
+  }
+  std::vector<float> s(raw.begin(), raw.begin() + frames);
+  for (int i = 0; i < fade; ++i) {
+    const float a = static_cast<float>(i) / static_cast<float>(fade);
+    s[i] = raw[i] * a + raw[frames + i] * (1.f - a);
+  }
+  Normalize(s, 0.5f);
+  return MakeClip("fire", 1, std::move(s));
+}
+
 // Music -----------------------------------------------------------------------
 
 // A sine oscillator: sin(2π f t) for t = 0, 1/rate, 2/rate, ...
@@ -342,7 +389,7 @@ ClipPtr SynthesizedClip(std::string_view name) {
   static const std::map<std::string_view, std::function<ClipPtr()>> makers = {
       {"shot", Shot},     {"click", Click},           {"kill", Kill},
       {"wind", Wind},     {"reload", Reload},         {"music_menu", MenuMusic},
-      {"music_gameplay", GameplayMusic}};
+      {"music_gameplay", GameplayMusic}, {"explosion", Explosion},  {"fire", Fire}};
   static std::map<std::string, ClipPtr, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   const auto maker = makers.find(name);
