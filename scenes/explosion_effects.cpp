@@ -23,6 +23,18 @@ engine::ParticleSystem* AddSmoke(engine::Runtime& rt, engine::SceneObject* paren
   return puffs;
 }
 
+// One burst of `count` particles in every direction, `delay` seconds after it plays.
+engine::ParticleSystem* AddBurst(engine::SceneObject* owner, int count, float delay, bool onActivation) {
+  auto* burst = owner->AddComponent<engine::ParticleSystem>();
+  burst->playOnCreation = onActivation;
+  burst->looping = false;
+  burst->duration = 0.5f;
+  burst->emissionRate = 0.f;
+  burst->bursts = {{delay, count}};
+  burst->shape = engine::ParticleShape::Sphere;
+  return burst;
+}
+
 engine::AudioSource* AddSound(engine::SceneObject* owner, const char* clip, bool loop, float volume, bool onActivation) {
   auto* sound = owner->AddComponent<engine::AudioSource>();
   sound->clip = engine::SynthesizedClip(clip);
@@ -53,13 +65,7 @@ engine::SceneObject* AddFireEffect(engine::Runtime& rt, engine::SceneObject* par
 
 engine::SceneObject* AddBlastEffect(engine::Runtime& rt, engine::SceneObject* parent, float scale, bool onActivation) {
   engine::SceneObject* blast = rt.CreateObject("Blast", parent);
-  auto* fireballs = blast->AddComponent<engine::ParticleSystem>();
-  fireballs->playOnCreation = onActivation;
-  fireballs->looping = false;
-  fireballs->duration = 0.5f;
-  fireballs->emissionRate = 0.f;
-  fireballs->bursts = {{0.f, 60}};
-  fireballs->shape = engine::ParticleShape::Sphere;
+  auto* fireballs = AddBurst(blast, 60, 0.f, onActivation);
   fireballs->startLifetime = 0.9f;
   fireballs->startSpeed = 7.f * scale;
   fireballs->startSize = 1.2f * scale;
@@ -68,13 +74,7 @@ engine::SceneObject* AddBlastEffect(engine::Runtime& rt, engine::SceneObject* pa
   fireballs->gravityScale = -0.05f;
 
   engine::SceneObject* cloud = rt.CreateObject("BlastSmoke", blast);
-  auto* smoke = cloud->AddComponent<engine::ParticleSystem>();
-  smoke->playOnCreation = onActivation;
-  smoke->looping = false;
-  smoke->duration = 0.5f;
-  smoke->emissionRate = 0.f;
-  smoke->bursts = {{0.1f, 30}};
-  smoke->shape = engine::ParticleShape::Sphere;
+  auto* smoke = AddBurst(cloud, 30, 0.1f, onActivation);
   smoke->startLifetime = 3.f;
   smoke->startSpeed = 2.5f * scale;
   smoke->startSize = 1.8f * scale;
