@@ -31,6 +31,23 @@ BarrelContent ReadBarrel(const ContentNode& n) {
   return b;
 }
 
+BombContent ReadBomb(const ContentNode& n) {
+  BombContent b;
+  b.position = n["position"].Vector3();
+  if (auto radius = n.Optional("radius")) b.radius = radius->Float(0.1f, 100.f);
+  if (auto power = n.Optional("power")) b.power = power->Float(0.f, 1000.f);
+  return b;
+}
+
+VehicleContent ReadVehicle(const ContentNode& n) {
+  VehicleContent v;
+  v.name = n["name"].NonEmptyString();
+  v.position = n["position"].Vector3();
+  if (auto yaw = n.Optional("yaw")) v.yaw = yaw->Float(-360.f, 360.f);
+  if (auto health = n.Optional("health")) v.health = health->Int(1, 100000);
+  return v;
+}
+
 CharacterContent ReadCharacter(const ContentNode& n) {
   CharacterContent c;
   c.name = n["name"].NonEmptyString();
@@ -55,6 +72,12 @@ LevelLayout ReadLevelLayout(const ContentNode& n) {
     for (const ContentNode& box : boxes->Elements()) layout.boxes.push_back(ReadBox(box));
   if (auto barrels = n.Optional("barrels"))
     for (const ContentNode& barrel : barrels->Elements()) layout.barrels.push_back(ReadBarrel(barrel));
+  if (auto bombs = n.Optional("bombs"))
+    for (const ContentNode& bomb : bombs->Elements()) layout.bombs.push_back(ReadBomb(bomb));
+  if (auto drones = n.Optional("drones"))
+    for (const ContentNode& drone : drones->Elements()) layout.drones.push_back(ReadVehicle(drone));
+  if (auto helicopters = n.Optional("helicopters"))
+    for (const ContentNode& helicopter : helicopters->Elements()) layout.helicopters.push_back(ReadVehicle(helicopter));
   for (const ContentNode& character : n["characters"].Elements(1))
     layout.characters.push_back(ReadCharacter(character));
   return layout;

@@ -1,5 +1,6 @@
 // The objects of one level as its content file lays them out: the ground,
-// solid boxes (buildings, walls, the player's perch), barrels and characters.
+// solid boxes (buildings, walls, the player's perch), barrels, bombs, drones,
+// helicopters and characters.
 // Read with every field checked; bad content throws engine::ContentError
 // naming the file and the path to the field.
 #pragma once
@@ -24,6 +25,20 @@ struct BarrelContent {
   float radius = 5.f;          // damage radius
 };
 
+struct BombContent {
+  engine::Vec3 position{0.f};  // base
+  float radius = 10.f;         // explosion radius
+  float power = 8.f;           // explosion force
+};
+
+// A drone or a helicopter: shot down (it takes `health`), it blows up.
+struct VehicleContent {
+  std::string name;
+  engine::Vec3 position{0.f};  // centre
+  float yaw = 0.f;
+  int health = 100;
+};
+
 struct CharacterContent {
   std::string name;
   CivilianType kind = CivilianType::ENEMEY;
@@ -40,6 +55,9 @@ struct LevelLayout {
   engine::Color groundColor{0.35f, 0.45f, 0.3f, 1.f};
   std::vector<BoxContent> boxes;
   std::vector<BarrelContent> barrels;
+  std::vector<BombContent> bombs;
+  std::vector<VehicleContent> drones;
+  std::vector<VehicleContent> helicopters;
   std::vector<CharacterContent> characters;
 };
 

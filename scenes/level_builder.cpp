@@ -5,8 +5,9 @@
 #include "core/game_manager.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/render/mesh_renderer.h"
-#include "platform/engine/render/particles.h"
 #include "platform/humanoid_character.h"
+#include "scenes/destructible_builder.h"
+#include "scenes/explosion_effects.h"
 #include "world/barrel_explosion_script.h"
 #include "world/enemy_health_manager.h"
 
@@ -39,16 +40,8 @@ void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelCon
   auto* script = barrel->AddComponent<BarrelExplosionScript>();
   script->radius = content.radius;
 
-  engine::SceneObject* fire = rt.CreateObject("Fire", barrel);
-  auto* flames = fire->AddComponent<engine::ParticleSystem>();
-  flames->startColor = {1.f, 0.5f, 0.1f, 1.f};
-  flames->endTint = {0.3f, 0.3f, 0.3f, 0.f};
-  flames->emissionRate = 40.f;
-  flames->startLifetime = 1.f;
-  flames->startSpeed = 2.f;
-  flames->startSize = 0.4f;
-  flames->coneAngle = 15.f;
-  fire->transform().SetEulerAngles({-90.f, 0.f, 0.f});
+  engine::SceneObject* fire = AddFireEffect(rt, barrel);
+  AddBlastEffect(rt, fire);
   fire->SetActive(false);
   script->fireParticle = fire;
 }
@@ -88,6 +81,10 @@ LevelObjects BuildLevel(engine::Runtime& rt, const LevelContent& level, int inde
   AddSolidBox(rt, root, "Ground", {0.f, -layout.groundSize.y * 0.5f, 0.f}, layout.groundSize, 0.f, layout.groundColor);
   for (const BoxContent& box : layout.boxes) AddSolidBox(rt, root, box.name, box.position, box.size, box.yaw, box.color);
   for (size_t i = 0; i < layout.barrels.size(); ++i) AddBarrel(rt, root, layout.barrels[i], static_cast<int>(i));
+  if (!layout.bombs.empty()) AddExplosionPool(rt, root);
+  for (size_t i = 0; i < layout.bombs.size(); ++i) AddBomb(rt, root, layout.bombs[i], static_cast<int>(i));
+  for (const VehicleContent& drone : layout.drones) AddDrone(rt, root, drone);
+  for (const VehicleContent& helicopter : layout.helicopters) AddHelicopter(rt, root, helicopter);
   for (const CharacterContent& character : layout.characters) AddCharacter(rt, root, character);
 
   objects.playerStart = rt.CreateObject("PlayerStart", root);

@@ -1,10 +1,13 @@
 #include "world/barrel_explosion_script.h"
 
+#include <algorithm>
+
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/physics/physics.h"
 #include "world/enemy_health_manager.h"
 
 void BarrelExplosionScript::DoAction() {
+  if (!object().activeSelf()) return;  // spent
   std::vector<engine::Collider*> reached =
       engine::PhysicsWorld::Of(runtime()).OverlapSphere(transform().position(), radius, engine::kAllLayers);
   if (fireParticle) {
@@ -12,7 +15,13 @@ void BarrelExplosionScript::DoAction() {
     fireParticle->SetParent(nullptr, true);
   }
   object().SetActive(false);
-  for (engine::Collider* collider : reached)
-    if (collider)
-      if (auto* health = collider->object().GetComponent<EnemyHealthManager>()) health->ApplyDamage(10, false);
+  // A character with several colliders on its own object is still hurt once.
+  std::vector<EnemyHealthManager*> hurt;
+  for (engine::Collider* collider : reached) {
+    if (!collider) continue;
+    auto* health = collider->object().GetComponent<EnemyHealthManager>();
+    if (!health || std::ranges::find(hurt, health) != hurt.end()) continue;
+    hurt.push_back(health);
+    health->ApplyDamage(10, false);
+  }
 }

@@ -1,5 +1,5 @@
 // A barrel that bursts into fire when shot: its fire stays where it stood and
-// every character whose own object is within the radius takes 10.
+// every character whose own object is within the radius takes 10, once.
 #pragma once
 
 #include "platform/engine/objects/component.h"

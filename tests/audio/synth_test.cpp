@@ -28,7 +28,8 @@ TEST_F(SynthTest, EveryClipIsMadeOnceWithItsShapeAndStaysWithinFullScale) {
       {"shot", 1, 0.5f, 2.f, true, false},          {"click", 1, 0.01f, 0.1f, true, false},
       {"kill", 1, 0.3f, 1.5f, true, false},         {"wind", 1, 1.f, 6.f, false, true},
       {"reload", 1, 0.3f, 1.5f, false, false},      {"music_menu", 2, 6.f, 20.f, false, true},
-      {"music_gameplay", 2, 6.f, 20.f, false, true},
+      {"music_gameplay", 2, 6.f, 20.f, false, true}, {"explosion", 1, 1.f, 4.f, true, false},
+      {"fire", 1, 1.f, 4.f, false, true},
   };
   static_assert(std::size(table) == engine::kSynthesizedClipNames.size());
   for (const Expect& e : table) {

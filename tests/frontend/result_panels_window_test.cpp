@@ -10,6 +10,7 @@
 #include "platform/engine/ui/ui.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
 #include "tests/support/shipped_gameplay.h"
 
 namespace {
@@ -31,14 +32,7 @@ class ResultPanelsWindowTest : public ShippedGameplayTest {
     std::filesystem::create_directories(kArtefacts);
   }
 
-  // A screenshot of the next frame the window shows.
-  Picture Screenshot(const std::string& file) {
-    frontend::WindowOptions options;
-    options.screenshots = {{(kArtefacts / file).string(), std::nullopt}};
-    int frames = 0;
-    EXPECT_EQ(frontend::RunWindow(runtime(), options, [&] { return ++frames >= 2; }), 0);
-    return Picture::Load(kArtefacts / file);
-  }
+  Picture Screenshot(const std::string& file) { return WindowScreenshot(runtime(), kArtefacts / file); }
 
   // The colour at the left end of a button, between its edge and its caption.
   engine::Color ButtonFace(const Picture& shot, const std::string& path) {

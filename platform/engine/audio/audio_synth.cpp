@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -73,25 +74,51 @@ ClipPtr MakeClip(std::string name, int channels, std::vector<float> samples) {
 
 // Effects ---------------------------------------------------------------------
 
-ClipPtr Shot() {
-  std::vector<float> s(FramesFor(1.2f));
-  Noise noise(11);
-  LowPass body(1800.f), rumble(500.f);
+// A blast: a noise crack, a boom whose colour darkens, a thump sweeping down
+// and a rumbling tail.
+struct BlastShape {
+  const char* name;
+  float seconds;
+  uint64_t seed;
+  float cutoffFloor, cutoffSweep, cutoffTau;  // the boom's low-pass, Hz, and its fall
+  float rumbleCutoff;
+  float crackGain, crackTau;
+  float boomTau;
+  float thumpHz, thumpSweepHz, thumpSweepTau, thumpGain, thumpTau;
+  float tailGain, tailTau;
+  float fade, peak;
+};
+
+ClipPtr Blast(const BlastShape& b) {
+  std::vector<float> s(FramesFor(b.seconds));
+  Noise noise(b.seed);
+  LowPass body(b.cutoffFloor + b.cutoffSweep), rumble(b.rumbleCutoff);
   float phase = 0.f;
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
     const float w = noise();
-    body.SetCutoff(200.f + 1600.f * Decay(t, 0.3f));
-    const float crack = w * Decay(t, 0.008f);
-    const float boom = 3.f * body(w) * Decay(t, 0.18f);
-    phase += kTwoPi * (45.f + 90.f * Decay(t, 0.05f)) / kRate;
-    const float thump = std::sin(phase) * Decay(t, 0.12f);
-    const float tail = 3.f * rumble(w) * Decay(t, 0.45f);
-    s[i] = 0.8f * crack + boom + 0.8f * thump + tail;
+    body.SetCutoff(b.cutoffFloor + b.cutoffSweep * Decay(t, b.cutoffTau));
+    const float crack = w * Decay(t, b.crackTau);
+    const float boom = 3.f * body(w) * Decay(t, b.boomTau);
+    phase += kTwoPi * (b.thumpHz + b.thumpSweepHz * Decay(t, b.thumpSweepTau)) / kRate;
+    const float thump = std::sin(phase) * Decay(t, b.thumpTau);
+    const float tail = b.tailGain * rumble(w) * Decay(t, b.tailTau);
+    s[i] = b.crackGain * crack + boom + b.thumpGain * thump + tail;
   }
-  FadeEdges(s, 0.0005f);
-  Normalize(s, 0.9f);
-  return MakeClip("shot", 1, std::move(s));
+  FadeEdges(s, b.fade);
+  Normalize(s, b.peak);
+  return MakeClip(b.name, 1, std::move(s));
+}
+
+ClipPtr Shot() {
+  return Blast({"shot", 1.2f, 11, 200.f, 1600.f, 0.3f, 500.f, 0.8f, 0.008f, 0.18f, 45.f, 90.f, 0.05f, 0.8f, 0.12f,
+                3.f, 0.45f, 0.0005f, 0.9f});
+}
+
+// Deeper and longer than the shot.
+ClipPtr Explosion() {
+  return Blast({"explosion", 2.5f, 15, 120.f, 1100.f, 0.25f, 180.f, 0.6f, 0.015f, 0.4f, 30.f, 60.f, 0.15f, 1.f, 0.3f,
+                4.f, 0.7f, 0.001f, 0.95f});
 }
 
 ClipPtr Click() {
@@ -170,6 +197,31 @@ ClipPtr Reload() {
   FadeEdges(s, 0.005f);
   Normalize(s, 0.7f);
   return MakeClip("reload", 1, std::move(s));
+}
+
+// Burning: a low roar with sparse crackles; the end is cross-faded into the
+// start so it loops seamlessly.
+ClipPtr Fire() {
+  const float length = 2.f;
+  const int frames = FramesFor(length);
+  const int fade = FramesFor(0.2f);
+  std::vector<float> raw(frames + fade);
+  Noise noise(16), pops(17);
+  LowPass roar(500.f), rumble(500.f), crackle(1500.f), soften(1500.f);
+  float pop = 0.f;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const float w = noise();
+    if (pops() > 0.9993f) pop = 1.f;  // about 30 crackles a second
+    pop *= 0.995f;
+    raw[i] = 3.f * rumble(roar(w)) + 0.8f * soften(pop * crackle(noise()));
+  }
+  std::vector<float> s(raw.begin(), raw.begin() + frames);
+  for (int i = 0; i < fade; ++i) {
+    const float a = static_cast<float>(i) / static_cast<float>(fade);
+    s[i] = raw[i] * a + raw[frames + i] * (1.f - a);
+  }
+  Normalize(s, 0.5f);
+  return MakeClip("fire", 1, std::move(s));
 }
 
 // Music -----------------------------------------------------------------------
@@ -342,7 +394,7 @@ ClipPtr SynthesizedClip(std::string_view name) {
   static const std::map<std::string_view, std::function<ClipPtr()>> makers = {
       {"shot", Shot},     {"click", Click},           {"kill", Kill},
       {"wind", Wind},     {"reload", Reload},         {"music_menu", MenuMusic},
-      {"music_gameplay", GameplayMusic}};
+      {"music_gameplay", GameplayMusic}, {"explosion", Explosion},  {"fire", Fire}};
   static std::map<std::string, ClipPtr, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   const auto maker = makers.find(name);
