@@ -6,6 +6,7 @@
 #include "platform/path_follower.h"
 #include "tests/support/shipped_gameplay.h"
 #include "weapons/fps_input_controller.h"
+#include "world/enemy_health_manager.h"
 #include "world/cut_scene_manager.h"
 
 namespace {
@@ -78,4 +79,15 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   EXPECT_TRUE(AimShown());
   EXPECT_EQ(time().timeScale, 1.f);
   EXPECT_FALSE(Caption().object().activeSelf());
+}
+
+TEST_F(CutSceneLevelsTest, NoInPlayCutSceneCoversALevelAlreadyWon) {
+  Open(kInPlayCutSceneLevel);
+  StepFrames(2);
+  for (EnemyHealthManager* character : runtime().FindAll<EnemyHealthManager>())
+    if (character->civilianType == CivilianType::ENEMEY) character->ApplyDamage(character->m_Health, true);
+  ASSERT_TRUE(GameManager::Instance()->isCompleted);
+  StepSeconds(4.f);
+  EXPECT_FALSE(CutSceneCamera().enabled());
+  EXPECT_TRUE(Ui("LevelCompletePanel").activeSelf());
 }

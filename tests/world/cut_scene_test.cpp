@@ -217,3 +217,13 @@ TEST_F(Level2CutSceneTest, EveryCutSceneEndsAndLeavesTheTimeScaleAtOne) {
     EXPECT_EQ(time().timeScale, 1.f);
   }
 }
+
+TEST_F(Level2CutSceneTest, DeactivatedDuringTheCutSceneItGivesControlBack) {
+  Arm(1, 10.f, DilatedTimeline("watch", 4, 0.f));
+  StepSeconds(1.5f);
+  ASSERT_TRUE(PlayerHidden());
+  cutScene->object().SetActive(false);
+  EXPECT_FALSE(PlayerHidden());
+  EXPECT_TRUE(gamePlay->activeSelf());
+  EXPECT_EQ(time().timeScale, 1.f);
+}
