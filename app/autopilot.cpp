@@ -9,6 +9,7 @@
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"
+#include "world/cut_scene_showing.h"
 #include "world/enemy_health_manager.h"
 
 namespace app {
@@ -104,7 +105,8 @@ void Autopilot::OnAfterLateFrame() {
   auto* input = runtime_.FindFirst<FPSInputController>();
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
   if (runtime_.time().time < kLookSeconds) return;
-  if (input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
+  // A cut scene is waited out, like a player watching it.
+  if (CutSceneShowing(runtime_) || input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
     steadyFrames_ = 0;
     return;
   }

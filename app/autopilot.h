@@ -4,7 +4,7 @@
 // Play aims at the enemies still standing (at the head when the level demands
 // head shots, else at the chest); blunder aims at a bystander instead, so it
 // needs a level that has one (LevelHasBystander).
-// Like a player it looks for a moment before it acts. It runs after each
+// Like a player it waits out cut scenes and looks for a moment before it acts. It runs after each
 // frame's late phase and feeds the next frame.
 #pragma once
 

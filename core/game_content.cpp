@@ -126,6 +126,10 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     lc.texts = ReadTexts(level["texts"]);
     lc.gameplay = ReadGameplay(level["gameplay"], static_cast<int>(content.skies.size()));
     lc.layout = ReadLevelLayout(level["layout"]);
+    std::optional<ContentNode> needsTimeline;
+    if (lc.gameplay.hasCutSceneOnStart) needsTimeline = level["gameplay"]["hasCutSceneOnStart"];
+    else if (lc.gameplay.canHaveSecondaryCamera) needsTimeline = level["gameplay"]["canHaveSecondaryCamera"];
+    lc.cutScenes = ReadLevelCutScenes(folder, static_cast<int>(content.levels.size()), level, lc.layout, needsTimeline);
     s.levelData.push_back(lc.texts);
     content.levels.push_back(std::move(lc));
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cut_scene_content.h"
 #include "core/level_layout.h"
 #include "core/static_data.h"
 #include "platform/engine/io/content_reader.h"
@@ -43,6 +44,7 @@ struct LevelContent {
   LevelsData texts;
   LevelGameplayContent gameplay;
   LevelLayout layout;
+  LevelCutScenesContent cutScenes;
 };
 
 // A sky material: a vertical gradient.

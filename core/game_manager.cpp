@@ -14,6 +14,7 @@
 #include "ui/game_play_ui_handler.h"
 #include "weapons/camera_follow_bullet.h"
 #include "weapons/fps_input_controller.h"
+#include "world/cut_scene_manager.h"
 
 namespace {
 
@@ -114,16 +115,30 @@ void GameManager::ShowBanner() {
 
 void GameManager::OnStart() {
   const GamePlayLevelsData* d = CurrentLevelData();
-  if (d && d->hasCutSceneOnStart)
-    // The level's opening cut scene would start the level when it ends; with no
-    // cut-scene player in this build the level starts at once instead.
-    engine::Log::Warning("GameManager: no cut-scene manager for the opening cut scene; starting the level");
-  StartLevel();
+  if (!(d && d->hasCutSceneOnStart && PlayOpeningCutScene())) StartLevel();
   VuskelAnalyticsManager::reportGeneralEvent("GP_LD");
   if (DataManager::Instance()) VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(GetCurrentSelectedLevelNo(), "_ST"));
 }
 
+bool GameManager::PlayOpeningCutScene() {
+  CutSceneManager* cutScenes = CutSceneManager::Instance();
+  if (!cutScenes) {
+    engine::Log::Error("GameManager: no cut-scene manager for the opening cut scene; starting the level");
+    return false;
+  }
+  cutScenes->cutSceneEnded.AddListener(this, &GameManager::StartLevelAfterCutScene);
+  if (cutScenes->PlayCutSceneForLevel(0)) return true;
+  cutScenes->cutSceneEnded.RemoveListener(this, &GameManager::StartLevelAfterCutScene);
+  engine::Log::Error("GameManager: the opening cut scene cannot play; starting the level");
+  return false;
+}
+
+void GameManager::StartLevelAfterCutScene() {
+  if (!gameStarted && !isCompleted) StartLevel();
+}
+
 void GameManager::StartLevel() {
+  if (CutSceneManager* cutScenes = CutSceneManager::Instance()) cutScenes->StopAllCutScenes();
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->StartGame();
   StartMission();
   if (engine::GunHandler* handler = Handle()) handler->SwitchGunOnLevelStart();

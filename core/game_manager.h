@@ -68,6 +68,9 @@ class GameManager : public SingletonBase<GameManager> {
 
  private:
   const GamePlayLevelsData* CurrentLevelData() const;
+  // Plays cut scene 0 and starts the level at its end; false when it cannot play.
+  bool PlayOpeningCutScene();
+  void StartLevelAfterCutScene();
   engine::FirstPersonController* PlayerController() const;
   void FogSetting(int levelDataValue);
   void LevelComplete();

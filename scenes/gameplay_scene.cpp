@@ -2,10 +2,13 @@
 
 #include "core/game_manager.h"
 #include "platform/engine/render/light.h"
+#include "platform/engine/timeline/light_track_target.h"
 #include "scenes/bullet_camera_rig.h"
+#include "scenes/cut_scene_rig.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/level_builder.h"
 #include "scenes/player_rig.h"
+#include "ui/game_play_ui_handler.h"
 #include "weapons/camera_follow_bullet.h"
 
 namespace scenes {
@@ -47,6 +50,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   engine::SceneObject* sun = rt.CreateObject("Sun");
   sun->transform().SetEulerAngles({50.f, -30.f, 0.f});
   sun->AddComponent<engine::Light>()->intensity = 1.1f;
+  sun->AddComponent<engine::LightTrackTarget>();
 
   GameplayHud hud = BuildGameplayHud(rt);
   PlayerRig rig = BuildPlayerRig(rt, content.staticData.gunData, hud);
@@ -63,9 +67,11 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   engine::SceneObject* levelFivePose = rt.CreateObject("PlayerPositionOnLevel2");
   levelFivePose->transform().SetPosition({0.f, 6.f, -2.f});
   gm->playerPositionOnLevel2 = levelFivePose;
+  CutSceneRig cutScenes = BuildCutSceneRig(rt, *gm);
   for (size_t i = 0; i < content.levels.size(); ++i) {
     LevelObjects objects = BuildLevel(rt, content.levels[i], static_cast<int>(i));
     gm->allLevelsData.emplace_back(objects.root);
+    BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get());
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
   }
 }

@@ -146,6 +146,7 @@ void FPSInputController::UpdateZoom() {
   if (rest <= 0.f) rest = 1.f;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->isCompleted) return;
+  if (FPSmotor && !FPSmotor->gunVisible()) return;  // a cut scene has the gun put away; it shows the aim again
   float v = SliderValue();
   ApplyZoom(v > 0.f, v > 0.f ? v : rest);
 }

@@ -106,6 +106,20 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        tooDeepAt + ": nested deeper than 64 levels"},
       {"no layout", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d.erase("layout"); }); },
        "content/levels/level_02.json: layout: expected"},
+      {"opening cut scene without a timeline",
+       [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["gameplay"]["hasCutSceneOnStart"] = true; }); },
+       "content/levels/level_00.json: gameplay.hasCutSceneOnStart: expected false, or a timeline in content/resources/Timeline/0/"},
+      {"cut-scene timeline", [](ContentCopy& c) { c.Edit("resources/Timeline/2/00_opening.json", [](engine::Json& d) { d["tracks"][1]["binding"] = 3; }); },
+       "content/resources/Timeline/2/00_opening.json: tracks[1].binding"},
+      {"in-play cut scene ending before it starts",
+       [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["cutScenes"]["inPlay"]["timeOfcutscene"] = 2; }); },
+       "content/levels/level_01.json: cutScenes.inPlay.timeOfcutscene: expected more than delay (2)"},
+      {"in-play cut scene without its timeline",
+       [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["cutScenes"]["inPlay"]["cutSceneNo"] = 1; }); },
+       "content/levels/level_01.json: cutScenes.inPlay.cutSceneNo"},
+      {"cut-scene walker that is no character",
+       [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d["cutScenes"]["walkers"][0]["character"] = "Nobody"; }); },
+       "content/levels/level_02.json: cutScenes.walkers[0].character: expected the name of a character of this level's layout"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -37,6 +37,12 @@ const std::pair<const char*, const char*> kPanels[] = {
 ShippedGameplayTest::ShippedGameplayTest() : content(LoadGameContent(DefaultContentFolder())) {}
 
 void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
+  Open(level, rewardedVideoAvailable);
+  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
+  launched_ = GameManager::Instance();
+}
+
+void ShippedGameplayTest::Open(int level, bool rewardedVideoAvailable) {
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove_all(entry);
   Relaunch();
   DeploymentSettings settings;
@@ -45,8 +51,6 @@ void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
   scenes::BuildPersistentManagers(runtime(), content, settings);
   DataManager::Instance()->currentLevelSelected = level;
   runtime().scenes().LoadScene(scenes::kGamePlayScene);
-  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
-  launched_ = GameManager::Instance();
 }
 
 void ShippedGameplayTest::KillFirst(CivilianType kind, bool headShot) {

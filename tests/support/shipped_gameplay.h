@@ -39,6 +39,9 @@ class ShippedGameplayTest : public HeadlessTest {
  protected:
   ShippedGameplayTest();
 
+  // Starts a first launch (an empty data folder) and loads the gameplay scene on `level`.
+  void Open(int level, bool rewardedVideoAvailable = true);
+
   // Starts a first launch (an empty data folder) and brings the level to `state`.
   void Reach(PanelState state);
 

@@ -1,0 +1,11 @@
+#include "world/cut_scene_showing.h"
+
+#include <algorithm>
+
+#include "world/cut_scene_manager.h"
+#include "world/level2_cut_scene.h"
+
+bool CutSceneShowing(const engine::Runtime& runtime) {
+  if (auto* manager = runtime.FindFirst<CutSceneManager>(); manager && manager->isPlaying()) return true;
+  return std::ranges::any_of(runtime.FindAll<Level2CutScene>(), [](const Level2CutScene* c) { return c->inCutScene(); });
+}
