@@ -1,6 +1,6 @@
 // A circular reveal of a camera's picture: the camera's image shows inside a
 // centred circle of `radius` (0 closed, 1.2 fully open, in half screen
-// heights) and black outside. The camera applies the pass while this
+// diagonals) and black outside. The camera applies the pass while this
 // component is active and enabled; the material is made on first use and kept.
 #pragma once
 

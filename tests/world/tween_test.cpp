@@ -53,7 +53,7 @@ TEST(MathUtilities, CoserpStartsSlowAndEndsAtTheEnd) {
 
 // Tweens started between frames of a 1/60 s headless run; every value is
 // recorded with the game time it arrived at.
-class TweenTest : public HeadlessTest {
+class ValueTweenTest : public HeadlessTest {
  protected:
   struct Sample {
     double time;
@@ -80,7 +80,7 @@ class TweenTest : public HeadlessTest {
   size_t valuesBeforeCompletion = 0;
 };
 
-TEST_F(TweenTest, RunsFromTheStartValueInItsFirstFrameToTheExactEndValueThenCompletesOnce) {
+TEST_F(ValueTweenTest, RunsFromTheStartValueInItsFirstFrameToTheExactEndValueThenCompletesOnce) {
   const double startedAt = time().time;
   // 0.11 s is not a whole number of frames: the last frame overshoots it.
   ComponentExtension::Tween(*owner, 2.f, 12.f, 0.11f, Record(), CountCompletion());
@@ -98,7 +98,7 @@ TEST_F(TweenTest, RunsFromTheStartValueInItsFirstFrameToTheExactEndValueThenComp
   EXPECT_EQ(valuesBeforeCompletion, samples.size()) << "the end value comes before the completion";
 }
 
-TEST_F(TweenTest, AnEasedTweenFollowsItsCurveWithTheFactorHeldBetweenZeroAndOne) {
+TEST_F(ValueTweenTest, AnEasedTweenFollowsItsCurveWithTheFactorHeldBetweenZeroAndOne) {
   ComponentExtension::Tween(*owner, 0.f, 100.f, 1.f, Record(), Easing::Type::QuadraticIn);
   StepSeconds(1.2f);
   ASSERT_GT(samples.size(), 31u);
@@ -117,7 +117,7 @@ TEST_F(TweenTest, AnEasedTweenFollowsItsCurveWithTheFactorHeldBetweenZeroAndOne)
   EXPECT_EQ(samples.back().value, 100.f);
 }
 
-TEST_F(TweenTest, ADurationOfZeroOrLessEndsAtOnceOnItsEndValue) {
+TEST_F(ValueTweenTest, ADurationOfZeroOrLessEndsAtOnceOnItsEndValue) {
   for (const float duration : {0.f, -1.f}) {
     SCOPED_TRACE(duration);
     samples.clear();
@@ -132,7 +132,7 @@ TEST_F(TweenTest, ADurationOfZeroOrLessEndsAtOnceOnItsEndValue) {
   }
 }
 
-TEST_F(TweenTest, WithoutAValueCallbackItStillCompletesAfterItsDuration) {
+TEST_F(ValueTweenTest, WithoutAValueCallbackItStillCompletesAfterItsDuration) {
   ComponentExtension::Tween(*owner, 0.f, 1.f, 0.5f, nullptr, CountCompletion());
   StepSeconds(0.4f);
   EXPECT_EQ(completions, 0);
