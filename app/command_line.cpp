@@ -38,6 +38,7 @@ std::string CommandLineHelp() {
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
+         "  --hero                open the hero rig's test scene in the window (look, zoom, effects)\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
@@ -94,10 +95,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.stats = true;
     } else if (a == "--uncapped") {
       c.uncapped = true;
+    } else if (a == "--hero") {
+      c.hero = true;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }
   }
   if (c.autoplay != AutoplayMode::Off && !c.level) return fail("--autoplay needs --level N");
+  if (c.hero && (c.headless || c.level)) return fail("--hero opens its own scene in the window: not with --headless or --level");
   return {c, ""};
 }

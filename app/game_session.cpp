@@ -17,6 +17,7 @@
 #include "platform/engine/objects/headless.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/hero_scene.h"
 #include "ui/game_play_ui_handler.h"
 #include "world/enemy_health_manager.h"
 
@@ -169,7 +170,9 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     rt.AddSystem(std::make_unique<Autopilot>(rt, style));
   }
 
-  if (options.level) {
+  if (options.hero) {
+    rt.scenes().LoadScene(scenes::kHeroScene);
+  } else if (options.level) {
     DataManager::Instance()->currentLevelSelected = *options.level;
     rt.scenes().LoadScene(scenes::kGamePlayScene);
   } else {

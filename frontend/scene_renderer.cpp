@@ -136,7 +136,8 @@ void main() {
   oColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
 })";
 
-// The picture inside a centred circle of radius uRadius half-heights, black outside, with a one-pixel soft edge.
+// The picture inside a centred circle of radius uRadius half-diagonals (1 reaches the corners), black outside,
+// with a one-pixel soft edge.
 const char* kCircleFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -145,7 +146,7 @@ uniform float uRadius;
 out vec4 oColor;
 void main() {
   vec2 fromCentre = gl_FragCoord.xy - uResolution * 0.5;
-  float radius = uRadius * uResolution.y * 0.5;
+  float radius = uRadius * length(uResolution) * 0.5;
   float inside = clamp(radius - length(fromCentre) + 0.5, 0.0, 1.0);
   oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
 })";

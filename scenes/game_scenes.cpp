@@ -6,6 +6,7 @@
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/engine/render/camera.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/hero_scene.h"
 #include "scenes/ui_factory.h"
 #include "ui/level_launcher.h"
 #include "ui/main_menu.h"
@@ -41,6 +42,7 @@ void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
   const GameContent* shared = &content;
   rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenu(r, *shared); }});
   rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
+  rt.scenes().Register({kHeroBuildIndex, kHeroScene, BuildHeroScene});
 }
 
 void BuildPersistentManagers(engine::Runtime& rt, const GameContent& content, const DeploymentSettings& settings) {

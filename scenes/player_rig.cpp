@@ -86,13 +86,7 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   muzzle->transform().SetLocalPosition({0.f, 0.f, 0.42f});
 
   engine::SceneObject* viewPose = rt.CreateObject("GunViewPose", cameraObject);
-  engine::SceneObject* gunCameraObject = rt.CreateObject("GunCamera", gunObject);
-  auto* gunCamera = gunCameraObject->AddComponent<engine::Camera>();
-  gunCamera->depth = 1.f;
-  gunCamera->clear = engine::CameraClear::DepthOnly;
-  gunCamera->layerMask = engine::LayerBit(kGunLayer);
-  gunCamera->fieldOfView = 50.f;
-  gunCamera->nearPlane = 0.05f;
+  engine::Camera* gunCamera = NewGunViewCamera(rt, "GunCamera", gunObject);
 
   auto* gun = gunObject->AddComponent<Gun>();
   gun->Bullets = BuildBullet;
@@ -113,6 +107,16 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
 }
 
 }  // namespace
+
+engine::Camera* NewGunViewCamera(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent) {
+  auto* camera = rt.CreateObject(name, parent)->AddComponent<engine::Camera>();
+  camera->depth = 1.f;
+  camera->clear = engine::CameraClear::DepthOnly;
+  camera->layerMask = engine::LayerBit(kGunLayer);
+  camera->fieldOfView = 50.f;
+  camera->nearPlane = 0.05f;
+  return camera;
+}
 
 PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud) {
   PlayerRig rig;

@@ -4,6 +4,7 @@
 // camera, muzzle and the slow-motion bullet template.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/static_data.h"
@@ -26,6 +27,9 @@ struct PlayerRig {
   std::vector<Gun*> guns;
   std::vector<engine::Camera*> gunCameras;
 };
+
+// A camera that draws only the rifle layer over the world, on a new object under `parent`.
+engine::Camera* NewGunViewCamera(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent);
 
 PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud);
 

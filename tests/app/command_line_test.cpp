@@ -23,6 +23,13 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.uncapped);
 }
 
+TEST(CommandLine, HeroAsksForTheHeroScene) {
+  const auto p = ParseCommandLine({"--hero", "--screenshot", "h.png@6"});
+  ASSERT_TRUE(p.options) << p.error;
+  EXPECT_TRUE(p.options->hero);
+  EXPECT_FALSE(ParseCommandLine({}).options->hero);
+}
+
 TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {
   const auto p = ParseCommandLine({"--screenshot", "me@home.png"});
   ASSERT_TRUE(p.options) << p.error;
@@ -46,6 +53,8 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--screenshot"}, "--screenshot: expected FILE or FILE@SECONDS"},
       {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE or FILE@SECONDS"},
       {{"--screenshot", "@2"}, "--screenshot: expected FILE or FILE@SECONDS"},
+      {{"--hero", "--headless"}, "--hero opens its own scene in the window"},
+      {{"--level", "0", "--hero"}, "--hero opens its own scene in the window"},
   };
   for (const auto& k : cases) {
     const auto p = ParseCommandLine(k.args);

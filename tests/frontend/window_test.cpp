@@ -20,6 +20,7 @@
 #include "platform/engine/ui/ui.h"
 #include "platform/offscreen_indicator.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/run_at.h"
 #include "tests/support/ui_fixture.h"
 
 using engine::Color;
@@ -28,16 +29,6 @@ using engine::Vec3;
 
 namespace {
 const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
-
-// Runs `action` once, in the first frame at or after `at` seconds of game time.
-class RunAt : public engine::Component {
- public:
-  double at = 0.0;
-  std::function<void()> action;
-  void OnFrame() override {
-    if (action && runtime().time().time >= at) std::exchange(action, nullptr)();
-  }
-};
 
 // Makes the camera's circle fade an owned pass.
 class CircleFade : public engine::Component {};
@@ -91,7 +82,7 @@ class WindowTest : public UiTest {
       camera->transform().SetPosition({0.f, 1.f, 0.f});
       auto* fade = camera->object().AddComponent<CircleFade>();
       circle = engine::Material::Create("Hidden/Circle");
-      circle->SetFloat("_Radius", 0.5f);
+      circle->SetFloat("_Radius", 0.25f);
       camera->SetImagePass(*fade, circle);
       fade->SetEnabled(false);
       auto* later = camera->object().AddComponent<RunAt>();

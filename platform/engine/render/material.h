@@ -32,7 +32,8 @@ struct ShaderDefinition {
 //   "Billboard"      camera-facing quads in each particle's colour.
 //   "Hidden/Circle"  full-screen pass: the camera image inside a centred circle
 //                    of radius "_Radius" (0 closed, 1.2 fully open, in units of
-//                    half the screen height), black outside.
+//                    half the screen's diagonal: 1 reaches the corners), black
+//                    outside.
 // nullptr when no built-in shader has that name.
 const ShaderDefinition* FindShader(std::string_view name);
 
