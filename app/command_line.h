@@ -2,7 +2,7 @@
 //   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
-//          [--help]
+//          [--debug] [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
@@ -26,6 +26,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool stats = false;
   bool uncapped = false;
+  bool debug = false;
   bool help = false;
 };
 

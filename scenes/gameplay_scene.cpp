@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include "core/deployment_settings.h"
 #include "core/game_manager.h"
 #include "platform/engine/render/light.h"
 #include "scenes/bullet_camera_rig.h"
@@ -7,6 +8,7 @@
 #include "scenes/level_builder.h"
 #include "scenes/player_rig.h"
 #include "weapons/camera_follow_bullet.h"
+#include "world/debug_script.h"
 
 namespace scenes {
 
@@ -68,6 +70,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
     gm->allLevelsData.emplace_back(objects.root);
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
   }
+  if (DeploymentSettings::Current().debugKeys) rt.CreateObject("DebugScript")->AddComponent<DebugScript>();
 }
 
 }  // namespace scenes
