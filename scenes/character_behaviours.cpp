@@ -17,7 +17,7 @@ namespace scenes {
 
 namespace {
 
-constexpr float kDebugRayHeight = 1.2f;  // share of 1.8 m: chest height
+constexpr float kDebugRayHeight = 1.2f;  // metres above the feet of a 1.8 m character: its chest
 
 void AddRoaming(engine::Runtime& rt, engine::SceneObject* character, const CharacterContent& content, bool debugKeys) {
   auto* controller = character->AddComponent<engine::CharacterController>();

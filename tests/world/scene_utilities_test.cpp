@@ -13,6 +13,7 @@
 #include "tests/support/expect_near.h"
 #include "tests/support/headless_fixture.h"
 #include "world/activation_events.h"
+#include "world/debug_script.h"
 #include "world/draw_debug_ray.h"
 #include "world/dummy_s_script.h"
 #include "world/paraglider.h"
@@ -219,6 +220,28 @@ TEST_F(SceneUtilitiesTest, TheDebugRayLastsTheFrameThatDrewIt) {
   ray->SetEnabled(false);
   StepFrames(1);
   EXPECT_TRUE(engine::DebugLines::Of(runtime()).lines().empty());
+}
+
+TEST_F(SceneUtilitiesTest, DebugScriptReloadsTheActiveSceneOnRAndLogsValues) {
+  int builds = 0;
+  runtime().scenes().Register({3, "Range", [&](engine::Runtime& rt) {
+                                 ++builds;
+                                 rt.CreateObject("marker");
+                               }});
+  runtime().scenes().LoadScene("Range");
+  StepFrames(1);
+  Make<DebugScript>("debug");
+  Tap(engine::Key::Space);
+  EXPECT_EQ(builds, 1);
+  Tap(engine::Key::R);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(runtime().scenes().activeSceneIndex(), 3);
+  EXPECT_NE(DebugScript::Instance(), nullptr) << "it lives on across the reload";
+
+  DebugScript::LogDebug(42);
+  DebugScript::LogDebug("ready");
+  EXPECT_TRUE(LogContains(" 1994 : 42"));
+  EXPECT_TRUE(LogContains(" 1994 : ready"));
 }
 
 }  // namespace
