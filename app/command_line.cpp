@@ -39,6 +39,8 @@ std::string CommandLineHelp() {
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
          "  --hero                open the hero rig's test scene in the window (look, zoom, effects)\n"
+         "  --debug               place the debug components and their keys in the scenes (R reloads the\n"
+         "                        scene, Space restarts a walking character's path, debug rays drawn)\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
@@ -97,6 +99,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.uncapped = true;
     } else if (a == "--hero") {
       c.hero = true;
+    } else if (a == "--debug") {
+      c.debug = true;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }

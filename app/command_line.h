@@ -2,7 +2,7 @@
 //   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
-//          [--hero]
+//          [--hero] [--debug]
 //          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
@@ -28,6 +28,7 @@ struct CommandLine {
   bool stats = false;
   bool uncapped = false;
   bool hero = false;  // open the hero rig's test scene
+  bool debug = false;
   bool help = false;
 };
 

@@ -137,6 +137,7 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path folder = DefaultContentFolder();
     content = LoadGameContent(folder);
     settings = DeploymentSettings::Load(folder / "settings.json", options.settings);
+    settings.debugKeys = options.debug;
   } catch (const engine::ContentError& e) {
     err << "sniper: " << e.what() << "\n";
     return 3;

@@ -18,6 +18,8 @@ struct DeploymentSettings {
   std::string publicAddressEndpoint;
   std::string geoAddressEndpoint;
   std::string linkOpener = "xdg-open";
+  // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
+  bool debugKeys = false;
 
   // Throws engine::ContentError naming the file (or "--setting") and the key.
   static DeploymentSettings Load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});

@@ -48,6 +48,28 @@ VehicleContent ReadVehicle(const ContentNode& n) {
   return v;
 }
 
+RoamingContent ReadRoaming(const ContentNode& n) {
+  RoamingContent r;
+  r.patrolDistance = n["patrolDistance"].Float(0.f, 1000.f);
+  r.speed = n["speed"].Float(0.f, 50.f);
+  r.aiDelayMin = n["aiDelayMin"].Float(0.f, 600.f);
+  r.aiDelayMax = n["aiDelayMax"].Float(0.f, 600.f);
+  if (r.aiDelayMax < r.aiDelayMin) n["aiDelayMax"].Fail("a number of seconds no smaller than aiDelayMin");
+  return r;
+}
+
+ActionSequenceContent ReadActionSequence(const ContentNode& n) {
+  ActionSequenceContent a;
+  for (const ContentNode& point : n["path"].Elements(2)) a.path.push_back(point.Vector3());
+  a.speed = n["speed"].Float(0.1f, 50.f);
+  for (const ContentNode& action : n["actions"].Elements(1)) {
+    const ContentNode kind = action["kind"];
+    if (kind.String() != "MoveSplineAction") kind.Fail("\"MoveSplineAction\"");
+    a.canCallInUpdate.push_back(action["canCallInUpdate"].Bool());
+  }
+  return a;
+}
+
 CharacterContent ReadCharacter(const ContentNode& n) {
   CharacterContent c;
   c.name = n["name"].NonEmptyString();
@@ -58,6 +80,11 @@ CharacterContent ReadCharacter(const ContentNode& n) {
   if (auto height = n.Optional("height")) c.height = height->Float(0.5f, 5.f);
   if (auto destroy = n.Optional("destroyOnKill")) c.destroyOnKill = destroy->Bool();
   c.color = n["color"].Colour();
+  if (auto roaming = n.Optional("roaming")) c.roaming = ReadRoaming(*roaming);
+  if (auto sequence = n.Optional("actionSequence")) {
+    if (c.roaming) sequence->Fail("either roaming or actionSequence, not both");
+    c.actionSequence = ReadActionSequence(*sequence);
+  }
   return c;
 }
 

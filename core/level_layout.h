@@ -5,6 +5,7 @@
 // naming the file and the path to the field.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ struct VehicleContent {
   int health = 100;
 };
 
+// A character that wanders on its own: random points in the square of
+// half-width patrolDistance around the world origin.
+struct RoamingContent {
+  float patrolDistance = 200.f;
+  float speed = 3.f;
+  float aiDelayMin = 1.f;  // thinking time, seconds
+  float aiDelayMax = 10.f;
+};
+
+// A character run through a sequence of actions; each "MoveSplineAction"
+// walks it along `path` (the first path, whatever the action).
+struct ActionSequenceContent {
+  std::vector<engine::Vec3> path;
+  float speed = 2.f;                   // metres per second along the path
+  std::vector<bool> canCallInUpdate;   // one per action
+};
+
 struct CharacterContent {
   std::string name;
   CivilianType kind = CivilianType::ENEMEY;
@@ -48,6 +66,8 @@ struct CharacterContent {
   float height = 1.8f;
   bool destroyOnKill = false;
   engine::Color color;
+  std::optional<RoamingContent> roaming;
+  std::optional<ActionSequenceContent> actionSequence;
 };
 
 struct LevelLayout {

@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/physics/physics_layers.h"
+#include "platform/engine/render/debug_lines.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -136,6 +138,21 @@ void main() {
   oColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
 })";
 
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 iPosition;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = iColor;
+  gl_Position = uViewProjection * vec4(iPosition, 1.0);
+})";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; })";
+
 // The picture inside a centred circle of radius uRadius half-diagonals (1 reaches the corners), black outside,
 // with a one-pixel soft edge.
 const char* kCircleFragment = R"(#version 330 core
@@ -183,7 +200,8 @@ SceneRenderer::SceneRenderer() {
   skyProgram_ = BuildProgram("sky", kFullScreenVertex, kSkyFragment);
   particleProgram_ = BuildProgram("particles", kParticleVertex, kParticleFragment.c_str());
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertex, kCircleFragment);
-  ready_ = meshProgram_ && skyProgram_ && particleProgram_ && circleProgram_;
+  lineProgram_ = BuildProgram("debug lines", kLineVertex, kLineFragment);
+  ready_ = meshProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
 
   glGenVertexArrays(1, &emptyVao_);
   for (int k = 0; k < kMeshKinds; ++k) {
@@ -226,6 +244,16 @@ SceneRenderer::SceneRenderer() {
   InstanceAttributes(0, 1, 3, stride, offsetof(ParticleInstance, position));
   InstanceAttributes(1, 1, 1, stride, offsetof(ParticleInstance, size));
   InstanceAttributes(2, 1, 4, stride, offsetof(ParticleInstance, color));
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  const auto lineStride = static_cast<GLsizei>(sizeof(LineVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<const void*>(offsetof(LineVertex, color)));
   glBindVertexArray(0);
 }
 
@@ -238,8 +266,10 @@ SceneRenderer::~SceneRenderer() {
   }
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleBuffer_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {meshProgram_, skyProgram_, particleProgram_, circleProgram_}) glDeleteProgram(p);
+  for (GLuint p : {meshProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -282,6 +312,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
   }
   DrawMeshes(runtime, camera, viewProjection);
   DrawParticles(runtime, camera, viewProjection);
+  DrawDebugLines(runtime, camera, viewProjection);
   ApplyImagePasses(camera);
 }
 
@@ -462,6 +493,28 @@ void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
     ++drawCalls_;
     target_.Swap();
   }
+}
+
+void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const engine::DebugLines* debug = runtime.findSystem<engine::DebugLines>();
+  if (!debug || debug->lines().empty() || !camera.Draws(engine::kDefaultLayer)) return;
+  lineVertices_.clear();
+  for (const engine::DebugLine& line : debug->lines())
+    for (const Vec3& p : {line.start, line.end}) {
+      LineVertex v{{p.x, p.y, p.z}, {}};
+      Store(v.color, line.color);
+      lineVertices_.push_back(v);
+    }
+  glUseProgram(lineProgram_);
+  SetMat4(lineProgram_, "uViewProjection", viewProjection);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+  ++drawCalls_;
 }
 
 }  // namespace frontend

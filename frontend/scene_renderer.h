@@ -6,6 +6,7 @@
 //     to front), lit by the ambient light and up to four directional lights,
 //     in exponential fog when the render settings have fog;
 //   - the particles of active particle systems as camera-facing discs, one draw;
+//   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
 // and then applies its image passes to the picture so far. The finished
 // picture ends up in the window's framebuffer; the UI is drawn over it after.
 // Needs a current OpenGL 3.3 core context for its whole life.
@@ -57,6 +58,10 @@ class SceneRenderer {
     float size;
     float color[4];
   };
+  struct LineVertex {
+    float position[3];
+    float color[4];
+  };
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei indexCount = 0;
@@ -66,18 +71,20 @@ class SceneRenderer {
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  void DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void ApplyImagePasses(const engine::Camera& camera);
   void SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
 
   bool ready_ = false;
   int drawCalls_ = 0;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0;
-  GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0;
+  GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
+  GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;
   // Scratch lists refilled every frame, kept to reuse their storage.
   std::vector<Collected> collected_;
   std::vector<MeshInstance> meshBatch_;
+  std::vector<LineVertex> lineVertices_;
   std::vector<std::pair<float, ParticleInstance>> particlesByDistance_;
   std::vector<ParticleInstance> particleInstances_;
   std::set<std::string> unknownPasses_;

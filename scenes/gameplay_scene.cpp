@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include "core/deployment_settings.h"
 #include "core/game_manager.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/timeline/light_track_target.h"
@@ -10,6 +11,7 @@
 #include "scenes/player_rig.h"
 #include "ui/game_play_ui_handler.h"
 #include "weapons/camera_follow_bullet.h"
+#include "world/debug_script.h"
 
 namespace scenes {
 
@@ -74,6 +76,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
     BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get());
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
   }
+  if (DeploymentSettings::Current().debugKeys) rt.CreateObject("DebugScript")->AddComponent<DebugScript>();
 }
 
 }  // namespace scenes

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "core/deployment_settings.h"
 #include "core/game_manager.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/humanoid_character.h"
+#include "scenes/character_behaviours.h"
 #include "scenes/destructible_builder.h"
 #include "scenes/explosion_effects.h"
 #include "world/barrel_explosion_script.h"
@@ -51,7 +53,11 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
   settings.name = content.name;
   settings.height = content.height;
   settings.color = content.color;
+  // A roamer's root collider is its character controller, which rays pass as they pass the usual capsule.
+  const bool ownRootCollider = NeedsOwnRootCollider(content);
+  settings.rootCapsule = !ownRootCollider;
   engine::SceneObject* character = engine::BuildHumanoidCharacter(rt, settings, parent);
+  if (ownRootCollider) character->SetLayer(engine::kIgnoreRaycastLayer);
   character->transform().SetPosition(content.position);
   character->transform().SetEulerAngles({0.f, content.facing, 0.f});
   // A shot counts on a bystander or vehicle only where it strikes the collider
@@ -61,13 +67,15 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
     character->SetLayer(engine::kDefaultLayer);
     character->SetTag("Enemy");
   }
-  character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
+  // A roamer plays legacy clips instead of an animator and has no body to keep out of its ragdoll's way.
+  if (!ownRootCollider) character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
   auto* health = character->AddComponent<EnemyHealthManager>();
   health->civilianType = content.kind;
   health->health = content.health;
   health->destroyOnKill = content.destroyOnKill;
-  character->AddComponent<ThirPersonRagdollUser>();
+  if (!ownRootCollider) character->AddComponent<ThirPersonRagdollUser>();
   if (health->civilianType == CivilianType::ENEMEY) character->AddComponent<OffscreenIndicatorEnemies>();
+  AddCharacterBehaviour(rt, parent, character, content, DeploymentSettings::Current().debugKeys);
 }
 
 }  // namespace

@@ -120,6 +120,22 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
       {"cut-scene walker that is no character",
        [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d["cutScenes"]["walkers"][0]["character"] = "Nobody"; }); },
        "content/levels/level_02.json: cutScenes.walkers[0].character: expected the name of a character of this level's layout"},
+      {"roaming think times inverted",
+       [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["characters"][1]["roaming"]["aiDelayMax"] = 1; }); },
+       "content/levels/level_00.json: layout.characters[1].roaming.aiDelayMax: expected a number of seconds no smaller than aiDelayMin"},
+      {"unknown action",
+       [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][3]["actionSequence"]["actions"][1]["kind"] = "Shoot"; }); },
+       "content/levels/level_01.json: layout.characters[3].actionSequence.actions[1].kind: expected \"MoveSplineAction\""},
+      {"a path of one point",
+       [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][3]["actionSequence"]["path"] = {{0, 0, 0}}; }); },
+       "content/levels/level_01.json: layout.characters[3].actionSequence.path: expected an array of at least 2 entries"},
+      {"roaming and a sequence at once",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_01.json", [](engine::Json& d) {
+           d["layout"]["characters"][3]["roaming"] = {{"patrolDistance", 5}, {"speed", 1}, {"aiDelayMin", 1}, {"aiDelayMax", 2}};
+         });
+       },
+       "content/levels/level_01.json: layout.characters[3].actionSequence: expected either roaming or actionSequence, not both"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -1,6 +1,7 @@
 // Level 0 played by the autopilot in a real window, with screenshots of what
 // a player sees: before the shot, through the scope, under the bullet camera
-// and on the complete panel; and its time limit, against a headless run's.
+// and on the complete panel; its time limit, against a headless run's; and
+// the roamers' debug rays that --debug adds.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -103,4 +104,37 @@ TEST(LevelWindow, TheTimeLimitCountsTheSameClockAsAHeadlessRun) {
     engine::Log::SetEchoToStderr(false);
     EXPECT_EQ(app::RunGame(options, out, err), 2) << err.str();
   }
+}
+
+// With --debug the first level's roamers draw their debug rays: on the first
+// frame the roamer on the left faces across the yard, its ray a red line over
+// the ground below the view's centre. Without it, no such line.
+TEST(LevelWindow, TheDebugKeysShowTheRoamersDebugRays) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
+  std::filesystem::create_directories(kArtefacts);
+  int rayPixels[2] = {0, 0};
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "--debug" : "plain");
+    const auto dataDir = kArtefacts / "debug-ray-data";
+    std::filesystem::remove_all(dataDir);
+    const std::string shot = (kArtefacts / (debug ? "level0_debug_ray.png" : "level0_no_debug_ray.png")).string();
+    CommandLine options;
+    options.level = 0;
+    options.debug = debug;
+    options.dataDir = dataDir.string();
+    options.maxSeconds = 0.3;
+    options.screenshots = {{shot, std::nullopt}};
+    std::ostringstream out, err;
+    engine::Log::SetEchoToStderr(false);
+    EXPECT_EQ(app::RunGame(options, out, err), 2) << err.str();
+    const Picture picture = Picture::Load(shot);
+    ASSERT_GT(picture.width, 0);
+    for (int y = picture.height * 5 / 8; y < picture.height * 7 / 8; ++y)
+      for (int x = 0; x < picture.width * 5 / 8; ++x) {
+        const engine::Color c = picture.At(x, y);
+        rayPixels[debug] += c.r > 0.6f && c.g < 0.15f && c.b < 0.15f ? 1 : 0;
+      }
+  }
+  EXPECT_EQ(rayPixels[0], 0);
+  EXPECT_GT(rayPixels[1], 300) << "a line across a good part of the view";
 }

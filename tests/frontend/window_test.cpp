@@ -22,6 +22,7 @@
 #include "tests/frontend/picture.h"
 #include "tests/frontend/run_at.h"
 #include "tests/support/ui_fixture.h"
+#include "world/draw_debug_ray.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -307,4 +308,44 @@ TEST_F(WindowTest, OffScreenMarkersLieUnderTheUi) {
   EXPECT_EQ(MarkerPixels(shot, 0, 120), 0) << "the panel covers the left marker";
   EXPECT_LT(Distance(shot.AtFromBottom({40.f, 360.f}), panel), 0.02f);
   EXPECT_GT(MarkerPixels(shot, 1160, 1280), 200) << "the right marker shows";
+}
+
+// A debug ray crossing the view in front of the target box: a thin red line
+// from its object onwards, and nothing before its start.
+TEST_F(WindowTest, ADebugRayIsDrawnAsALineFromItsObject) {
+  BuildScene();
+  const Vec3 rayStart{-3.f, 1.f, 6.f};
+  runtime().Build([&] {
+    engine::SceneObject* o = runtime().CreateObject("ray");
+    o->transform().SetPosition(rayStart);
+    o->transform().SetEulerAngles({0.f, 90.f, 0.f});  // along +x
+    o->AddComponent<DrawDebugRay>();
+  });
+  frontend::WindowOptions options;
+  options.screenshots = {{(kArtefacts / "debug_ray.png").string(), 0.1}};
+  options.maxSeconds = 0.15;
+  ASSERT_EQ(frontend::RunWindow(runtime(), options), 0);
+
+  const Picture shot = Picture::Load(kArtefacts / "debug_ray.png");
+  ASSERT_EQ(shot.width, 1280);
+  const Vec2 size{1280.f, 720.f};
+  // The reddest pixel in a short column through a point's projection.
+  auto reddest = [&](const Vec3& at) {
+    const Vec2 p = Vec2(camera->WorldToScreen(at, size));
+    Color best{0.f, 1.f, 1.f, 1.f};
+    for (int dy = -2; dy <= 2; ++dy) {
+      const Color c = shot.AtFromBottom({p.x, p.y + static_cast<float>(dy)});
+      if (c.r - c.g > best.r - best.g) best = c;
+    }
+    return best;
+  };
+  for (float x : {-2.5f, 0.f, 3.f}) {
+    SCOPED_TRACE(x);
+    const Color c = reddest(rayStart + Vec3(x + 3.f, 0.f, 0.f));
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f);
+    EXPECT_LT(c.b, 0.05f);
+  }
+  EXPECT_LT(reddest(rayStart - Vec3(1.f, 0.f, 0.f)).r - reddest(rayStart - Vec3(1.f, 0.f, 0.f)).g, 0.2f)
+      << "nothing before the ray's start";
 }

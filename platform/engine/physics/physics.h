@@ -82,6 +82,12 @@ class PhysicsWorld : public System {
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfiniteDistance,
                                     LayerMask mask = kDefaultRaycastLayers,
                                     TriggerQuery triggers = TriggerQuery::UseGlobal);
+  // As Raycast, passing through the colliders of `ignored` and of the objects
+  // under it (a character probing the ground past its own bones).
+  std::optional<RaycastHit> RaycastIgnoring(const SceneObject& ignored, const Ray& ray,
+                                            float maxDistance = kInfiniteDistance,
+                                            LayerMask mask = kDefaultRaycastLayers,
+                                            TriggerQuery triggers = TriggerQuery::UseGlobal);
   // The first collider on the segment from start to end.
   std::optional<RaycastHit> Linecast(const Vec3& start, const Vec3& end, LayerMask mask = kDefaultRaycastLayers,
                                      TriggerQuery triggers = TriggerQuery::UseGlobal);
@@ -100,6 +106,8 @@ class PhysicsWorld : public System {
   PhysicsWorldImpl& impl() { return *impl_; }
 
  private:
+  std::optional<RaycastHit> CastRay(const Ray& ray, float maxDistance, LayerMask mask, TriggerQuery triggers,
+                                    const SceneObject* ignored);
   std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -41,6 +41,16 @@ struct CandidateCollector : btBroadphaseAabbCallback {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                                 TriggerQuery triggers) {
+  return CastRay(ray, maxDistance, mask, triggers, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastIgnoring(const SceneObject& ignored, const Ray& ray, float maxDistance,
+                                                        LayerMask mask, TriggerQuery triggers) {
+  return CastRay(ray, maxDistance, mask, triggers, &ignored);
+}
+
+std::optional<RaycastHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask,
+                                                TriggerQuery triggers, const SceneObject* ignored) {
   PhysicsWorldImpl& w = *impl_;
   const float length = glm::length(ray.direction);
   if (length < 1e-9f || !(maxDistance >= 0.f) || mask == kNoLayers) return std::nullopt;
@@ -73,7 +83,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
       const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const auto* actor = static_cast<const BodyActor*>(object->getUserPointer());
-      if (!actor) continue;
+      if (!actor || (ignored && PhysicsWorldImpl::IsWithin(*actor, *ignored))) continue;
       for (const ColliderPart* part : actor->parts) {
         if (!w.Accepts(*part, mask, hitTriggers)) continue;
         const auto hit = IntersectRay(part->shape, w.PartPose(*part), ray.origin, direction, best);

@@ -1,0 +1,6 @@
+#include "world/activation_events.h"
+
+void ActivationEventsDelayed::OnDeactivate() {
+  CancelInvoke();
+  onDeactivated.Invoke();
+}
