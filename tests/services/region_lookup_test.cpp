@@ -29,21 +29,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A web server on 127.0.0.1 and a free port, serving `answer` on both lookup paths.
+// A web server on 127.0.0.1 and a free port, serving the geo answer under
+// "/json/" and the address answer (the same unless given) at "/ip".
 class LoopbackServer {
  public:
   using Answer = std::function<void(httplib::Response&)>;
 
-  explicit LoopbackServer(Answer answer) : answer_(std::move(answer)) {
-    auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-      {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request.method + " " + request.path + " [" + request.body + "]");
-      }
-      answer_(response);
+  explicit LoopbackServer(Answer geo) : LoopbackServer(geo, geo) {}
+  LoopbackServer(Answer geo, Answer address) {
+    auto serving = [this](Answer answer) {
+      return [this, answer](const httplib::Request& request, httplib::Response& response) {
+        {
+          std::lock_guard lock(mutex_);
+          requests_.push_back(request.method + " " + request.path + " [" + request.body + "]");
+        }
+        answer(response);
+      };
     };
-    server_.Post("/ip", serve);
-    server_.Post(R"(/json/.*)", serve);
+    server_.Post("/ip", serving(std::move(address)));
+    server_.Post(R"(/json/.*)", serving(std::move(geo)));
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");  // listening from here on
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -63,7 +67,6 @@ class LoopbackServer {
   const std::atomic<bool>& stopping() const { return stopping_; }
 
  private:
-  Answer answer_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -219,6 +222,18 @@ TEST_F(RegionLookupTest, BothLookupsPostEmptyFormsAndTheGeoLookupAsksAboutTheCal
   std::sort(requests.begin(), requests.end());
   EXPECT_EQ(requests, (std::vector<std::string>{"POST /ip []", "POST /json/ []"}));
   EXPECT_EQ(LogLine("Result Content: "), "Result Content: 51 bytes, fields: ip country city");
+}
+
+TEST_F(RegionLookupTest, TheCountryLookupDoesNotWaitForTheAddressLookup) {
+  const LoopbackServer* current = nullptr;
+  LoopbackServer server(Json(R"({"country":"NO"})"), Drip(current));
+  current = &server;
+  UseEndpoints(server.address());
+  runtime().Build([&] { runtime().CreateObject("Region")->AddComponent<RegionPropertyReporter>(); });
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (RegionValues().empty() && std::chrono::steady_clock::now() < giveUp) StepFrames(1);
+  EXPECT_EQ(RegionValues(), std::vector<std::string>{"NO"});
+  EXPECT_EQ(LogLine("User IP Is: "), "(none)");  // still waiting on the dripping address service
 }
 
 TEST_F(RegionLookupTest, AnUnreachableServiceLogsANetworkErrorAndLeavesTheRegionAlone) {
