@@ -1,6 +1,7 @@
 #include "core/deployment_settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/game_content.h"
 #include "platform/engine/io/content_reader.h"
@@ -22,12 +23,18 @@ constexpr std::pair<const char*, std::string DeploymentSettings::*> kTextSetting
     {"linkOpener", &DeploymentSettings::linkOpener},
 };
 constexpr const char* kFlagSetting = "rewardedVideoAvailable";
+constexpr const char* kTimeoutSetting = "webRequestTimeoutSeconds";
+constexpr float kLongestTimeoutSeconds = 600.f;
 
 void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
   for (const auto& item : n.Raw().items()) {
     const std::string& key = item.key();
     if (key == kFlagSetting) {
       s.rewardedVideoAvailable = n[key].Bool();
+      continue;
+    }
+    if (key == kTimeoutSetting) {
+      s.webRequestTimeoutSeconds = n[key].Float(0.001f, kLongestTimeoutSeconds);
       continue;
     }
     const auto* text = std::find_if(std::begin(kTextSettings), std::end(kTextSettings),
@@ -51,6 +58,11 @@ DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file, c
       if (value != "true" && value != "false")
         throw engine::ContentError("--setting " + o + ": expected true or false");
       one[key] = value == "true";
+    } else if (key == kTimeoutSetting) {
+      char* end = nullptr;
+      const double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0') throw engine::ContentError("--setting " + o + ": expected a number of seconds");
+      one[key] = seconds;
     } else {
       one[key] = value;
     }

@@ -1,6 +1,7 @@
 // The settings that differ between deployments: store, publisher and privacy
 // pages, the local ad service's rewarded-video availability, the ad test
-// device, the region-lookup endpoints (empty: no network) and the link opener.
+// device, the region-lookup endpoints (empty: no network), the web-request
+// time-out and the link opener.
 // Loaded from content/settings.json; each may be overridden as key=value (the
 // command line's --setting). Reached by the game through DeploymentSettings::Current().
 #pragma once
@@ -17,6 +18,8 @@ struct DeploymentSettings {
   std::string adTestDeviceID;
   std::string publicAddressEndpoint;
   std::string geoAddressEndpoint;
+  // How long one web request may take, from its start to its last byte.
+  float webRequestTimeoutSeconds = 10.f;
   std::string linkOpener = "xdg-open";
   // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
   bool debugKeys = false;

@@ -8,6 +8,7 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
 #include "scenes/ui_factory.h"
+#include "services/region_property_reporter.h"
 #include "ui/level_launcher.h"
 #include "ui/main_menu.h"
 
@@ -23,6 +24,7 @@ void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
   canvas->AddComponent<MainMenu>();
   NewImage(rt, "Backdrop", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}}, kPanelColor);
   NewLabel(rt, "Title", canvas, {{0.5f, 1.f}, {0.f, -180.f}, {1400.f, 160.f}}, "SNIPER", 140.f);
+  rt.CreateObject("RegionPropertyReporter")->AddComponent<RegionPropertyReporter>();
   DataManager* data = DataManager::Instance();
   const int unlocked = data ? data->GetTotalLevelsUnlocked() : 1;
   const int levels = static_cast<int>(content.levels.size());

@@ -20,6 +20,11 @@ TEST(DeploymentSettings, ShippedFileLoadsAndCommandLineOverridesWin) {
                                           {"rewardedVideoAvailable=false", "storePage=https://x.example/a"});
   EXPECT_FALSE(s.rewardedVideoAvailable);
   EXPECT_EQ(s.storePage, "https://x.example/a");
+  EXPECT_EQ(s.webRequestTimeoutSeconds, 10.f);
+  EXPECT_TRUE(s.publicAddressEndpoint.empty() && s.geoAddressEndpoint.empty());  // no network unless set
+  EXPECT_EQ(DeploymentSettings::Load(DefaultContentFolder() / "settings.json", {"webRequestTimeoutSeconds=2.5"})
+                .webRequestTimeoutSeconds,
+            2.5f);
   EXPECT_FALSE(s.privacyPolicyPage.empty());
 }
 
@@ -36,6 +41,8 @@ TEST(DeploymentSettings, UnknownKeysAndBadValuesAreNamed) {
   EXPECT_NE(error({"nosuch=1"}).find("--setting: nosuch: expected one of the known settings"), std::string::npos);
   EXPECT_NE(error({"rewardedVideoAvailable=maybe"}).find("expected true or false"), std::string::npos);
   EXPECT_NE(error({"storePage"}).find("expected key=value"), std::string::npos);
+  EXPECT_NE(error({"webRequestTimeoutSeconds=soon"}).find("expected a number of seconds"), std::string::npos);
+  EXPECT_NE(error({"webRequestTimeoutSeconds=0"}).find("webRequestTimeoutSeconds: expected a number in"), std::string::npos);
 }
 
 TEST(LinkOpener, PassesTheAddressAsOneArgumentWithNoShellAndRefusesOtherSchemes) {
