@@ -1,5 +1,5 @@
 // The program's command line:
-//   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
+//   sniper [--headless] [--level N] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
 //          [--help]
@@ -12,12 +12,13 @@
 
 #include "frontend/window_options.h"
 
-enum class AutoplayMode { Off, Play, Blunder };
+enum class AutoplayMode { Off, Play, Blunder, Idle };
 
 struct CommandLine {
   bool headless = false;
   std::optional<int> level;
   AutoplayMode autoplay = AutoplayMode::Off;
+  bool debug = false;
   std::string dataDir;
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;

@@ -7,6 +7,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/particles.h"
 #include "platform/humanoid_character.h"
+#include "scenes/character_behaviours.h"
 #include "world/barrel_explosion_script.h"
 #include "world/enemy_health_manager.h"
 
@@ -53,7 +54,7 @@ void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelCon
   script->fireParticle = fire;
 }
 
-void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
+engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
   engine::HumanoidCharacterSettings settings;
   settings.name = content.name;
   settings.height = content.height;
@@ -75,6 +76,7 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
   health->destroyOnKill = content.destroyOnKill;
   character->AddComponent<ThirPersonRagdollUser>();
   if (health->civilianType == CivilianType::ENEMEY) character->AddComponent<OffscreenIndicatorEnemies>();
+  return character;
 }
 
 }  // namespace
@@ -88,7 +90,9 @@ LevelObjects BuildLevel(engine::Runtime& rt, const LevelContent& level, int inde
   AddSolidBox(rt, root, "Ground", {0.f, -layout.groundSize.y * 0.5f, 0.f}, layout.groundSize, 0.f, layout.groundColor);
   for (const BoxContent& box : layout.boxes) AddSolidBox(rt, root, box.name, box.position, box.size, box.yaw, box.color);
   for (size_t i = 0; i < layout.barrels.size(); ++i) AddBarrel(rt, root, layout.barrels[i], static_cast<int>(i));
-  for (const CharacterContent& character : layout.characters) AddCharacter(rt, root, character);
+  std::vector<engine::SceneObject*> characters;
+  for (const CharacterContent& character : layout.characters) characters.push_back(AddCharacter(rt, root, character));
+  AddCharacterBehaviours(rt, root, layout.characters, characters);
 
   objects.playerStart = rt.CreateObject("PlayerStart", root);
   objects.playerStart->transform().SetPosition(level.gameplay.playerStart.position);

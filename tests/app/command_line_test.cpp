@@ -39,7 +39,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--level", "-1"}, "--level: expected a level number"},
       {{"--seed", "1.5"}, "--seed: expected a whole number"},
       {{"--max-seconds", "0"}, "--max-seconds: expected a number of seconds > 0"},
-      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value or =blunder"},
+      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value, =blunder or =idle"},
       {{"--autoplay"}, "--autoplay needs --level N"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
