@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
-                                   "--uncapped"});
+                                   "--uncapped", "--debug"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -21,6 +21,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.fullscreen);
   EXPECT_TRUE(c.stats);
   EXPECT_TRUE(c.uncapped);
+  EXPECT_TRUE(c.debug);
+  EXPECT_FALSE(ParseCommandLine({}).options->debug);
+  EXPECT_EQ(ParseCommandLine({"--autoplay=idle", "--level", "1"}).options->autoplay, AutoplayMode::Idle);
 }
 
 TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {
