@@ -6,6 +6,7 @@
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/path_follower.h"
+#include "platform/ragdoll.h"
 #include "weapons/fps_input_controller.h"
 #include "world/ai_alert_system.h"
 #include "world/attack_player_script.h"
@@ -37,18 +38,24 @@ engine::SceneObject* PlayerObject(engine::Runtime& rt) {
   return input ? &input->object() : nullptr;
 }
 
-// A rifle held at the chest with its muzzle flash (hidden) at the barrel's end.
+// A rifle held at the chest with its muzzle flash (hidden) at the barrel's end;
+// it hangs on the chest bone, so it falls with the body.
 engine::SceneObject* AddRifle(engine::Runtime& rt, engine::SceneObject* character, float height) {
   const float s = height / kReferenceHeight;
-  engine::SceneObject* rifle = rt.CreateObject("Rifle", character);
-  rifle->transform().SetLocalPosition(engine::Vec3{0.22f, 1.3f, 0.35f} * s);
+  auto* ragdoll = character->GetComponent<engine::Ragdoll>();
+  const int chestIndex = ragdoll ? ragdoll->IndexOf(engine::HumanoidBone::Spine) : -1;
+  engine::SceneObject* chest = chestIndex >= 0 ? ragdoll->bones()[static_cast<size_t>(chestIndex)].object.get() : nullptr;
+  engine::SceneObject* rifle = rt.CreateObject("Rifle", chest ? chest : character);
+  rifle->transform().SetPosition(character->transform().position() +
+                                 character->transform().rotation() * (engine::Vec3{0.22f, 1.3f, 0.35f} * s));
+  rifle->transform().SetRotation(character->transform().rotation());
   engine::SceneObject* body = rt.CreateObject("RifleMesh", rifle);
   body->transform().SetLocalScale(engine::Vec3{0.07f, 0.1f, 0.9f} * s);
   body->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box,
                                            engine::Material::Create("Lit", {0.12f, 0.12f, 0.12f, 1.f}));
   engine::SceneObject* flash = rt.CreateObject("MuzzleFlash", rifle);
   flash->transform().SetLocalPosition(engine::Vec3{0.f, 0.f, 0.6f} * s);
-  flash->transform().SetLocalScale(engine::Vec3{0.35f, 0.35f, 0.5f} * s);
+  flash->transform().SetLocalScale(engine::Vec3{0.5f, 0.5f, 0.7f} * s);
   flash->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere,
                                             engine::Material::Create("Unlit", {1.f, 0.85f, 0.3f, 1.f}));
   flash->SetActive(false);

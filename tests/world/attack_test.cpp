@@ -96,6 +96,11 @@ TEST_F(AttackTest, AnAttackerFiresEvery065ScaledSecondsWithAFlashAndASound) {
   ShootIntoTheAir();
   StepSeconds(0.12f);
   EXPECT_EQ(attacker->shotsFired(), 1);
+  // The flash shows at the rifle's muzzle, at chest height in front of the enemy.
+  const engine::Transform& body = Character("Enemy")->transform();
+  const engine::Vec3 flashOffset = attacker->muzzleFlash->transform().position() - body.position();
+  EXPECT_NEAR(flashOffset.y, 1.3f, 0.25f);
+  EXPECT_GT(glm::dot(flashOffset, body.forward()), 0.6f);
   EXPECT_TRUE(attacker->muzzleFlash->activeSelf());
   EXPECT_TRUE(Character("Enemy")->GetComponent<engine::AudioSource>()->isPlaying());
   EXPECT_TRUE(Character("Enemy")->GetComponent<engine::Animator>()->GetBool(attacker->perimeterName));
