@@ -1,12 +1,11 @@
 #include "world/attack_player_script.h"
 
-#include <cmath>
-
 #include "core/game_manager.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/base/log.h"
 #include "weapons/fps_input_controller.h"
 #include "world/combat_readiness.h"
+#include "world/face_toward.h"
 
 namespace {
 constexpr float kAimSeconds = 0.1f;
@@ -28,6 +27,14 @@ void AttackPlayerScript::OnCreate() {
   if (EnemyHealthManager* health = OwnHealth()) health->ondeath.AddListener(this, &AttackPlayerScript::OnDeath);
   move = GetComponent<engine::PathFollower>();
   if (addOnCompletListner && move) move->pathCompleted.AddListener(this, &AttackPlayerScript::PathComplete);
+  // A blast that throws the enemy ends its fire and its flight as its death does.
+  if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {
+    engine::Ref<AttackPlayerScript> self(this);
+    engine::Ref<engine::Ragdoll> body(ragdoll);
+    ragdoll->onHit.AddListener([self, body] {
+      if (self && body && body->isFullRagdoll()) self->OnDeath();
+    });
+  }
 }
 
 EnemyHealthManager* AttackPlayerScript::TargetHealth() const {
@@ -76,10 +83,7 @@ void AttackPlayerScript::PathComplete() { Invoke("RunAfterReaction", kRunAfterPa
 
 void AttackPlayerScript::InvokeLookAt() {
   if (!target || !CanStillAct(OwnHealth())) return;
-  engine::Vec3 toward = target->transform().position() - transform().position();
-  toward.y = 0.f;
-  if (glm::length(toward) < 1e-4f) return;
-  transform().SetRotation(engine::LookRotation(glm::normalize(toward)));
+  FaceToward(transform(), target->transform().position());
 }
 
 engine::Routine AttackPlayerScript::StartShooting() {
@@ -101,6 +105,10 @@ void AttackPlayerScript::FireAtTarget() {
   if (shotSound)
     if (auto* source = GetComponent<engine::AudioSource>(); source && source->isActiveAndEnabled())
       source->PlayOneShot(shotSound);
+  KillTarget();
+}
+
+void AttackPlayerScript::KillTarget() {
   if (!canDamageTarget || targetKilled_) return;
   if (EnemyHealthManager* health = TargetHealth(); health && health->m_Health > 0) {
     targetKilled_ = true;
@@ -117,11 +125,7 @@ bool AttackPlayerScript::ShouldFireAgain() {
 
 void AttackPlayerScript::TurnOnMuzzleFlash() {
   if (muzzleFlash) muzzleFlash->SetActive(true);
-  if (canDamageTarget && !targetKilled_)
-    if (EnemyHealthManager* health = TargetHealth(); health && health->m_Health > 0) {
-      targetKilled_ = true;
-      health->Death(true);
-    }
+  KillTarget();
   Invoke("TurnOffMuzzleFlash", kFlashSeconds);
 }
 
@@ -133,6 +137,7 @@ void AttackPlayerScript::OnDeath() {
   StopRoutine("StartShooting");
   CancelInvoke("RunAfterReaction");
   TurnOffMuzzleFlash();
+  if (move) move->Stop();
 }
 
 void AttackPlayerScript::RunAfterReaction() {

@@ -13,6 +13,7 @@
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/objects/component.h"
 #include "platform/path_follower.h"
+#include "platform/ragdoll.h"
 #include "world/ai_alert_system.h"
 #include "world/enemy_health_manager.h"
 
@@ -58,6 +59,8 @@ class AttackPlayerScript : public engine::Component {
   void SetPose(bool aiming);
   // One shot: the flash, the sound and, when the shot kills, the target's death.
   void FireAtTarget();
+  // The target's death, unless it has died already.
+  void KillTarget();
   bool ShouldFireAgain();
   void WatchTarget();
 

@@ -9,6 +9,7 @@
 #include "platform/tween/tween.h"
 #include "world/ai_alert_system.h"
 #include "world/combat_readiness.h"
+#include "world/face_toward.h"
 
 namespace {
 constexpr float kRunSpeed = 6.f;
@@ -17,13 +18,6 @@ constexpr float kFlashSeconds = 0.05f;
 constexpr float kRecoverSeconds = 0.5f;
 constexpr int kKillDamage = 100;
 const char* const kShootingBool = "boolShoting";
-
-void FaceToward(engine::Transform& self, const engine::Vec3& point) {
-  engine::Vec3 toward = point - self.position();
-  toward.y = 0.f;
-  if (glm::length(toward) < 1e-4f) return;
-  self.SetRotation(engine::LookRotation(glm::normalize(toward)));
-}
 }  // namespace
 
 void Mission2EnemyBehaviour::OnCreate() {
@@ -38,6 +32,13 @@ void Mission2EnemyBehaviour::OnCreate() {
     for (const engine::Ragdoll::Bone& bone : ragdoll->bones())
       if (bone.object) bone.object->SetTag("Enemy");
   firingSource = GetComponent<engine::AudioSource>();
+  // A blast that throws the enemy ends its run and its fire as its death does.
+  if (ragdoll) {
+    engine::Ref<Mission2EnemyBehaviour> self(this);
+    ragdoll->onHit.AddListener([self] {
+      if (self && self->ragdoll && self->ragdoll->isFullRagdoll()) self->OnDeath();
+    });
+  }
 }
 
 void Mission2EnemyBehaviour::OnActivate() {

@@ -284,15 +284,26 @@ TEST_F(Mission2Test, WithoutDamageItAimsAndNeverKills) {
   EXPECT_TRUE(Character("Enemy")->GetComponent<engine::Animator>()->GetBool("boolShoting"));
 }
 
-TEST_F(Mission2Test, ItsDeathStopsItsRunAndItsShots) {
-  MakeKiller();
-  Open();
-  ShootIntoTheAir();
-  StepSeconds(0.1f);
-  Health("Enemy")->ApplyDamage(100, false);
-  StepSeconds(5.f);
-  EXPECT_FALSE(Mission2("Enemy")->completed);
-  EXPECT_EQ(Health("Helper")->m_Health, 100);
+TEST_F(Mission2Test, ItsDeathOrABlastThatThrowsItStopsItsRunAndItsKills) {
+  const struct {
+    const char* name;
+    void (*stop)(EnemyHealthManager&);
+  } cases[] = {
+      {"killed", [](EnemyHealthManager& h) { h.ApplyDamage(100, false); }},
+      {"thrown", [](EnemyHealthManager& h) { h.GetComponent<engine::Ragdoll>()->StartRagdoll(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeKiller();
+    Open();
+    ShootIntoTheAir();
+    StepSeconds(0.1f);
+    c.stop(*Health("Enemy"));
+    StepSeconds(5.f);
+    EXPECT_FALSE(Follower("Enemy")->isFollowing());
+    EXPECT_FALSE(Mission2("Enemy")->completed);
+    EXPECT_EQ(Health("Helper")->m_Health, 100);
+  }
 }
 
 TEST_F(Mission2Test, TheDebugKeysWorkOnlyInADebugRunAndAddNoSecondListener) {
