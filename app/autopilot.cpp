@@ -9,8 +9,10 @@
 #include "platform/ragdoll.h"
 #include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"
+#include "world/attack_player_script.h"
 #include "world/cut_scene_showing.h"
 #include "world/enemy_health_manager.h"
+#include "world/mission2_enemy_behaviour.h"
 
 namespace app {
 
@@ -21,6 +23,7 @@ constexpr float kAimToleranceDegrees = 0.12f;
 constexpr float kMaxTurnPerFrame = 4.f;     // degrees
 constexpr int kSteadyFramesBeforeShot = 6;
 constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
+constexpr float kSkyPitchDegrees = 15.f;    // how far above the horizon the idle shot goes
 
 // Yaw and pitch (degrees, pitch down positive) of a direction in `frame`.
 engine::Vec2 Angles(const engine::Quat& frame, const engine::Vec3& worldDirection) {
@@ -35,6 +38,14 @@ engine::Vec3 BonePoint(const EnemyHealthManager& character, engine::HumanoidBone
   return ragdoll->bones()[index].collider->bounds().center();
 }
 
+// Enemies who would end the level unless stopped soon: those who flee once
+// alerted and those who kill their targets.
+bool IsUrgent(const EnemyHealthManager& character) {
+  if (character.GetComponent<Mission2EnemyBehaviour>()) return true;
+  auto* attacker = character.GetComponent<AttackPlayerScript>();
+  return attacker && (attacker->canReactAndRun || attacker->addOnCompletListner);
+}
+
 }  // namespace
 
 bool LevelHasBystander(const LevelLayout& layout) {
@@ -47,12 +58,15 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   const CivilianType wanted = style_ == AutopilotStyle::Play ? CivilianType::ENEMEY : CivilianType::LOCAL;
   const engine::Vec3 eye = engine::Camera::Main(runtime_) ? engine::Camera::Main(runtime_)->transform().position() : engine::Vec3{0.f};
   const EnemyHealthManager* best = nullptr;
+  bool bestUrgent = false;
   float bestDistance = 1e30f;
   for (EnemyHealthManager* character : runtime_.FindAll<EnemyHealthManager>()) {
     if (character->m_Health <= 0) continue;
     if (character->civilianType != wanted) continue;
-    float distance = glm::distance(character->transform().position(), eye);
-    if (distance < bestDistance) {
+    const bool urgent = style_ == AutopilotStyle::Play && IsUrgent(*character);
+    const float distance = glm::distance(character->transform().position(), eye);
+    if ((urgent && !bestUrgent) || (urgent == bestUrgent && distance < bestDistance)) {
+      bestUrgent = urgent;
       bestDistance = distance;
       best = character;
     }
@@ -61,6 +75,18 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   // A bystander's arms hang in front of its body; its head is clear.
   bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);
   return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
+}
+
+std::optional<engine::Vec3> Autopilot::SkyPoint() const {
+  auto* input = runtime_.FindFirst<FPSInputController>();
+  engine::Camera* camera = engine::Camera::Main(runtime_);
+  if (!input || !input->FPSmotor || !camera) return std::nullopt;
+  engine::Vec3 ahead = input->FPSmotor->transform().forward();
+  ahead.y = 0.f;
+  if (glm::length(ahead) < 1e-4f) ahead = engine::Vec3{0.f, 0.f, 1.f};
+  const float pitch = glm::radians(kSkyPitchDegrees);
+  const engine::Vec3 direction = glm::normalize(ahead) * std::cos(pitch) + engine::Vec3{0.f, std::sin(pitch), 0.f};
+  return camera->transform().position() + direction * 100.f;
 }
 
 void Autopilot::ZoomIn(engine::Slider& slider) {
@@ -114,7 +140,8 @@ void Autopilot::OnAfterLateFrame() {
     ZoomIn(*input->slider);
     return;
   }
-  std::optional<engine::Vec3> point = AimPoint();
+  if (style_ == AutopilotStyle::Idle && idleShotFired_) return;
+  std::optional<engine::Vec3> point = style_ == AutopilotStyle::Idle ? SkyPoint() : AimPoint();
   if (!point) return;
   if (!TurnToward(*input, *point)) {
     steadyFrames_ = 0;
@@ -124,6 +151,7 @@ void Autopilot::OnAfterLateFrame() {
   touch.Press(engine::input_names::kFire1);
   fireHeld_ = true;
   steadyFrames_ = 0;
+  if (style_ == AutopilotStyle::Idle) idleShotFired_ = true;
 }
 
 }  // namespace app

@@ -2,8 +2,10 @@
 // uses. It drags the zoom slider through the UI pointer, turns the view with
 // the look axes and fires with "Fire1" once the crosshair sits on its target.
 // Play aims at the enemies still standing (at the head when the level demands
-// head shots, else at the chest); blunder aims at a bystander instead, so it
-// needs a level that has one (LevelHasBystander).
+// head shots, else at the chest), those who would flee or kill first, then the
+// nearest; blunder aims at a bystander instead, so it needs a level that has
+// one (LevelHasBystander); idle fires one shot into the air and then does
+// nothing, so the alerted enemies play the level out.
 // Like a player it waits out cut scenes and looks for a moment before it acts. It runs after each
 // frame's late phase and feeds the next frame.
 #pragma once
@@ -22,7 +24,7 @@ class Slider;
 
 namespace app {
 
-enum class AutopilotStyle { Play, Blunder };
+enum class AutopilotStyle { Play, Blunder, Idle };
 
 // True when the level places a bystander, the character a blunder shoots.
 bool LevelHasBystander(const LevelLayout& layout);
@@ -34,6 +36,8 @@ class Autopilot : public engine::System {
 
  private:
   std::optional<engine::Vec3> AimPoint() const;
+  // A point high in the air ahead of the player.
+  std::optional<engine::Vec3> SkyPoint() const;
   // Presses the zoom slider where its value is the aiming zoom.
   void ZoomIn(engine::Slider& slider);
   // Turns toward `point`; true when the view is on it.
@@ -43,6 +47,7 @@ class Autopilot : public engine::System {
   AutopilotStyle style_;
   bool fireHeld_ = false;
   int steadyFrames_ = 0;
+  bool idleShotFired_ = false;
 };
 
 }  // namespace app

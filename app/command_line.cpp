@@ -25,8 +25,9 @@ std::string CommandLineHelp() {
   return "usage: sniper [options]\n"
          "  --headless            run without a window, as fast as the machine allows\n"
          "  --level N             play level N (0-based) at once\n"
-         "  --autoplay[=blunder]  the autopilot plays the level (blunder: it shoots a bystander first;\n"
-         "                        a level without one is refused)\n"
+         "  --autoplay[=blunder|idle]  the autopilot plays the level (blunder: it shoots a bystander\n"
+         "                        first; a level without one is refused; idle: it fires one shot into\n"
+         "                        the air and then does nothing)\n"
          "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
          "  --seed S              seed of the random generator (default 1)\n"
          "  --max-seconds T       stop after T seconds of unscaled game time, the clock that runs on\n"
@@ -40,7 +41,8 @@ std::string CommandLineHelp() {
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
          "  --hero                open the hero rig's test scene in the window (look, zoom, effects)\n"
          "  --debug               place the debug components and their keys in the scenes (R reloads the\n"
-         "                        scene, Space restarts a walking character's path, debug rays drawn)\n"
+         "                        scene, Space restarts a walking character's path or the mission-2\n"
+         "                        enemy's, debug rays drawn)\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
@@ -66,8 +68,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.autoplay = AutoplayMode::Play;
     } else if (a == "--autoplay=blunder") {
       c.autoplay = AutoplayMode::Blunder;
+    } else if (a == "--autoplay=idle") {
+      c.autoplay = AutoplayMode::Idle;
     } else if (a.rfind("--autoplay=", 0) == 0) {
-      return fail("--autoplay: expected no value or =blunder, not " + a.substr(11));
+      return fail("--autoplay: expected no value, =blunder or =idle, not " + a.substr(11));
+    } else if (a == "--debug") {
+      c.debug = true;
     } else if (a == "--level") {
       long long n;
       if (!value(v) || !ParseLong(v, n) || n < 0 || n > 10000) return fail("--level: expected a level number >= 0");
@@ -99,8 +105,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.uncapped = true;
     } else if (a == "--hero") {
       c.hero = true;
-    } else if (a == "--debug") {
-      c.debug = true;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }

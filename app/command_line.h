@@ -1,8 +1,8 @@
 // The program's command line:
-//   sniper [--headless] [--level N] [--autoplay[=blunder]] [--data-dir DIR]
+//   sniper [--headless] [--level N] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
-//          [--hero] [--debug]
+//          [--hero]
 //          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
@@ -13,12 +13,13 @@
 
 #include "platform/engine/render/screenshot_request.h"
 
-enum class AutoplayMode { Off, Play, Blunder };
+enum class AutoplayMode { Off, Play, Blunder, Idle };
 
 struct CommandLine {
   bool headless = false;
   std::optional<int> level;
   AutoplayMode autoplay = AutoplayMode::Off;
+  bool debug = false;
   std::string dataDir;
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;
@@ -28,7 +29,6 @@ struct CommandLine {
   bool stats = false;
   bool uncapped = false;
   bool hero = false;  // open the hero rig's test scene
-  bool debug = false;
   bool help = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/autopilot.h"
 #include "core/data_manager.h"
+#include "core/debug_mode.h"
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "core/game_manager.h"
@@ -101,6 +102,14 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   return r;
 }
 
+AutopilotStyle AutopilotStyleOf(AutoplayMode mode) {
+  switch (mode) {
+    case AutoplayMode::Blunder: return AutopilotStyle::Blunder;
+    case AutoplayMode::Idle: return AutopilotStyle::Idle;
+    default: return AutopilotStyle::Play;
+  }
+}
+
 }  // namespace
 
 std::string ResultLine(const SessionResult& r) {
@@ -166,10 +175,8 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     return 3;
   }
   engine::Runtime& rt = *runtime;
-  if (options.autoplay != AutoplayMode::Off) {
-    auto style = options.autoplay == AutoplayMode::Blunder ? AutopilotStyle::Blunder : AutopilotStyle::Play;
-    rt.AddSystem(std::make_unique<Autopilot>(rt, style));
-  }
+  if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
+  if (options.autoplay != AutoplayMode::Off) rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay)));
 
   if (options.hero) {
     rt.scenes().LoadScene(scenes::kHeroScene);

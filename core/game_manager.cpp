@@ -175,7 +175,10 @@ void GameManager::OnEliminatenemies() {
 
 void GameManager::OnPlayerHealthDown() { LevelFail(); }
 
+// A level ends once: a second end (an escape after a win, a kill after a
+// failure) changes nothing.
 void GameManager::LevelComplete() {
+  if (isCompleted) return;
   HideBanner();
   isCompleted = true;
   if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
@@ -225,6 +228,7 @@ const LevelReward& GameManager::PayLevelReward() {
 }
 
 void GameManager::LevelFail() {
+  if (isCompleted) return;
   isCompleted = true;
   if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelFail();

@@ -1,5 +1,6 @@
 #include "core/level_layout.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -70,6 +71,45 @@ ActionSequenceContent ReadActionSequence(const ContentNode& n) {
   return a;
 }
 
+std::vector<engine::Vec3> ReadPoints(const ContentNode& n) {
+  std::vector<engine::Vec3> points;
+  for (const ContentNode& point : n.Elements(1)) points.push_back(point.Vector3());
+  return points;
+}
+
+bool BoolOr(const ContentNode& n, const std::string& key, bool fallback) {
+  auto value = n.Optional(key);
+  return value ? value->Bool() : fallback;
+}
+
+AttackContent ReadAttack(const ContentNode& n, bool hasPatrol) {
+  AttackContent a;
+  a.shoot = BoolOr(n, "shoot", a.shoot);
+  if (auto target = n.Optional("target")) a.target = target->NonEmptyString();
+  a.canDamageTarget = BoolOr(n, "canDamageTarget", a.canDamageTarget);
+  a.canReactAndRun = BoolOr(n, "canReactAndRun", a.canReactAndRun);
+  if (auto time = n.Optional("runAfterReactionTime")) a.runAfterReactionTime = time->Float(0.f, 600.f);
+  if (auto escape = n.Optional("escape")) a.escape = ReadPoints(*escape);
+  a.useSameWayPoint = BoolOr(n, "useSameWayPoint", a.useSameWayPoint);
+  a.addOnCompletListner = BoolOr(n, "addOnCompletListner", a.addOnCompletListner);
+  a.yoyo = BoolOr(n, "yoyo", a.yoyo);
+  const bool flees = a.canReactAndRun || a.addOnCompletListner;
+  if (flees && a.useSameWayPoint && !hasPatrol) n["useSameWayPoint"].Fail("a character with a patrol path to resume");
+  if (flees && !a.useSameWayPoint && a.escape.empty()) n["escape"].Fail("a list of at least 1 point to flee along");
+  if (a.addOnCompletListner && !hasPatrol) n["addOnCompletListner"].Fail("a character with a patrol path");
+  return a;
+}
+
+Mission2Content ReadMission2(const ContentNode& n) {
+  Mission2Content m;
+  m.firingPath = ReadPoints(n["firingPath"]);
+  for (const ContentNode& target : n["targets"].Elements(1)) m.targets.push_back(target.NonEmptyString());
+  m.timeToKillEnemy = n["timeToKillEnemy"].Float(0.f, 600.f);
+  m.canShoot = BoolOr(n, "canShoot", m.canShoot);
+  m.canDamage = BoolOr(n, "canDamage", m.canDamage);
+  return m;
+}
+
 CharacterContent ReadCharacter(const ContentNode& n) {
   CharacterContent c;
   c.name = n["name"].NonEmptyString();
@@ -85,7 +125,31 @@ CharacterContent ReadCharacter(const ContentNode& n) {
     if (c.roaming) sequence->Fail("either roaming or actionSequence, not both");
     c.actionSequence = ReadActionSequence(*sequence);
   }
+  if (auto patrol = n.Optional("patrol")) c.patrol = ReadPoints(*patrol);
+  if (auto speed = n.Optional("pathSpeed")) c.pathSpeed = speed->Float(0.1f, 20.f);
+  if (auto attack = n.Optional("attack")) c.attack = ReadAttack(*attack, !c.patrol.empty());
+  if (auto mission2 = n.Optional("mission2")) {
+    if (c.attack) n["mission2"].Fail("either attack or mission2 on one character, not both");
+    c.mission2 = ReadMission2(*mission2);
+  }
   return c;
+}
+
+// Names that settings point at must name another character of the level.
+void CheckCharacterReferences(const ContentNode& list, const std::vector<CharacterContent>& characters) {
+  auto named = [&](const std::string& name) {
+    return std::ranges::any_of(characters, [&](const CharacterContent& c) { return c.name == name; });
+  };
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const CharacterContent& c = characters[i];
+    const ContentNode node = list.Elements()[i];
+    if (c.attack && c.attack->target != kPlayerTargetName && (c.attack->target == c.name || !named(c.attack->target)))
+      node["attack"]["target"].Fail("\"player\" or the name of another character");
+    if (c.mission2)
+      for (size_t t = 0; t < c.mission2->targets.size(); ++t)
+        if (c.mission2->targets[t] == c.name || !named(c.mission2->targets[t]))
+          node["mission2"]["targets"].Elements()[t].Fail("the name of another character");
+  }
 }
 
 }  // namespace
@@ -105,7 +169,8 @@ LevelLayout ReadLevelLayout(const ContentNode& n) {
     for (const ContentNode& drone : drones->Elements()) layout.drones.push_back(ReadVehicle(drone));
   if (auto helicopters = n.Optional("helicopters"))
     for (const ContentNode& helicopter : helicopters->Elements()) layout.helicopters.push_back(ReadVehicle(helicopter));
-  for (const ContentNode& character : n["characters"].Elements(1))
-    layout.characters.push_back(ReadCharacter(character));
+  const ContentNode characters = n["characters"];
+  for (const ContentNode& character : characters.Elements(1)) layout.characters.push_back(ReadCharacter(character));
+  CheckCharacterReferences(characters, layout.characters);
   return layout;
 }

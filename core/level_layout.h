@@ -57,6 +57,31 @@ struct ActionSequenceContent {
   std::vector<bool> canCallInUpdate;   // one per action
 };
 
+// The target name that stands for the player in an attacker's settings.
+inline constexpr const char* kPlayerTargetName = "player";
+
+// An enemy that fires back once alerted and may flee along an escape path.
+struct AttackContent {
+  bool shoot = true;
+  std::string target = kPlayerTargetName;  // "player" or a character's name
+  bool canDamageTarget = false;
+  bool canReactAndRun = false;
+  float runAfterReactionTime = 8.f;
+  std::vector<engine::Vec3> escape;  // needed to flee unless useSameWayPoint
+  bool useSameWayPoint = false;
+  bool addOnCompletListner = false;
+  bool yoyo = false;
+};
+
+// An enemy that runs to a firing point and kills the listed characters in order.
+struct Mission2Content {
+  std::vector<engine::Vec3> firingPath;
+  std::vector<std::string> targets;
+  float timeToKillEnemy = 2.f;
+  bool canShoot = true;
+  bool canDamage = true;
+};
+
 struct CharacterContent {
   std::string name;
   CivilianType kind = CivilianType::ENEMEY;
@@ -68,6 +93,10 @@ struct CharacterContent {
   engine::Color color;
   std::optional<RoamingContent> roaming;
   std::optional<ActionSequenceContent> actionSequence;
+  std::vector<engine::Vec3> patrol;  // walked from the level's start, if any
+  float pathSpeed = 1.5f;            // metres per second on the patrol path
+  std::optional<AttackContent> attack;
+  std::optional<Mission2Content> mission2;
 };
 
 struct LevelLayout {

@@ -8,6 +8,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/humanoid_character.h"
 #include "scenes/character_behaviours.h"
+#include "scenes/combat_behaviours.h"
 #include "scenes/destructible_builder.h"
 #include "scenes/explosion_effects.h"
 #include "world/barrel_explosion_script.h"
@@ -48,7 +49,7 @@ void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelCon
   script->fireParticle = fire;
 }
 
-void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
+engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
   engine::HumanoidCharacterSettings settings;
   settings.name = content.name;
   settings.height = content.height;
@@ -76,6 +77,7 @@ void AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const Charac
   if (!ownRootCollider) character->AddComponent<ThirPersonRagdollUser>();
   if (health->civilianType == CivilianType::ENEMEY) character->AddComponent<OffscreenIndicatorEnemies>();
   AddCharacterBehaviour(rt, parent, character, content, DeploymentSettings::Current().debugKeys);
+  return character;
 }
 
 }  // namespace
@@ -93,7 +95,9 @@ LevelObjects BuildLevel(engine::Runtime& rt, const LevelContent& level, int inde
   for (size_t i = 0; i < layout.bombs.size(); ++i) AddBomb(rt, root, layout.bombs[i], static_cast<int>(i));
   for (const VehicleContent& drone : layout.drones) AddDrone(rt, root, drone);
   for (const VehicleContent& helicopter : layout.helicopters) AddHelicopter(rt, root, helicopter);
-  for (const CharacterContent& character : layout.characters) AddCharacter(rt, root, character);
+  std::vector<engine::SceneObject*> characters;
+  for (const CharacterContent& character : layout.characters) characters.push_back(AddCharacter(rt, root, character));
+  AddCombatBehaviours(rt, root, layout.characters, characters);
 
   objects.playerStart = rt.CreateObject("PlayerStart", root);
   objects.playerStart->transform().SetPosition(level.gameplay.playerStart.position);

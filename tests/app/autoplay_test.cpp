@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,28 @@ TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
   EXPECT_EQ(run.result["kills"], 0);
   EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 1);
   EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_fl", "QV_l_2_fl"}));
+}
+
+// One shot into the air alerts the level: on level 3 the sniper flees once his
+// reaction time (8 s) is over and escapes; on level 2 the gunman at his firing
+// point shoots the worker after 3 s of aiming.
+TEST(Autoplay, AnIdlePlayerLosesToTheEnemiesItAlerts) {
+  const struct {
+    int level;
+    double notBefore, notAfter;  // game seconds of the failure
+  } levels[] = {{2, 8.5, 40.0}, {1, 3.0, 8.0}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE("level " + std::to_string(l.level));
+    DataFolder data("idle-" + std::to_string(l.level));
+    GameRun run = Play(data, l.level, AutoplayMode::Idle);
+    EXPECT_EQ(run.exitCode, 1) << run.result.dump();
+    EXPECT_EQ(run.result["result"], "failed");
+    EXPECT_EQ(run.result["kills"], 0);
+    EXPECT_GT(run.result["gameSeconds"].get<double>(), l.notBefore);
+    EXPECT_LT(run.result["gameSeconds"].get<double>(), l.notAfter);
+    const std::vector<std::string> events = data.AnalyticsEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 1);
+  }
 }
 
 TEST(Autoplay, ALevelNobodyPlaysTimesOut) {

@@ -23,6 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.uncapped);
   EXPECT_TRUE(c.debug);
   EXPECT_FALSE(ParseCommandLine({}).options->debug) << "the debug keys are off unless asked for";
+  EXPECT_EQ(ParseCommandLine({"--autoplay=idle", "--level", "1"}).options->autoplay, AutoplayMode::Idle);
 }
 
 TEST(CommandLine, HeroAsksForTheHeroScene) {
@@ -48,7 +49,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--level", "-1"}, "--level: expected a level number"},
       {{"--seed", "1.5"}, "--seed: expected a whole number"},
       {{"--max-seconds", "0"}, "--max-seconds: expected a number of seconds > 0"},
-      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value or =blunder"},
+      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value, =blunder or =idle"},
       {{"--autoplay"}, "--autoplay needs --level N"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},

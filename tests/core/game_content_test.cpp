@@ -136,6 +136,18 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
          });
        },
        "content/levels/level_01.json: layout.characters[3].actionSequence: expected either roaming or actionSequence, not both"},
+      {"attacker's target", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][1]["attack"]["target"] = "Nobody"; }); },
+       "content/levels/level_01.json: layout.characters[1].attack.target: expected \"player\" or the name of another character"},
+      {"fleeing with nowhere to go", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][1]["attack"].erase("escape"); }); },
+       "content/levels/level_01.json: layout.characters[1].attack.escape: expected"},
+      {"resuming a patrol it lacks", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d["layout"]["characters"][0].erase("patrol"); }); },
+       "content/levels/level_02.json: layout.characters[0].attack.useSameWayPoint: expected a character with a patrol path to resume"},
+      {"mission-2 target", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][0]["mission2"]["targets"][0] = "Guard"; }); },
+       "content/levels/level_01.json: layout.characters[0].mission2.targets[0]: expected the name of another character"},
+      {"mission-2 aiming time", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][0]["mission2"].erase("timeToKillEnemy"); }); },
+       "content/levels/level_01.json: layout.characters[0].mission2.timeToKillEnemy: expected"},
+      {"two behaviours", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][0]["attack"] = {{"shoot", true}}; }); },
+       "content/levels/level_01.json: layout.characters[0].mission2: expected either attack or mission2"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

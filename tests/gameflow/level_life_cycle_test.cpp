@@ -84,7 +84,9 @@ TEST_F(LevelLifeCycleTest, OnlyWinningTheNewestUnlockedLevelUnlocksAndTheCapStop
   }
 }
 
-TEST_F(LevelLifeCycleTest, AKillAfterCompletionCompletesAgainAndAFailCanFollowAWin) {
+// A level ends once: a kill after the win, a fail after the win or a win
+// after the fail changes nothing.
+TEST_F(LevelLifeCycleTest, ALevelEndsOnce) {
   OpenLevel(2, 1);
   gm->OnEliminatenemies();
   gm->OnEliminatenemies();
@@ -94,10 +96,25 @@ TEST_F(LevelLifeCycleTest, AKillAfterCompletionCompletesAgainAndAFailCanFollowAW
   gm->OnEliminatenemies();
   EXPECT_EQ(gm->currentRemaingEnemies, std::numeric_limits<int>::min());
   gm->OnPlayerHealthDown();
-  EXPECT_TRUE(ui->levelFail->activeSelf());
+  StepSeconds(2.f);
+  EXPECT_TRUE(ui->levelComplete->activeSelf());
+  EXPECT_FALSE(ui->levelFail->activeSelf());
   auto events = AnalyticsEvents();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_lc"), 3);
-  EXPECT_EQ(events.back(), "QV_l_3_fl");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_lc"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 0);
+}
+
+TEST_F(LevelLifeCycleTest, AWinAfterAFailChangesNothing) {
+  OpenLevel(2, 1);
+  gm->OnPlayerHealthDown();
+  gm->OnEliminatenemies();
+  StepSeconds(2.f);
+  EXPECT_TRUE(ui->levelFail->activeSelf());
+  EXPECT_FALSE(ui->levelComplete->activeSelf());
+  EXPECT_FALSE(gm->paidReward());
+  auto events = AnalyticsEvents();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_lc"), 0);
 }
 
 TEST_F(LevelLifeCycleTest, SkyFogAndBannerFollowTheLevelAndTheScope) {
