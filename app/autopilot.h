@@ -4,7 +4,8 @@
 // Play aims at the enemies still standing (at the head when the level demands
 // head shots, else at the chest); blunder aims at a bystander instead, so it
 // needs a level that has one (LevelHasBystander).
-// Like a player it looks for a moment before it acts. It runs after each
+// Like a player it presses through the objective panel (waiting out the
+// typing of the centre panel) and looks for a moment before it acts. It runs after each
 // frame's late phase and feeds the next frame.
 #pragma once
 
@@ -34,6 +35,10 @@ class Autopilot : public engine::System {
 
  private:
   std::optional<engine::Vec3> AimPoint() const;
+  // Waits out or presses through a showing objective panel; true while one shows.
+  bool PassObjectivePanel();
+  // Presses and releases the pointer at the centre of `object`'s rectangle.
+  void Click(engine::SceneObject& object);
   // Presses the zoom slider where its value is the aiming zoom.
   void ZoomIn(engine::Slider& slider);
   // Turns toward `point`; true when the view is on it.

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/cut_scene_control.h"
 #include "core/data_manager.h"
+#include "core/game_play_objective_handler.h"
 #include "core/saturating_int.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
@@ -114,16 +116,28 @@ void GameManager::ShowBanner() {
 
 void GameManager::OnStart() {
   const GamePlayLevelsData* d = CurrentLevelData();
-  if (d && d->hasCutSceneOnStart)
-    // The level's opening cut scene would start the level when it ends; with no
-    // cut-scene player in this build the level starts at once instead.
-    engine::Log::Warning("GameManager: no cut-scene manager for the opening cut scene; starting the level");
-  StartLevel();
+  CutSceneControl* cutScenes = CutSceneControl::Find(runtime());
+  if (d && d->hasCutSceneOnStart && cutScenes) {
+    cutScenes->PlayCutSceneForLevel(0);
+  } else {
+    if (d && d->hasCutSceneOnStart)
+      engine::Log::Warning("GameManager: no cut-scene manager for the opening cut scene; starting the level");
+    StartLevel();
+  }
+  if (d && d->canShowObjective)
+    if (GamePlayObjectiveHandler* objective = GamePlayObjectiveHandler::Instance()) {
+      objective->ShowObjective(d->leftSidePanel);
+      if (d->canHaveSecondaryCamera && cutScenes) cutScenes->PlayCutSceneForLevel(0);
+    }
   VuskelAnalyticsManager::reportGeneralEvent("GP_LD");
   if (DataManager::Instance()) VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(GetCurrentSelectedLevelNo(), "_ST"));
 }
 
 void GameManager::StartLevel() {
+  StopAllCutScenes(runtime());
+  // An attempt starts once: a second start (the objective's start button after
+  // the level began behind it) must not reset the kills already counted.
+  if (gameStarted) return;
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->StartGame();
   StartMission();
   if (engine::GunHandler* handler = Handle()) handler->SwitchGunOnLevelStart();

@@ -5,8 +5,10 @@
 #include "scenes/bullet_camera_rig.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/level_builder.h"
+#include "scenes/objective_panels.h"
 #include "scenes/player_rig.h"
 #include "weapons/camera_follow_bullet.h"
+#include "weapons/fps_input_controller.h"
 
 namespace scenes {
 
@@ -49,6 +51,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
   GameplayHud hud = BuildGameplayHud(rt);
+  BuildGuidance(rt, hud, content.tips);
   PlayerRig rig = BuildPlayerRig(rt, content.staticData.gunData, hud);
   std::vector<engine::Camera*> mainCameras{rig.mainCamera};
   mainCameras.insert(mainCameras.end(), rig.gunCameras.begin(), rig.gunCameras.end());
@@ -65,6 +68,9 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   gm->playerPositionOnLevel2 = levelFivePose;
   for (size_t i = 0; i < content.levels.size(); ++i) {
     LevelObjects objects = BuildLevel(rt, content.levels[i], static_cast<int>(i));
+    AddLevelHandler(rt, *objects.root, content.levels[i].levelHandler);
+    if (i == 0)
+      if (auto* input = rig.player->GetComponent<FPSInputController>()) AddLevelOneTutorial(rt, *objects.root, *input, hud);
     gm->allLevelsData.emplace_back(objects.root);
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
   }

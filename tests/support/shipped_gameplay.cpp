@@ -21,6 +21,8 @@ constexpr int kLostLevel = 1;
 
 // The gameplay panels, bottom to top, with the names Showing gives them.
 const std::pair<const char*, const char*> kPanels[] = {
+    {"ObjectivePanel/CentrePanel", "objective"},
+    {"ObjectivePanel/SidePanel", "side objective"},
     {"GamePlayHUD", "hud"},
     {"PausePanel", "pause"},
     {"LevelCompletePanel", "complete"},
@@ -47,6 +49,13 @@ void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
   runtime().scenes().LoadScene(scenes::kGamePlayScene);
   ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
   launched_ = GameManager::Instance();
+  PassObjectivePanel();
+}
+
+void ShippedGameplayTest::PassObjectivePanel() {
+  auto shown = [&](const char* path) { return Ui(path).activeInHierarchy(); };
+  ASSERT_TRUE(RunUntil([&] { return shown(panel_button::kSideStart) || shown(panel_button::kCentreStart); }, 60 * 10));
+  Press(shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart);
 }
 
 void ShippedGameplayTest::KillFirst(CivilianType kind, bool headShot) {

@@ -33,13 +33,16 @@ inline constexpr const char* kFailMenu = "LevelFailPanel/Failed/Menu";
 inline constexpr const char* kPause = "GamePlayHUD/Pause";
 inline constexpr const char* kResume = "PausePanel/Resume";
 inline constexpr const char* kPauseMenu = "PausePanel/Menu";
+inline constexpr const char* kSideStart = "ObjectivePanel/SidePanel/Start";
+inline constexpr const char* kCentreStart = "ObjectivePanel/CentrePanel/Box/Start";
 }  // namespace panel_button
 
 class ShippedGameplayTest : public HeadlessTest {
  protected:
   ShippedGameplayTest();
 
-  // Starts a first launch (an empty data folder) and brings the level to `state`.
+  // Starts a first launch (an empty data folder) and brings the level to `state`;
+  // the level's objective panel is pressed through on the way.
   void Reach(PanelState state);
 
   // The UI object at `path` below the gameplay canvas, as "LevelCompletePanel/Next".
@@ -61,6 +64,8 @@ class ShippedGameplayTest : public HeadlessTest {
 
  private:
   void Launch(int level, bool rewardedVideoAvailable);
+  // Waits for the objective panel's start button and presses it.
+  void PassObjectivePanel();
   void KillFirst(CivilianType kind, bool headShot);
   // Steps until the full-screen ad card has closed by itself.
   void WaitForAdCard();

@@ -54,6 +54,7 @@ ShootingRangeTest::ShootingRangeTest() {
     g.minY = -180.f;
     g.maxY = 180.f;
     g.hasCutSceneOnStart = false;
+    g.canShowObjective = false;
     content.levels.push_back(level);
   }
   scenes::RegisterGameScenes(runtime(), content);
