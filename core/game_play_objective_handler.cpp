@@ -85,13 +85,21 @@ engine::Routine GamePlayObjectiveHandler::StartText() {
     SetText(missionName, data->missionHeading);
   }
   SetText(objectiveDeatail, "");
+  // Character k is due kSecondsPerCharacter × k after the start and the button
+  // one step after the last, on the game clock: a frame that passes more than
+  // one due time types them all, so the typing keeps its pace at any frame rate.
+  const double start = runtime().time().time;
+  auto due = [&](size_t step) { return runtime().time().time - start + 1e-6 >= step * double{kSecondsPerCharacter}; };
+  size_t typed = 0;
   for (size_t at = 0; at < text.size();) {
+    while (!due(typed)) co_await engine::NextFrame();
     size_t length = CharacterLength(static_cast<unsigned char>(text[at]));
     if (objectiveDeatail) objectiveDeatail->text += text.substr(at, length);
     at += length;
+    ++typed;
     if (aud) aud->Play();
-    co_await engine::WaitSeconds(kSecondsPerCharacter);
   }
+  while (typed > 0 && !due(typed)) co_await engine::NextFrame();
   Show(startButton, true);
 }
 

@@ -100,6 +100,12 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
       {"nesting too deep",
        [&](ContentCopy& c) { c.EditRaw("levels/level_00.json", [](engine::Json& d) { d["gameplay"]["fogColor"] = "@raw@"; }, nested); },
        tooDeepAt + ": nested deeper than 64 levels"},
+      {"level handler delay", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["levelHandler"]["delay"] = -1; }); },
+       "content/levels/level_01.json: levelHandler.delay: expected a number in 0..60, found -1"},
+      {"level handler flag", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["levelHandler"].erase("useEvent"); }); },
+       "content/levels/level_00.json: levelHandler.useEvent: expected"},
+      {"empty tip", [](ContentCopy& c) { c.Edit("game.json", [](engine::Json& d) { d["tips"].push_back(""); }); },
+       "content/game.json: tips[5]: expected"},
       {"no layout", [](ContentCopy& c) { c.Edit("levels/level_02.json", [](engine::Json& d) { d.erase("layout"); }); },
        "content/levels/level_02.json: layout: expected"},
   };

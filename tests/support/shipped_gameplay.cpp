@@ -38,17 +38,26 @@ const std::pair<const char*, const char*> kPanels[] = {
 
 ShippedGameplayTest::ShippedGameplayTest() : content(LoadGameContent(DefaultContentFolder())) {}
 
-void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
+void ShippedGameplayTest::Open(int level, bool withManagers, const std::function<void()>& addToScene,
+                               bool rewardedVideoAvailable) {
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove_all(entry);
   Relaunch();
   DeploymentSettings settings;
   settings.rewardedVideoAvailable = rewardedVideoAvailable;
   scenes::RegisterGameScenes(runtime(), content);
-  scenes::BuildPersistentManagers(runtime(), content, settings);
-  DataManager::Instance()->currentLevelSelected = level;
+  if (withManagers) {
+    scenes::BuildPersistentManagers(runtime(), content, settings);
+    DataManager::Instance()->currentLevelSelected = level;
+  }
   runtime().scenes().LoadScene(scenes::kGamePlayScene);
-  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
+  if (addToScene) addToScene();
+  StepFrames(1);
   launched_ = GameManager::Instance();
+}
+
+void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
+  Open(level, true, {}, rewardedVideoAvailable);
+  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
   PassObjectivePanel();
 }
 

@@ -6,6 +6,7 @@
 // where it is drawn, landing on whatever covers that place.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/game_content.h"
@@ -45,6 +46,20 @@ class ShippedGameplayTest : public HeadlessTest {
   // the level's objective panel is pressed through on the way.
   void Reach(PanelState state);
 
+  // Opens the gameplay scene on `level` from a first launch and steps until the
+  // level has started or, when it opens with a cut scene, its first frame has
+  // run; the objective panel is left as it shows. Without managers no
+  // DataManager exists (the scene plays GameManager.levelNoToStartForTesting).
+  // `addToScene` runs after the scene is built, before its first frame.
+  void Open(int level, bool withManagers = true, const std::function<void()>& addToScene = {},
+            bool rewardedVideoAvailable = true);
+
+  // Opens the level from a first launch, waits for it to start and presses
+  // through its objective panel.
+  void Launch(int level, bool rewardedVideoAvailable);
+  // Waits for the objective panel's start button and presses it.
+  void PassObjectivePanel();
+
   // The UI object at `path` below the gameplay canvas, as "LevelCompletePanel/Next".
   engine::SceneObject& Ui(const std::string& path);
   // Presses and releases the pointer at the centre of the visible button at `path`.
@@ -63,9 +78,6 @@ class ShippedGameplayTest : public HeadlessTest {
   GameContent content;
 
  private:
-  void Launch(int level, bool rewardedVideoAvailable);
-  // Waits for the objective panel's start button and presses it.
-  void PassObjectivePanel();
   void KillFirst(CivilianType kind, bool headShot);
   // Steps until the full-screen ad card has closed by itself.
   void WaitForAdCard();
