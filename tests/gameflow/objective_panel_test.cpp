@@ -10,6 +10,8 @@
 #include "core/cut_scene_control.h"
 #include "core/data_manager.h"
 #include "core/game_play_objective_handler.h"
+#include "core/time_script_to_complete_level.h"
+#include "platform/engine/render/camera.h"
 #include "tests/support/shipped_gameplay.h"
 #include "world/enemy_health_manager.h"
 
@@ -154,6 +156,29 @@ TEST_F(ObjectivePanelTest, ALevelOpeningWithACutSceneStartsFromItsPanelAndCounts
     EXPECT_EQ(gm()->currentRemaingEnemies, content.levels[c.level].gameplay.totalEnemiesToDestroy);
     content.levels[c.level].gameplay.hasCutSceneOnStart = false;
   }
+}
+
+TEST_F(ObjectivePanelTest, TheObjectAShownCutSceneEndsWithStopsItSwitchesTheCameraOnAndStartsTheLevelOnce) {
+  content.levels[kCentreLevel].gameplay.hasCutSceneOnStart = true;
+  TimeScriptToCompleteLevel* end = nullptr;
+  Open(kCentreLevel, true, [&] {
+    runtime().CreateObject("CutScenes")->AddComponent<CutSceneLog>();
+    engine::SceneObject* object = runtime().CreateObject("CutSceneEnd");
+    object->SetActive(false);
+    end = object->AddComponent<TimeScriptToCompleteLevel>();
+    end->cam = runtime().CreateObject("LevelCamera")->AddComponent<engine::Camera>();
+    end->cam->SetEnabled(false);
+  });
+  ASSERT_FALSE(gm()->gameStarted);
+  end->object().SetActive(true);
+  EXPECT_TRUE(gm()->gameStarted);
+  EXPECT_TRUE(end->cam->enabled());
+  EXPECT_GE(runtime().FindFirst<CutSceneLog>()->stops, 1);
+  EXPECT_EQ(gm()->currentRemaingEnemies, 2);
+  KillOneHostile();
+  end->object().SetActive(false);
+  end->object().SetActive(true);  // shown again: the level runs on as it was
+  EXPECT_EQ(gm()->currentRemaingEnemies, 1);
 }
 
 TEST_F(ObjectivePanelTest, WithoutADataManagerThePanelsKeepTheirSceneTextsAndStillLeadOn) {
