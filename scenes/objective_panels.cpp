@@ -66,7 +66,7 @@ void BuildSidePanel(engine::Runtime& rt, engine::SceneObject* container, GamePla
 // close button, so aiming goes on under it. Its handler sits on the canvas,
 // where it is found while the overlay is hidden.
 void BuildCautionOverlay(engine::Runtime& rt, engine::SceneObject* canvas, engine::SceneObject* hudPanel) {
-  engine::SceneObject* overlay = NewRect(rt, "CautionOverlay", hudPanel, {{0.5f, 1.f}, {0.f, -200.f}, {900.f, 220.f}});
+  engine::SceneObject* overlay = NewRect(rt, "CautionOverlay", hudPanel, {{0.5f, 1.f}, {0.f, -240.f}, {900.f, 220.f}});
   auto* back = overlay->AddComponent<engine::Image>();
   back->color = {0.55f, 0.08f, 0.05f, 0.9f};
   back->raycastTarget = false;
