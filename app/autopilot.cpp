@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/game_play_objective_handler.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/ragdoll.h"
@@ -89,6 +90,25 @@ std::optional<engine::Vec3> Autopilot::SkyPoint() const {
   return camera->transform().position() + direction * 100.f;
 }
 
+bool Autopilot::PassObjectivePanel() {
+  GamePlayObjectiveHandler* objective = GamePlayObjectiveHandler::Instance();
+  if (!objective) return false;
+  if (objective->leftSidePanel && objective->leftSidePanel->activeInHierarchy()) {
+    if (auto* start = objective->leftSidePanel->GetComponentInChildren<engine::Button>()) Click(start->object());
+    return true;
+  }
+  if (!objective->parent || !objective->parent->activeInHierarchy()) return false;
+  if (objective->startButton && objective->startButton->activeInHierarchy()) Click(*objective->startButton);
+  return true;
+}
+
+void Autopilot::Click(engine::SceneObject& object) {
+  engine::Vec2 pixel = runtime_.screen().ToScreen(engine::RectTransform::Of(object).worldRect().center());
+  auto& ui = runtime_.system<engine::UiSystem>();
+  ui.PointerDown(pixel);
+  ui.PointerUp(pixel);
+}
+
 void Autopilot::ZoomIn(engine::Slider& slider) {
   auto& rect = engine::RectTransform::Of(slider.object());
   engine::Rect area = rect.worldRect();
@@ -127,6 +147,7 @@ void Autopilot::OnAfterLateFrame() {
     fireHeld_ = false;
     return;
   }
+  if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
   auto* input = runtime_.FindFirst<FPSInputController>();
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;

@@ -6,7 +6,9 @@
 // nearest; blunder aims at a bystander instead, so it needs a level that has
 // one (LevelHasBystander); idle fires one shot into the air and then does
 // nothing, so the alerted enemies play the level out.
-// Like a player it waits out cut scenes and looks for a moment before it acts. It runs after each
+// Like a player it waits out cut scenes, presses through the objective panel
+// (waiting out the typing of the centre panel) and looks for a moment before
+// it acts. It runs after each
 // frame's late phase and feeds the next frame.
 #pragma once
 
@@ -38,6 +40,10 @@ class Autopilot : public engine::System {
   std::optional<engine::Vec3> AimPoint() const;
   // A point high in the air ahead of the player.
   std::optional<engine::Vec3> SkyPoint() const;
+  // Waits out or presses through a showing objective panel; true while one shows.
+  bool PassObjectivePanel();
+  // Presses and releases the pointer at the centre of `object`'s rectangle.
+  void Click(engine::SceneObject& object);
   // Presses the zoom slider where its value is the aiming zoom.
   void ZoomIn(engine::Slider& slider);
   // Turns toward `point`; true when the view is on it.

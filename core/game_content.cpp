@@ -59,6 +59,15 @@ LevelGameplayContent ReadGameplay(const ContentNode& n, int skyCount) {
   return g;
 }
 
+LevelHandlerContent ReadLevelHandler(const ContentNode& n) {
+  LevelHandlerContent h;
+  h.useEvent = n["useEvent"].Bool();
+  h.addLevelFailEventOnPathComplet = n["addLevelFailEventOnPathComplet"].Bool();
+  h.enableOneAfterOther = n["enableOneAfterOther"].Bool();
+  h.delay = n["delay"].Float(0.f, 60.f);
+  return h;
+}
+
 std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const std::filesystem::path& folder, const std::string& name) {
   const ContentFile file(folder / name, "content/" + name);
   std::string error;
@@ -97,6 +106,7 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
   const ContentNode root = game.root();
 
   for (const ContentNode& sky : root["skies"].Elements(1)) content.skies.push_back(ReadSky(sky));
+  for (const ContentNode& tip : root["tips"].Elements()) content.tips.push_back(tip.NonEmptyString());
 
   const ContentNode looks = root["levelSelection"];
   GameStaticDataContainer& s = content.staticData;
@@ -130,6 +140,7 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
     if (lc.gameplay.hasCutSceneOnStart) needsTimeline = level["gameplay"]["hasCutSceneOnStart"];
     else if (lc.gameplay.canHaveSecondaryCamera) needsTimeline = level["gameplay"]["canHaveSecondaryCamera"];
     lc.cutScenes = ReadLevelCutScenes(folder, static_cast<int>(content.levels.size()), level, lc.layout, needsTimeline);
+    if (auto handler = level.Optional("levelHandler")) lc.levelHandler = ReadLevelHandler(*handler);
     s.levelData.push_back(lc.texts);
     content.levels.push_back(std::move(lc));
   }

@@ -39,10 +39,20 @@ struct LevelGameplayContent {
   float fogDensity = 0.f;
 };
 
+// The settings of a level's LevelHandlerGamePlay; a level file without the
+// block gets them all off.
+struct LevelHandlerContent {
+  bool useEvent = false;
+  bool addLevelFailEventOnPathComplet = false;
+  bool enableOneAfterOther = false;
+  float delay = 0.f;  // seconds
+};
+
 struct LevelContent {
   std::string file;
   LevelsData texts;
   LevelGameplayContent gameplay;
+  LevelHandlerContent levelHandler;
   LevelLayout layout;
   LevelCutScenesContent cutScenes;
 };
@@ -59,6 +69,8 @@ struct GameContent {
   GameStaticDataContainer staticData;
   std::vector<LevelContent> levels;
   std::vector<SkyContent> skies;
+  // Tips shown on the objective panels, one drawn at random; may be empty.
+  std::vector<std::string> tips;
   // The bullet camera's timelines (resources/Timeline/BulletCamera/): the first level's and every other level's.
   std::shared_ptr<const engine::TimelineAsset> bulletCameraFirstLevel;
   std::shared_ptr<const engine::TimelineAsset> bulletCameraOtherLevels;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/cut_scene_control.h"
 #include "core/data_manager.h"
+#include "core/game_play_objective_handler.h"
 #include "core/saturating_int.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
@@ -116,19 +118,27 @@ void GameManager::ShowBanner() {
 void GameManager::OnStart() {
   const GamePlayLevelsData* d = CurrentLevelData();
   if (!(d && d->hasCutSceneOnStart && PlayOpeningCutScene())) StartLevel();
+  if (d && d->canShowObjective)
+    if (GamePlayObjectiveHandler* objective = GamePlayObjectiveHandler::Instance()) {
+      objective->ShowObjective(d->leftSidePanel);
+      if (d->canHaveSecondaryCamera)
+        if (CutSceneControl* cutScenes = CutSceneControl::Find(runtime())) cutScenes->PlayCutSceneForLevel(0);
+    }
   VuskelAnalyticsManager::reportGeneralEvent("GP_LD");
   if (DataManager::Instance()) VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(GetCurrentSelectedLevelNo(), "_ST"));
 }
 
 bool GameManager::PlayOpeningCutScene() {
-  CutSceneManager* cutScenes = CutSceneManager::Instance();
+  CutSceneControl* cutScenes = CutSceneControl::Find(runtime());
   if (!cutScenes) {
     engine::Log::Error("GameManager: no cut-scene manager for the opening cut scene; starting the level");
     return false;
   }
-  cutScenes->cutSceneEnded.AddListener(this, &GameManager::StartLevelAfterCutScene);
+  // The shipped manager says when a cut scene ends by itself; the level starts then.
+  auto* manager = dynamic_cast<CutSceneManager*>(cutScenes);
+  if (manager) manager->cutSceneEnded.AddListener(this, &GameManager::StartLevelAfterCutScene);
   if (cutScenes->PlayCutSceneForLevel(0)) return true;
-  cutScenes->cutSceneEnded.RemoveListener(this, &GameManager::StartLevelAfterCutScene);
+  if (manager) manager->cutSceneEnded.RemoveListener(this, &GameManager::StartLevelAfterCutScene);
   engine::Log::Error("GameManager: the opening cut scene cannot play; starting the level");
   return false;
 }
@@ -138,7 +148,10 @@ void GameManager::StartLevelAfterCutScene() {
 }
 
 void GameManager::StartLevel() {
-  if (CutSceneManager* cutScenes = CutSceneManager::Instance()) cutScenes->StopAllCutScenes();
+  StopAllCutScenes(runtime());
+  // An attempt starts once: a second start (the objective's start button after
+  // the level began behind it) must not reset the kills already counted.
+  if (gameStarted) return;
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->StartGame();
   StartMission();
   if (engine::GunHandler* handler = Handle()) handler->SwitchGunOnLevelStart();

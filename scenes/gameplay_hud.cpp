@@ -114,10 +114,6 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hud.scope->object().SetActive(false);
   hud.crosshair = NewImage(rt, "Crosshair", aim, {kCenter, {0.f, 0.f}, {96.f, 96.f}}, {1.f, 1.f, 1.f, 1.f}, "UI/Crosshair");
 
-  engine::SceneObject* objective = NewFullRect(rt, "ObjectivePanel", canvas);
-  objective->SetActive(false);
-  ui->objective = objective;
-
   engine::SceneObject* hudPanel = NewFullRect(rt, "GamePlayHUD", canvas);
   hudPanel->SetActive(false);
   ui->gpPanel = hudPanel;
@@ -128,7 +124,7 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   sliderObject->AddComponent<engine::Image>()->color = {0.f, 0.f, 0.f, 0.45f};
   hud.zoomSlider = sliderObject->AddComponent<engine::Slider>();
   hud.zoomSlider->direction = engine::SliderDirection::BottomToTop;
-  hud.zoomSlider->SetRange(0.f, 50.f);
+  hud.zoomSlider->SetRange(0.f, 60.f);
   hud.zoomSlider->wheelTarget = true;
   hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-120.f, 380.f}, {160.f, 70.f}}, "0X");
   hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -380.f}, {200.f, 70.f}}, "", 40.f);
@@ -146,6 +142,11 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   NewLabel(rt, "FireText", fire, {kCenter, {0.f, 0.f}, {240.f, 240.f}}, "FIRE", 56.f);
   fire->SetActive(false);
   hud.fireButton = fire;
+
+  // Over the HUD, under the result panels.
+  engine::SceneObject* objective = NewFullRect(rt, "ObjectivePanel", canvas);
+  objective->SetActive(false);
+  ui->objective = objective;
 
   BuildCompletePanel(rt, canvas, *ui);
   BuildFailPanel(rt, canvas, *ui);

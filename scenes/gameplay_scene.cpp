@@ -8,9 +8,11 @@
 #include "scenes/cut_scene_rig.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/level_builder.h"
+#include "scenes/objective_panels.h"
 #include "scenes/player_rig.h"
 #include "ui/game_play_ui_handler.h"
 #include "weapons/camera_follow_bullet.h"
+#include "weapons/fps_input_controller.h"
 #include "world/debug_script.h"
 
 namespace scenes {
@@ -55,6 +57,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   sun->AddComponent<engine::LightTrackTarget>();
 
   GameplayHud hud = BuildGameplayHud(rt);
+  BuildGuidance(rt, hud, content.tips);
   PlayerRig rig = BuildPlayerRig(rt, content.staticData.gunData, hud);
   std::vector<engine::Camera*> mainCameras{rig.mainCamera};
   mainCameras.insert(mainCameras.end(), rig.gunCameras.begin(), rig.gunCameras.end());
@@ -72,6 +75,9 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   CutSceneRig cutScenes = BuildCutSceneRig(rt, *gm);
   for (size_t i = 0; i < content.levels.size(); ++i) {
     LevelObjects objects = BuildLevel(rt, content.levels[i], static_cast<int>(i));
+    AddLevelHandler(rt, *objects.root, content.levels[i].levelHandler);
+    if (i == 0)
+      if (auto* input = rig.player->GetComponent<FPSInputController>()) AddLevelOneTutorial(rt, *objects.root, *input, hud);
     gm->allLevelsData.emplace_back(objects.root);
     BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get());
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));

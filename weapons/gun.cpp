@@ -7,6 +7,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/ragdoll.h"
+#include "ui/game_play_tip_handler.h"
 #include "weapons/bullet_script.h"
 #include "weapons/fps_input_controller.h"
 #include "world/barrel_explosion_script.h"
@@ -154,8 +155,7 @@ Gun::RayOutcome Gun::HandleHit(const std::optional<engine::RaycastHit>& hit) {
     h->ApplyDamage(0, false);
     StartRoutine(ZoomOutGun(), "ZoomOutGun");
     OnBulletFired.Invoke();
-    // No tip screen in this build: the caution goes to the log.
-    engine::Log::Info("ATTENTION: TAKE A HEADSHOT");
+    if (GamePlayTipHandler* tips = GamePlayTipHandler::Instance()) tips->ShowCautionScreen("ATTENTION", "TAKE A HEADSHOT");
     return RayOutcome::EndsShot;
   }
   if (kind == CivilianType::ENEMEY && h->m_Health >= 1) {

@@ -14,12 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/cut_scene_control.h"
 #include "core/singleton_base.h"
 #include "platform/engine/objects/event.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/timeline/timeline.h"
 
-class CutSceneManager : public SingletonBase<CutSceneManager> {
+class CutSceneManager : public SingletonBase<CutSceneManager>, public CutSceneControl {
  public:
   engine::Ref<engine::TimelinePlayer> director;
   engine::Ref<engine::Camera> cam;
@@ -27,8 +28,8 @@ class CutSceneManager : public SingletonBase<CutSceneManager> {
   engine::Event<> cutSceneEnded;
 
   // Plays cut scene `cutSceneNo` of the level; false (logged) when the level has none at that number.
-  bool PlayCutSceneForLevel(int cutSceneNo);
-  void StopAllCutScenes();
+  bool PlayCutSceneForLevel(int cutSceneNo) override;
+  void StopAllCutScenes() override;
   bool isPlaying() const;
 
  protected:

@@ -72,12 +72,14 @@ void Level2CutScene::OnCompleteCutScene() {
       }
     }
   }
-  if (gamePlay) gamePlay->SetActive(true);
+  // A level that ended during the cut scene keeps its result panel alone on screen.
+  const GameManager* gm = GameManager::Instance();
+  if (gamePlay && !(gm && gm->isCompleted)) gamePlay->SetActive(true);
   if (inputController)
     if (auto* input = inputController->GetComponent<FPSInputController>()) input->DoNotZoom();
-  if (GameManager* gm = GameManager::Instance()) {
-    gm->ResetAllCutSceneText();
-    gm->ShowOffscreenIndicators();
+  if (GameManager* manager = GameManager::Instance()) {
+    manager->ResetAllCutSceneText();
+    manager->ShowOffscreenIndicators();
   }
   for (auto& extra : extraStuffToTurnOn)
     if (extra) extra->SetActive(false);

@@ -112,14 +112,15 @@ TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
   EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_fl", "QV_l_2_fl"}));
 }
 
-// One shot into the air alerts the level: on level 3 the sniper flees once his
+// One shot into the air, fired once the objective panel (and any opening cut
+// scene) is through, alerts the level: on level 3 the sniper flees once his
 // reaction time (8 s) is over and escapes; on level 2 the gunman at his firing
 // point shoots the worker after 3 s of aiming.
 TEST(Autoplay, AnIdlePlayerLosesToTheEnemiesItAlerts) {
   const struct {
     int level;
     double notBefore, notAfter;  // game seconds of the failure
-  } levels[] = {{2, 8.5, 40.0}, {1, 3.0, 8.0}};
+  } levels[] = {{2, 8.5, 40.0}, {1, 3.0, 20.0}};
   for (const auto& l : levels) {
     SCOPED_TRACE("level " + std::to_string(l.level));
     DataFolder data("idle-" + std::to_string(l.level));

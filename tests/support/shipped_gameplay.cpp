@@ -21,6 +21,8 @@ constexpr int kLostLevel = 1;
 
 // The gameplay panels, bottom to top, with the names Showing gives them.
 const std::pair<const char*, const char*> kPanels[] = {
+    {"ObjectivePanel/CentrePanel", "objective"},
+    {"ObjectivePanel/SidePanel", "side objective"},
     {"GamePlayHUD", "hud"},
     {"PausePanel", "pause"},
     {"LevelCompletePanel", "complete"},
@@ -36,21 +38,34 @@ const std::pair<const char*, const char*> kPanels[] = {
 
 ShippedGameplayTest::ShippedGameplayTest() : content(LoadGameContent(DefaultContentFolder())) {}
 
-void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
-  Open(level, rewardedVideoAvailable);
-  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
-  launched_ = GameManager::Instance();
-}
-
-void ShippedGameplayTest::Open(int level, bool rewardedVideoAvailable) {
+void ShippedGameplayTest::Open(int level, bool withManagers, const std::function<void()>& addToScene,
+                               bool rewardedVideoAvailable) {
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove_all(entry);
   Relaunch();
   DeploymentSettings settings;
   settings.rewardedVideoAvailable = rewardedVideoAvailable;
   scenes::RegisterGameScenes(runtime(), content);
-  scenes::BuildPersistentManagers(runtime(), content, settings);
-  DataManager::Instance()->currentLevelSelected = level;
+  if (withManagers) {
+    scenes::BuildPersistentManagers(runtime(), content, settings);
+    DataManager::Instance()->currentLevelSelected = level;
+  }
   runtime().scenes().LoadScene(scenes::kGamePlayScene);
+  if (addToScene) addToScene();
+  StepFrames(1);
+  launched_ = GameManager::Instance();
+}
+
+void ShippedGameplayTest::Launch(int level, bool rewardedVideoAvailable) {
+  Open(level, true, {}, rewardedVideoAvailable);
+  // A level may open with a cut scene of a few seconds before it starts.
+  ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 60 * 30));
+  PassObjectivePanel();
+}
+
+void ShippedGameplayTest::PassObjectivePanel() {
+  auto shown = [&](const char* path) { return Ui(path).activeInHierarchy(); };
+  ASSERT_TRUE(RunUntil([&] { return shown(panel_button::kSideStart) || shown(panel_button::kCentreStart); }, 60 * 10));
+  Press(shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart);
 }
 
 void ShippedGameplayTest::KillFirst(CivilianType kind, bool headShot) {

@@ -6,13 +6,14 @@
 // where it is drawn, landing on whatever covers that place.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/game_content.h"
 #include "core/game_manager.h"
 #include "platform/ads.h"
-#include "world/civilian_type.h"
 #include "tests/support/headless_fixture.h"
+#include "world/civilian_type.h"
 
 // Level 0 (one hostile, killed by a head shot) is won; level 1 is lost by
 // killing its bystander.
@@ -33,17 +34,31 @@ inline constexpr const char* kFailMenu = "LevelFailPanel/Failed/Menu";
 inline constexpr const char* kPause = "GamePlayHUD/Pause";
 inline constexpr const char* kResume = "PausePanel/Resume";
 inline constexpr const char* kPauseMenu = "PausePanel/Menu";
+inline constexpr const char* kSideStart = "ObjectivePanel/SidePanel/Start";
+inline constexpr const char* kCentreStart = "ObjectivePanel/CentrePanel/Box/Start";
 }  // namespace panel_button
 
 class ShippedGameplayTest : public HeadlessTest {
  protected:
   ShippedGameplayTest();
 
-  // Starts a first launch (an empty data folder) and loads the gameplay scene on `level`.
-  void Open(int level, bool rewardedVideoAvailable = true);
-
-  // Starts a first launch (an empty data folder) and brings the level to `state`.
+  // Starts a first launch (an empty data folder) and brings the level to `state`;
+  // the level's objective panel is pressed through on the way.
   void Reach(PanelState state);
+
+  // Opens the gameplay scene on `level` from a first launch and steps until the
+  // level has started or, when it opens with a cut scene, its first frame has
+  // run; the objective panel is left as it shows. Without managers no
+  // DataManager exists (the scene plays GameManager.levelNoToStartForTesting).
+  // `addToScene` runs after the scene is built, before its first frame.
+  void Open(int level, bool withManagers = true, const std::function<void()>& addToScene = {},
+            bool rewardedVideoAvailable = true);
+
+  // Opens the level from a first launch, waits for it to start and presses
+  // through its objective panel.
+  void Launch(int level, bool rewardedVideoAvailable);
+  // Waits for the objective panel's start button and presses it.
+  void PassObjectivePanel();
 
   // The UI object at `path` below the gameplay canvas, as "LevelCompletePanel/Next".
   engine::SceneObject& Ui(const std::string& path);
@@ -63,7 +78,6 @@ class ShippedGameplayTest : public HeadlessTest {
   GameContent content;
 
  private:
-  void Launch(int level, bool rewardedVideoAvailable);
   void KillFirst(CivilianType kind, bool headShot);
   // Steps until the full-screen ad card has closed by itself.
   void WaitForAdCard();

@@ -55,6 +55,7 @@ ShootingRangeTest::ShootingRangeTest() {
     g.maxY = 180.f;
     g.hasCutSceneOnStart = false;
     level.cutScenes = {};  // the range plays no cut scenes
+    g.canShowObjective = false;
     content.levels.push_back(level);
   }
   scenes::RegisterGameScenes(runtime(), content);

@@ -4,6 +4,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
 #include "tests/support/shooting_range.h"
+#include "ui/game_play_tip_handler.h"
 
 namespace {
 
@@ -104,7 +105,13 @@ TEST_F(GunTest, EachKindOfHitDoesWhatItsCaseSays) {
     if (c.aim == Aim::Barrel) {
       EXPECT_FALSE(runtime().FindObject("Barrel_0"));
     }
-    EXPECT_EQ(LogContains("TAKE A HEADSHOT"), c.headShotsOnly && !c.bullet);
+    GamePlayTipHandler* caution = GamePlayTipHandler::Instance();
+    ASSERT_TRUE(caution);
+    EXPECT_EQ(caution->obj->activeInHierarchy(), c.headShotsOnly && !c.bullet);
+    if (c.headShotsOnly && !c.bullet) {
+      EXPECT_EQ(caution->topText->text, "ATTENTION");
+      EXPECT_EQ(caution->littleDetail->text, "TAKE A HEADSHOT");
+    }
     // A shot that ended early (the bullet, the head-shot warning) keeps its
     // loaded rounds; every other one leaves one.
     EXPECT_EQ(gun()->AmmoIn, c.bullet || c.headShotsOnly ? gun()->ClipSize : 1);

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/ui_widgets.h"
 #include "platform/touch_input.h"
 #include "tests/support/shooting_range.h"
+#include "ui/level_one_tutorial.h"
 
 class InputControllerTest : public ShootingRangeTest {
  protected:
@@ -182,6 +183,8 @@ TEST_F(InputControllerTest, LookInputTurnsTheViewNextFrameAboveAThreshold) {
 TEST_F(InputControllerTest, OnTheFirstLevelTheViewAndTheFireButtonAreLeftAlone) {
   Open(0);
   ASSERT_TRUE(input()->canNotAim);
+  // The first level's tutorial drives the fire button; here the controls alone.
+  runtime().FindFirst<LevelOneTutorial>()->SetEnabled(false);
   const float yaw = controller()->lookAngles().y;
   touch().SetAxis(engine::input_names::kMouseX, 1.f);
   StepFrames(1);

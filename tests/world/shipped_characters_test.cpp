@@ -25,6 +25,8 @@ class ShippedCharactersTest : public HeadlessTest {
   ~ShippedCharactersTest() override { DeploymentSettings::SetCurrent({}); }
 
   void Play(int level, bool debugKeys) {
+    // The characters alone: no objective panel stops time before they move.
+    for (LevelContent& each : content.levels) each.gameplay.canShowObjective = false;
     Relaunch();
     DeploymentSettings settings;
     settings.debugKeys = debugKeys;

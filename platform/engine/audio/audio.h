@@ -82,6 +82,8 @@ class AudioSource : public Component {
   int voiceCount() const { return (main_ ? 1 : 0) + static_cast<int>(oneShots_.size()); }
   // Seconds into the main voice's clip; 0 when it is not playing.
   float time() const;
+  // How many times Play has started the clip since the source was created.
+  int playCount() const { return playCount_; }
 
   void OnActivate() override;
   void OnDeactivate() override;
@@ -108,6 +110,7 @@ class AudioSource : public Component {
   std::optional<Voice> main_;
   std::vector<Voice> oneShots_;
   bool paused_ = false;
+  int playCount_ = 0;
 };
 
 // Listener and system ---------------------------------------------------------

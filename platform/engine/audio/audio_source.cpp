@@ -16,6 +16,7 @@ void AudioSource::Play() {
   if (!clip || !CanPlay("play")) return;
   main_ = Voice{clip, 0.0, 1.f};
   paused_ = false;
+  ++playCount_;
 }
 
 void AudioSource::Pause() { paused_ = true; }

@@ -1,0 +1,54 @@
+#include "core/level_handler_game_play.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "platform/engine/base/log.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/path_follower.h"
+
+void LevelHandlerGamePlay::OnActivate() {
+  GameManager* gm = GameManager::Instance();
+  if (gm && useEvent) {
+    std::vector<engine::Ref<engine::SceneObject>> alerted = enemies;
+    gm->gameStartedEvent.AddListener([alerted] {
+      engine::Log::Info("Here");
+      for (const auto& enemy : alerted)
+        if (enemy) AlertEnemy(*enemy);
+    });
+  }
+  if (addLevelFailEventOnPathComplet)
+    for (const auto& enemy : enemies)
+      if (enemy) FailOnPathEnd(*enemy);
+  if (enableOneAfterOther) StartRoutine(EnableEnemies(), "EnableEnemies");
+  if (gm) gm->gameStartedEvent.AddListener(this, &LevelHandlerGamePlay::GameStarted);
+}
+
+void LevelHandlerGamePlay::OnDeactivate() {
+  if (GameManager* gm = GameManager::Instance()) gm->gameStartedEvent.RemoveListener(this, &LevelHandlerGamePlay::GameStarted);
+}
+
+void LevelHandlerGamePlay::GameStarted() { gameStartAction.Invoke(); }
+
+engine::Routine LevelHandlerGamePlay::EnableEnemies() {
+  const std::vector<engine::Ref<engine::SceneObject>> queue = enemies;
+  for (const auto& enemy : queue) {
+    if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
+    co_await engine::EndOfFrame();
+    co_await engine::WaitSeconds(runtime().random().Range(kShortestGap, std::max(kShortestGap, delay)));
+  }
+  co_await engine::NextFrame();
+}
+
+void LevelHandlerGamePlay::AlertEnemy(engine::SceneObject& enemy) {
+  for (const auto& component : enemy.components())
+    if (component->HasOperation("BulletFired")) component->CallOperation("BulletFired");
+}
+
+void LevelHandlerGamePlay::FailOnPathEnd(engine::SceneObject& enemy) {
+  auto* follower = enemy.GetComponentInChildren<engine::PathFollower>(true);
+  if (!follower) return;
+  follower->pathCompleted.AddListener([] {
+    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerHealthDown();
+  });
+}
