@@ -8,6 +8,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/explosion_pool.h"
 #include "scenes/explosion_effects.h"
+#include "scenes/mesh_piece.h"
 #include "world/bomb.h"
 #include "world/destroy_helicopter_after_delay.h"
 #include "world/enemy_health_manager.h"
@@ -16,17 +17,6 @@
 namespace scenes {
 
 namespace {
-
-engine::MaterialPtr Lit(const engine::Color& color) { return engine::Material::Create("Lit", color); }
-
-engine::MeshRenderer* AddPiece(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name,
-                               engine::PrimitiveMesh mesh, const engine::Vec3& at, const engine::Vec3& size,
-                               const engine::Color& color) {
-  engine::SceneObject* piece = rt.CreateObject(name, parent);
-  piece->transform().SetLocalPosition(at);
-  piece->transform().SetLocalScale(size);
-  return piece->AddComponent<engine::MeshRenderer>(mesh, Lit(color));
-}
 
 // A vehicle that the gun can shoot: its own collider carries the health.
 EnemyHealthManager* AddVehicleRoot(engine::SceneObject* root, const VehicleContent& content, const engine::Vec3& hull) {

@@ -8,6 +8,7 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
 #include "scenes/ui_factory.h"
+#include "scenes/upgrade_screen.h"
 #include "services/region_property_reporter.h"
 #include "ui/level_launcher.h"
 #include "ui/main_menu.h"
@@ -36,6 +37,7 @@ void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
     NewButton(rt, "Play" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.f, y}, {700.f, 120.f}},
               content.levels[i].texts.levelName, *launcher, "Launch");
   }
+  AddUpgradeScreenEntry(rt, canvas, BuildUpgradeScreen(rt, canvas, content));
 }
 
 }  // namespace

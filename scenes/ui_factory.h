@@ -3,6 +3,7 @@
 // named operation, sliders. What a scene editor would lay out by hand.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/objects/runtime.h"
@@ -33,5 +34,8 @@ engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engi
 // A button whose click calls `operation` on `target` (found again at click time).
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, engine::Component& target, const std::string& operation);
+// A button whose click runs `action`.
+engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                          const std::string& text, std::function<void()> action);
 
 }  // namespace scenes

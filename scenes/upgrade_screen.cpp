@@ -1,0 +1,160 @@
+#include "scenes/upgrade_screen.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/light.h"
+#include "scenes/gun_model.h"
+#include "scenes/mesh_piece.h"
+#include "scenes/ui_factory.h"
+#include "ui/guns_upgrade.h"
+#include "weapons/mouse_orbit_script.h"
+
+namespace scenes {
+
+namespace {
+
+// The stage sits behind the menu camera (at the origin, looking along +Z), out of its view.
+constexpr engine::Vec3 kStage{0.f, 0.f, -40.f};
+// The orbit camera's fixed view of the parts: from the front left, a little above.
+constexpr engine::Vec3 kViewAngles{14.f, 24.f, 0.f};
+constexpr engine::Color kBarBack{0.18f, 0.20f, 0.24f, 1.f};
+constexpr engine::Color kHeading{0.95f, 0.65f, 0.15f, 1.f};
+
+engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* panel, const std::string& caption, int row) {
+  const float y = 180.f - 78.f * static_cast<float>(row);
+  NewLabel(rt, caption + "Caption", panel, {{0.5f, 0.5f}, {0.f, y + 20.f}, {440.f, 40.f}}, caption, 30.f)->alignment =
+      engine::TextAlignment::Left;
+  NewImage(rt, caption + "Back", panel, {{0.5f, 0.5f}, {0.f, y - 16.f}, {440.f, 18.f}}, kBarBack);
+  engine::Image* bar = NewImage(rt, caption + "Bar", panel, {{0.5f, 0.5f}, {0.f, y - 16.f}, {440.f, 18.f}}, kHeading);
+  bar->type = engine::ImageType::Filled;
+  return bar;
+}
+
+engine::Image* NewTab(engine::Runtime& rt, engine::SceneObject* row, GunsUpgrade& screen, const std::string& name,
+                      const std::string& caption, const std::string& handler, int column) {
+  const float x = -480.f + 320.f * static_cast<float>(column);
+  engine::Button* tab = NewButton(rt, name, row, {{0.5f, 0.5f}, {x, 0.f}, {300.f, 100.f}}, caption, screen, handler);
+  tab->object().GetComponentInChildren<engine::Label>()->color = kTextColor;
+  auto* image = tab->GetComponent<engine::Image>();
+  image->color = kTextColor;
+  image->sprite = screen.normalSprite;
+  return image;
+}
+
+// A dialog box on a dark full-screen backdrop, inactive.
+engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
+                               const std::string& heading, const std::string& text) {
+  engine::SceneObject* dialog = NewPanel(rt, name, parent);
+  engine::SceneObject* box = &NewImage(rt, "Box", dialog, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 480.f}}, kBarBack)->object();
+  NewLabel(rt, "Heading", box, {{0.5f, 0.5f}, {0.f, 150.f}, {820.f, 80.f}}, heading, 60.f)->color = kHeading;
+  NewLabel(rt, "Text", box, {{0.5f, 0.5f}, {0.f, 40.f}, {820.f, 80.f}}, text, 36.f);
+  return box;
+}
+
+void BuildStage(engine::Runtime& rt, GunsUpgrade& screen, const GameContent& content) {
+  engine::SceneObject* stage = rt.CreateObject("UpgradeStage");
+  stage->transform().SetPosition(kStage);
+  AddPiece(rt, stage, "Backdrop", engine::PrimitiveMesh::Box, {0.f, 0.f, 4.f}, {30.f, 20.f, 0.2f},
+           {0.10f, 0.12f, 0.16f, 1.f});
+  engine::SceneObject* sun = rt.CreateObject("UpgradeLight", stage);
+  sun->transform().SetEulerAngles({40.f, 30.f, 0.f});
+  sun->AddComponent<engine::Light>()->intensity = 1.2f;
+  const auto& guns = content.staticData.gunData;
+  for (int i = 0; i < static_cast<int>(guns.size()); ++i)
+    screen.guns.push_back(&BuildGunModel(rt, stage, guns[i], i)->object());
+
+  // At rest the camera looks away from the stage, so it shows nothing over the menu.
+  engine::SceneObject* rest = rt.CreateObject("OrbitRest", stage);
+  rest->transform().SetLocalPosition({0.f, 0.f, -2.f});
+  rest->transform().SetEulerAngles({0.f, 180.f, 0.f});
+  engine::SceneObject* cameraObject = rt.CreateObject("UpgradeCamera", stage);
+  cameraObject->transform().SetLocalPosition({0.f, 0.f, -2.f});
+  cameraObject->transform().SetEulerAngles(kViewAngles);
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->depth = 1.f;
+  camera->clear = engine::CameraClear::DepthOnly;
+  camera->nearPlane = 0.02f;
+  camera->farPlane = 50.f;
+  auto* orbit = cameraObject->AddComponent<MouseOrbitScript>();
+  orbit->position = rest;
+  screen.mouseOrbit = orbit;
+}
+
+}  // namespace
+
+engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject* canvas, const GameContent& content) {
+  engine::SceneObject* root = NewFullRect(rt, kUpgradeScreen, canvas);
+  auto* screen = root->AddComponent<GunsUpgrade>();
+  screen->selectedSprite = "UI/TabSelected";
+  screen->normalSprite = "UI/TabNormal";
+
+  NewLabel(rt, "Title", root, {{0.5f, 1.f}, {0.f, -70.f}, {900.f, 90.f}}, "UPGRADE", 72.f)->color = kHeading;
+  screen->gunName = NewLabel(rt, "GunName", root, {{0.5f, 1.f}, {0.f, -150.f}, {900.f, 70.f}}, "", 52.f);
+
+  engine::SceneObject* stats = &NewImage(rt, "Stats", root, {{0.f, 0.5f}, {290.f, 20.f}, {500.f, 520.f}}, kPanelColor)->object();
+  screen->damage = NewStatBar(rt, stats, "DAMAGE", 0);
+  screen->maxZoom = NewStatBar(rt, stats, "ZOOM", 1);
+  screen->stability = NewStatBar(rt, stats, "STABILITY", 2);
+  screen->magzieSize = NewStatBar(rt, stats, "MAGAZINE", 3);
+  screen->reload = NewStatBar(rt, stats, "RELOAD", 4);
+  screen->range = NewStatBar(rt, stats, "RANGE", 5);
+
+  engine::SceneObject* tabs = NewRect(rt, "Tabs", root, {{0.5f, 0.f}, {0.f, 100.f}, {1300.f, 110.f}});
+  screen->scopeImage = NewTab(rt, tabs, *screen, "Scope", "SCOPE", "SetTargetScope", 0);
+  screen->ammoImage = NewTab(rt, tabs, *screen, "Ammo", "AMMO", "ShowAmmo", 1);
+  screen->muzzleImage = NewTab(rt, tabs, *screen, "Muzzle", "MUZZLE", "SetTargetMuzzle", 2);
+  screen->magzineImage = NewTab(rt, tabs, *screen, "Magazine", "MAGAZINE", "SetTargetMagzine", 3);
+
+  // The price label is the buy button's first label; its caption follows it.
+  engine::Button* buy = NewButton(rt, "BuyWithCoins", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "", *screen,
+                                  "BuyWithCoins");
+  auto& price = engine::RectTransform::Of(buy->object().GetComponentInChildren<engine::Label>()->object());
+  price.sizeDelta = {380.f, 70.f};
+  price.SetAnchoredPosition({0.f, -30.f});
+  NewLabel(rt, "Caption", &buy->object(), {{0.5f, 0.5f}, {0.f, 35.f}, {380.f, 50.f}}, "UPGRADE", 34.f)->color =
+      {0.1f, 0.1f, 0.1f, 1.f};
+  screen->buyWithCoins = &buy->object();
+
+  engine::SceneObject* confirm = NewDialog(rt, "ConfirmDialog", root, "UPGRADE?", "Spend your coins on the next level?");
+  NewButton(rt, "Yes", confirm, {{0.5f, 0.5f}, {-180.f, -130.f}, {300.f, 110.f}}, "YES", *screen, "OnYesClick");
+  NewButton(rt, "No", confirm, {{0.5f, 0.5f}, {180.f, -130.f}, {300.f, 110.f}}, "NO", *screen, "OnNoClick");
+  screen->confirmDialouge = confirm->parent();
+
+  engine::SceneObject* shortBox = NewDialog(rt, "GetItNow", root, "NOT ENOUGH COINS", "Win missions to earn more coins.");
+  engine::Ref<engine::SceneObject> shortPanel(shortBox->parent());
+  NewButton(rt, "Ok", shortBox, {{0.5f, 0.5f}, {0.f, -130.f}, {300.f, 110.f}}, "OK", [shortPanel] {
+    if (shortPanel) shortPanel->SetActive(false);
+  });
+  screen->getItNow = shortPanel;
+
+  BuildStage(rt, *screen, content);
+  root->SetActive(false);
+  return root;
+}
+
+void AddUpgradeScreenEntry(engine::Runtime& rt, engine::SceneObject* canvas, engine::SceneObject* screen) {
+  // What the screen hid, shown again by its back button.
+  auto hidden = std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
+  engine::Ref<engine::SceneObject> screenRef(screen);
+  engine::Ref<engine::SceneObject> canvasRef(canvas);
+  NewButton(rt, "Upgrades", canvas, {{1.f, 0.f}, {-250.f, 90.f}, {380.f, 110.f}}, "UPGRADES", [=] {
+    if (!screenRef || !canvasRef) return;
+    hidden->clear();
+    for (const auto& child : canvasRef->children())
+      if (child.get() != screenRef.get() && child->activeSelf()) {
+        hidden->push_back(child.get());
+        child->SetActive(false);
+      }
+    screenRef->SetActive(true);
+  });
+  NewButton(rt, "Back", screen, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", [=] {
+    if (screenRef) screenRef->SetActive(false);
+    for (const auto& object : *hidden)
+      if (object) object->SetActive(true);
+  });
+}
+
+}  // namespace scenes
