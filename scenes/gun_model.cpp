@@ -50,7 +50,9 @@ ShopGunEntity* BuildGunModel(engine::Runtime& rt, engine::SceneObject* parent, c
 
   engine::SceneObject* muzzle = AddTube(rt, model, "Muzzle", {0.16f + barrel, 0.01f, 0.f}, 0.07f, 0.045f, kSteel);
   engine::SceneObject* scope = AddTube(rt, model, "Scope", {-0.06f, 0.09f, 0.f}, 0.26f, 0.05f, kMetal);
-  AddTube(rt, scope, "Lens", {0.f, 0.f, 0.f}, 0.02f, 1.05f, kGlass)->transform().SetLocalPosition({0.f, -0.5f, 0.f});
+  // Lenses on both caps, in the scope tube's own frame (its axis is its Y).
+  AddPiece(rt, scope, "FrontLens", PrimitiveMesh::Cylinder, {0.f, 1.f, 0.f}, {1.1f, 0.03f, 1.1f}, kGlass);
+  AddPiece(rt, scope, "RearLens", PrimitiveMesh::Cylinder, {0.f, -1.f, 0.f}, {1.1f, 0.03f, 1.1f}, kGlass);
   AddPiece(rt, model, "ScopeMount", PrimitiveMesh::Box, {-0.06f, 0.055f, 0.f}, {0.10f, 0.03f, 0.03f}, kSteel);
   engine::SceneObject* magazine =
       &AddPiece(rt, model, "Magazine", PrimitiveMesh::Box, {0.02f, -0.10f, 0.f}, {0.07f, 0.13f, 0.045f}, kSteel)

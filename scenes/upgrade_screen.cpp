@@ -57,7 +57,7 @@ engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, eng
 void BuildStage(engine::Runtime& rt, GunsUpgrade& screen, const GameContent& content) {
   engine::SceneObject* stage = rt.CreateObject("UpgradeStage");
   stage->transform().SetPosition(kStage);
-  AddPiece(rt, stage, "Backdrop", engine::PrimitiveMesh::Box, {0.f, 0.f, 4.f}, {30.f, 20.f, 0.2f},
+  AddPiece(rt, stage, "Backdrop", engine::PrimitiveMesh::Box, {0.f, 0.f, 6.f}, {80.f, 60.f, 0.2f},
            {0.10f, 0.12f, 0.16f, 1.f});
   engine::SceneObject* sun = rt.CreateObject("UpgradeLight", stage);
   sun->transform().SetEulerAngles({40.f, 30.f, 0.f});
@@ -108,6 +108,9 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   screen->muzzleImage = NewTab(rt, tabs, *screen, "Muzzle", "MUZZLE", "SetTargetMuzzle", 2);
   screen->magzineImage = NewTab(rt, tabs, *screen, "Magazine", "MAGAZINE", "SetTargetMagzine", 3);
 
+  // Where the buy button stands: what shows once a kind has no further level.
+  NewLabel(rt, "FullyUpgraded", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "FULLY UPGRADED", 38.f)->color =
+      kHeading;
   // The price label is the buy button's first label; its caption follows it.
   engine::Button* buy = NewButton(rt, "BuyWithCoins", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "", *screen,
                                   "BuyWithCoins");
@@ -117,6 +120,9 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   NewLabel(rt, "Caption", &buy->object(), {{0.5f, 0.5f}, {0.f, 35.f}, {380.f, 50.f}}, "UPGRADE", 34.f)->color =
       {0.1f, 0.1f, 0.1f, 1.f};
   screen->buyWithCoins = &buy->object();
+
+  // The way back out sits under the dialogs, so an open dialog covers it.
+  NewFullRect(rt, "Navigation", root);
 
   engine::SceneObject* confirm = NewDialog(rt, "ConfirmDialog", root, "UPGRADE?", "Spend your coins on the next level?");
   NewButton(rt, "Yes", confirm, {{0.5f, 0.5f}, {-180.f, -130.f}, {300.f, 110.f}}, "YES", *screen, "OnYesClick");
@@ -150,7 +156,8 @@ void AddUpgradeScreenEntry(engine::Runtime& rt, engine::SceneObject* canvas, eng
       }
     screenRef->SetActive(true);
   });
-  NewButton(rt, "Back", screen, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", [=] {
+  engine::SceneObject* navigation = &screen->transform().Find("Navigation")->object();
+  NewButton(rt, "Back", navigation, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", [=] {
     if (screenRef) screenRef->SetActive(false);
     for (const auto& object : *hidden)
       if (object) object->SetActive(true);

@@ -18,7 +18,7 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
 
 // A button on the canvas ("Upgrades") that opens `screen` in place of
 // everything else on the canvas, and the screen's back button
-// ("UpgradeScreen/Back") that brings it back.
+// ("UpgradeScreen/Navigation/Back") that brings it back.
 void AddUpgradeScreenEntry(engine::Runtime& rt, engine::SceneObject* canvas, engine::SceneObject* screen);
 
 }  // namespace scenes

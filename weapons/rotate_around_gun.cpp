@@ -1,5 +1,6 @@
 #include "weapons/rotate_around_gun.h"
 
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/touch_input.h"
 
@@ -19,7 +20,7 @@ void RotateAroundGun::OnActivate() {
 void RotateAroundGun::OnFrame() {
   if (!canRotate) return;
   const float dt = runtime().time().deltaTime();
-  const float axis = runtime().system<engine::TouchInput>().GetAxis("Mouse X");
+  const float axis = runtime().system<engine::TouchInput>().GetAxis(engine::input_names::kMouseX);
   if (axis != 0.f) transform().Rotate({0.f, axis * speed * dt, 0.f});
   transform().Rotate({0.f, kIdleSpin * dt, 0.f});
 }

@@ -49,7 +49,7 @@ class UpgradeScreenTest : public UiTest {
     StepFrames(2);
   }
   void Enter() { Press("Upgrades"); }
-  void Leave() { Press("UpgradeScreen/Back"); }
+  void Leave() { Press("UpgradeScreen/Navigation/Back"); }
 
   GunsUpgrade& screen() { return *Ui(scenes::kUpgradeScreen).GetComponent<GunsUpgrade>(); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, -1); }
