@@ -59,7 +59,7 @@ ShopGunEntity* BuildGunModel(engine::Runtime& rt, engine::SceneObject* parent, c
            ->object();
   magazine->transform().SetLocalEulerAngles({0.f, 0.f, 8.f});
 
-  engine::SceneObject* bullet = AddTube(rt, model, "Bullet", {0.10f, -0.24f, 0.06f}, 0.08f, 0.018f, kBrass);
+  engine::SceneObject* bullet = AddTube(rt, model, "Bullet", {0.30f, -0.30f, 0.08f}, 0.08f, 0.018f, kBrass);
   bullet->SetActive(false);
 
   auto* entity = model->AddComponent<ShopGunEntity>();
@@ -67,7 +67,7 @@ ShopGunEntity* BuildGunModel(engine::Runtime& rt, engine::SceneObject* parent, c
   entity->scope = AddPoint(rt, model, "ScopeFocus", {-0.06f, 0.09f, 0.f});
   entity->muzzle = AddPoint(rt, model, "MuzzleFocus", {0.16f + barrel, 0.01f, 0.f});
   entity->magzine = AddPoint(rt, model, "MagazineFocus", {0.02f, -0.10f, 0.f});
-  entity->ammo = AddPoint(rt, model, "AmmoFocus", {0.10f, -0.24f, 0.06f});
+  entity->ammo = AddPoint(rt, model, "AmmoFocus", {0.30f, -0.30f, 0.08f});
   entity->scopeObject = scope;
   entity->muzzleObject = muzzle;
   entity->magzineObject = magazine;

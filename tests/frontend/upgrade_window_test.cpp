@@ -93,6 +93,12 @@ TEST_F(UpgradeWindowTest, TheScopeFillsTheMiddleBetweenTheBarsAndTheBuyButton) {
   const Picture muzzle = Screenshot("upgrade_muzzle.png", 1280, 720);
   EXPECT_GT(Distance(At(muzzle, Centre("UpgradeScreen/FullyUpgraded") + engine::Vec2{-170.f, 0.f}), scenes::kButtonColor),
             0.3f);
+  // The ammunition tab frames the bullet lying by the gun.
+  Press("UpgradeScreen/Tabs/Ammo");
+  StepFrames(300);
+  const Picture ammo = Screenshot("upgrade_ammo.png", 1280, 720);
+  const engine::Color brass = At(ammo, {960.f, 540.f});
+  EXPECT_GT(brass.r, brass.b + 0.2f);
 }
 
 }  // namespace
