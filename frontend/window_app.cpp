@@ -84,6 +84,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
         scene.Render(runtime, width, height);
         ui.Render(runtime, view);
+        scene.RenderOverUi(runtime, width, height);
         const double gameSeconds = runtime.time().time;
         const auto due = screenshots.TakeDue(gameSeconds);
         if (!due.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/engine/render/camera.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
+#include "scenes/store_screen.h"
 #include "scenes/ui_factory.h"
 #include "services/region_property_reporter.h"
 #include "ui/level_launcher.h"
@@ -36,6 +37,10 @@ void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
     NewButton(rt, "Play" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.f, y}, {700.f, 120.f}},
               content.levels[i].texts.levelName, *launcher, "Launch");
   }
+  const StoreScreen store = BuildStoreScreen(rt, canvas, content);
+  engine::Button* openStore = NewButton(rt, "Store", canvas, {{1.f, 0.f}, {-220.f, 110.f}, {320.f, 120.f}}, "STORE",
+                                        *canvas->GetComponent<MainMenu>(), "");
+  WireStoreScreenToggle(store, *openStore);
 }
 
 }  // namespace
