@@ -22,7 +22,15 @@ constexpr const char* kTermsText =
     "By accepting you agree to the terms of use and allow personalised adverts. "
     "Read how your data is used in the privacy policy.";
 
-const std::vector<std::string> kLoadingTexts = {"Loading", "Loading.", "Loading..", "Loading..."};
+// "Loading" with up to three dots, over and over for the 6 s before the load
+// and a second beyond, which the load of the main menu takes well within.
+std::vector<std::string> LoadingTexts() {
+  const float seconds = UserConsentManager::kSecondsBeforeNextScene + 1.f;
+  const int lines = static_cast<int>(seconds / LoadingSmoothSceneScript::kSecondsPerText);
+  std::vector<std::string> texts;
+  for (int i = 0; i < lines; ++i) texts.push_back("Loading" + std::string(static_cast<size_t>(i % 4), '.'));
+  return texts;
+}
 
 // Shown while the main menu is prepared: the title, the loading line and the
 // progress bar with its percentage. Built first, so the terms panel draws over it.
@@ -31,9 +39,11 @@ void BuildBackground(engine::Runtime& rt, engine::SceneObject* canvas, UserConse
   background->AddComponent<engine::Image>()->color = kBackgroundColor;
   NewLabel(rt, "Title", background, {kCenter, {0.f, 220.f}, {1400.f, 200.f}}, "SNIPER", 180.f)->color = kButtonColor;
   auto* script = background->AddComponent<LoadingSmoothSceneScript>();
-  script->loadingText = NewLabel(rt, "LoadingText", background, {kCenter, {0.f, -90.f}, {900.f, 80.f}}, "", 56.f);
-  script->loadingTexts = kLoadingTexts;
+  // Left-aligned, so the word stays put as the dots come and go.
+  script->loadingText = NewLabel(rt, "LoadingText", background, {kCenter, {20.f, -120.f}, {300.f, 80.f}}, "", 56.f);
+  script->loadingText->alignment = engine::TextAlignment::Left;
   script->loadingText->color = kTextColor;
+  script->loadingTexts = LoadingTexts();
 
   NewImage(rt, "LoadingBar", background, {kCenter, {0.f, -220.f}, kBarSize}, kBarColor);
   consent.img = NewImage(rt, "LoadingFill", background, {kCenter, {0.f, -220.f}, kBarSize}, kButtonColor);
@@ -54,8 +64,8 @@ void BuildTermsPanel(engine::Runtime& rt, engine::SceneObject* canvas, UserConse
   NewLabel(rt, "Title", box, {{0.5f, 1.f}, {0.f, -90.f}, {1100.f, 100.f}}, "TERMS OF USE", 80.f)->color = kButtonColor;
   engine::Label* body = NewLabel(rt, "Body", box, {kCenter, {0.f, 40.f}, {1080.f, 300.f}}, kTermsText, 44.f);
   body->color = kTextColor;
-  NewButton(rt, "Accept", box, {{0.5f, 0.f}, {220.f, 120.f}, {480.f, 130.f}}, "ACCEPT", consent, "OnClickYes");
-  engine::Button* privacy = NewButton(rt, "PrivacyPolicy", box, {{0.5f, 0.f}, {-290.f, 120.f}, {480.f, 130.f}},
+  NewButton(rt, "Accept", box, {{0.5f, 0.f}, {260.f, 120.f}, {480.f, 130.f}}, "ACCEPT", consent, "OnClickYes");
+  engine::Button* privacy = NewButton(rt, "PrivacyPolicy", box, {{0.5f, 0.f}, {-260.f, 120.f}, {480.f, 130.f}},
                                       "PRIVACY POLICY", consent, "OnClickNo");
   privacy->GetComponent<engine::Image>()->color = kSecondaryButtonColor;
   consent.TermsPanel = panel;
