@@ -147,6 +147,7 @@ void Autopilot::OnAfterLateFrame() {
     fireHeld_ = false;
     return;
   }
+  if (AcceptTerms()) return;
   if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
   auto* input = runtime_.FindFirst<FPSInputController>();

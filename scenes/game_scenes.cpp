@@ -5,6 +5,7 @@
 #include "platform/ads.h"
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/engine/render/camera.h"
+#include "scenes/consent_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
 #include "scenes/store_screen.h"
@@ -47,6 +48,7 @@ void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
 
 void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
   const GameContent* shared = &content;
+  rt.scenes().Register({kConsentBuildIndex, kConsentScene, BuildConsentScene});
   rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenu(r, *shared); }});
   rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
   rt.scenes().Register({kHeroBuildIndex, kHeroScene, BuildHeroScene});
