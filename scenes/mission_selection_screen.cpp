@@ -4,6 +4,7 @@
 #include "ui/level_button_ui_handler.h"
 #include "ui/mission_selection_ui_handler.h"
 #include "ui/pulse_animation.h"
+#include "ui/row_scroller.h"
 
 namespace scenes {
 
@@ -56,6 +57,12 @@ engine::SceneObject* BuildMissionSelectionScreen(engine::Runtime& rt, engine::Sc
   screen->rect = &engine::RectTransform::Of(*row);
   for (int i = 0; i < static_cast<int>(content.staticData.levelData.size()); ++i)
     screen->buttonUIHanadler.emplace_back(NewLevelButton(rt, row, i, content.staticData.levelData[static_cast<size_t>(i)]));
+  auto* scroller = root->AddComponent<RowScroller>();
+  scroller->row = row;
+  scroller->itemCount = static_cast<int>(screen->buttonUIHanadler.size());
+  scroller->spacing = static_cast<float>(MissionSelectionUIHandler::kButtonSpacing);
+  scroller->earlierArrow = &NewButton(rt, "EarlierLevels", root, {{0.f, 0.5f}, {45.f, 230.f}, {90.f, 264.f}}, "<", *scroller, "ShowEarlier")->object();
+  scroller->laterArrow = &NewButton(rt, "LaterLevels", root, {{1.f, 0.5f}, {-45.f, 230.f}, {90.f, 264.f}}, ">", *scroller, "ShowLater")->object();
 
   engine::SceneObject* briefing = &NewImage(rt, "Briefing", root, {{0.5f, 0.5f}, {-300.f, -130.f}, {1080.f, 380.f}}, kCardColor)->object();
   screen->levelName = NewText(rt, "LevelName", briefing, {{0.5f, 1.f}, {0.f, -55.f}, {980.f, 70.f}}, 56.f, kTextColor);

@@ -17,6 +17,7 @@
 #include "scenes/mission_selection_screen.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/support/content_with_levels.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -28,9 +29,13 @@ class MissionSelectionWindowTest : public HeadlessTest {
   void SetUp() override {
     if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
     std::filesystem::create_directories(kArtefacts);
+  }
+
+  void Open(int levels, int unlocked) {
+    content = ContentWithLevels(levels);
     scenes::RegisterGameScenes(runtime(), content);
     scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
-    DataManager::Instance()->dataContainer.totalLevelsUnlocked = 2;  // level 3 locked
+    DataManager::Instance()->dataContainer.totalLevelsUnlocked = unlocked;
     DataManager::Instance()->dataContainer.selectedGun = 1;
     runtime().scenes().LoadScene(scenes::kMainMenuScene);
     StepFrames(1);
@@ -60,10 +65,11 @@ class MissionSelectionWindowTest : public HeadlessTest {
     return engine::Resources::Of(runtime()).LoadSprite(sprite)->PixelAt(27, 30);
   }
 
-  GameContent content = LoadGameContent(DefaultContentFolder());
+  GameContent content;
 };
 
 TEST_F(MissionSelectionWindowTest, LockedUnlockedAndSelectedButtonsEachShowTheirFace) {
+  Open(3, 2);  // level 3 locked
   const struct {
     const char* file;
     int width, height;
@@ -77,6 +83,14 @@ TEST_F(MissionSelectionWindowTest, LockedUnlockedAndSelectedButtonsEachShowTheir
     EXPECT_LT(Distance(LeftEdge(shot, "Levels/LevelButton2", 20.f), Face("LevelButtonLocked")), 0.03f);
     EXPECT_LT(Distance(LeftEdge(shot, "PlayButton", 15.f), scenes::kButtonColor), 0.03f);
   }
+}
+
+TEST_F(MissionSelectionWindowTest, ALongRowShowsTheArrowTowardsItsHiddenLevels) {
+  Open(20, 12);
+  const Picture shot = Screenshot("mission_selection_long_row.png", 1280, 720);
+  EXPECT_LT(Distance(LeftEdge(shot, "EarlierLevels", 10.f), scenes::kButtonColor), 0.03f);
+  EXPECT_LT(Distance(LeftEdge(shot, "LaterLevels", 10.f), scenes::kButtonColor), 0.03f);
+  EXPECT_LT(Distance(LeftEdge(shot, "Levels/LevelButton12", 20.f), Face("LevelButtonLocked")), 0.03f);
 }
 
 }  // namespace

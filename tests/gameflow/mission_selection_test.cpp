@@ -14,23 +14,11 @@
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/mission_selection_screen.h"
+#include "tests/support/content_with_levels.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/pulse_animation.h"
 
 namespace {
-
-// The shipped content with as many levels as asked (copies of the shipped ones, renamed).
-GameContent ContentWithLevels(int count) {
-  GameContent content = LoadGameContent(DefaultContentFolder());
-  const size_t shipped = content.levels.size();
-  for (size_t i = shipped; i < static_cast<size_t>(count); ++i) {
-    LevelContent level = content.levels[i % shipped];
-    level.texts.levelName = "Mission " + std::to_string(i + 1);
-    content.levels.push_back(level);
-    content.staticData.levelData.push_back(level.texts);
-  }
-  return content;
-}
 
 class MissionSelectionTest : public UiTest {
  protected:
@@ -167,6 +155,26 @@ TEST_F(MissionSelectionTest, TheSelectedGunShowsItsPictureOrItsNameAlone) {
   EXPECT_FALSE(Shown("SelectedGun/GunImage"));
   EXPECT_EQ(Text("SelectedGun/GunName"), content.staticData.gunData[2].GunName);
   EXPECT_TRUE(Shown("PlayButton"));
+}
+
+TEST_F(MissionSelectionTest, TheArrowsReachEveryLevelOfALongRow) {
+  Open(20, 20);
+  EXPECT_TRUE(Shown("EarlierLevels"));
+  EXPECT_FALSE(Shown("LaterLevels"));
+  for (int page = 0; page < 10 && Shown("EarlierLevels"); ++page) Press("EarlierLevels");
+  EXPECT_EQ(Object("Levels").transform().localPosition().x, 0.f);  // the first level at the centre
+  EXPECT_FALSE(Shown("EarlierLevels"));
+  EXPECT_TRUE(Shown("LaterLevels"));
+  PressLevel(0);
+  EXPECT_EQ(Selected(), 0);
+  for (int page = 0; page < 10 && Shown("LaterLevels"); ++page) Press("LaterLevels");
+  EXPECT_EQ(Object("Levels").transform().localPosition().x, -4750.f);
+}
+
+TEST_F(MissionSelectionTest, AShortRowHasNoArrows) {
+  Open(3, 3);
+  EXPECT_FALSE(Shown("EarlierLevels"));
+  EXPECT_FALSE(Shown("LaterLevels"));
 }
 
 }  // namespace
