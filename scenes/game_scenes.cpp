@@ -8,6 +8,7 @@
 #include "scenes/consent_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
+#include "scenes/mission_selection_screen.h"
 #include "scenes/store_screen.h"
 #include "scenes/ui_factory.h"
 #include "services/region_property_reporter.h"
@@ -18,7 +19,7 @@ namespace scenes {
 
 namespace {
 
-// A plain menu, run by MainMenu: the game's title and one button per unlocked level.
+// A plain menu, run by MainMenu: the game's title under the mission selection.
 void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
   engine::SceneObject* cameraObject = rt.CreateObject("MenuCamera");
   cameraObject->AddComponent<engine::Camera>()->clear = engine::CameraClear::SolidColor;
@@ -27,20 +28,11 @@ void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
   NewImage(rt, "Backdrop", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}}, kPanelColor);
   NewLabel(rt, "Title", canvas, {{0.5f, 1.f}, {0.f, -180.f}, {1400.f, 160.f}}, "SNIPER", 140.f);
   rt.CreateObject("RegionPropertyReporter")->AddComponent<RegionPropertyReporter>();
-  DataManager* data = DataManager::Instance();
-  const int unlocked = data ? data->GetTotalLevelsUnlocked() : 1;
-  const int levels = static_cast<int>(content.levels.size());
-  for (int i = 0; i < levels && i < unlocked; ++i) {
-    engine::SceneObject* holder = rt.CreateObject("Level" + std::to_string(i), canvas);
-    auto* launcher = holder->AddComponent<LevelLauncher>();
-    launcher->level = i;
-    const float y = 180.f - 150.f * static_cast<float>(i);
-    NewButton(rt, "Play" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.f, y}, {700.f, 120.f}},
-              content.levels[i].texts.levelName, *launcher, "Launch");
-  }
-  const StoreScreen store = BuildStoreScreen(rt, canvas, content);
-  engine::Button* openStore = NewButton(rt, "Store", canvas, {{1.f, 0.f}, {-220.f, 110.f}, {320.f, 120.f}}, "STORE",
+  auto* launcher = canvas->AddComponent<LevelLauncher>();
+  BuildMissionSelectionScreen(rt, canvas, content, {launcher, "Launch", nullptr, ""});
+  engine::Button* openStore = NewButton(rt, "Store", canvas, {{0.f, 0.f}, {220.f, 110.f}, {320.f, 120.f}}, "STORE",
                                         *canvas->GetComponent<MainMenu>(), "");
+  const StoreScreen store = BuildStoreScreen(rt, canvas, content);  // over the button while it shows
   WireStoreScreenToggle(store, *openStore);
 }
 

@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, TheMenuRunsAtNormalSpeedWhateverTheLevelLeft) {
                {"a loss under slow fire", false, 0.15f, 0.02f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left);
-    Press("Play0");
+    Press("PlayButton");
     ASSERT_TRUE(RunUntil([] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }, 10));
     time().timeScale = c.timeScale;
     time().fixedDeltaTime = c.physicsStep;
