@@ -1,11 +1,11 @@
 #include "ui/level_launcher.h"
 
 #include "core/data_manager.h"
-#include "platform/engine/objects/runtime.h"
 
 void LevelLauncher::OnCreate() { RegisterOperation("Launch", &LevelLauncher::Launch); }
 
 void LevelLauncher::Launch() {
+  if (!menu || menu->loading()) return;
   if (DataManager* data = DataManager::Instance()) data->currentLevelSelected = level;
-  runtime().scenes().LoadScene("GamePlay");
+  menu->StartGameMissionSelection();
 }
