@@ -22,6 +22,7 @@ constexpr engine::Vec2 kTopRight{1.f, 1.f};
 constexpr engine::Vec2 kButtonSize{560.f, 120.f};
 constexpr engine::Color kBackdropColor{0.05f, 0.07f, 0.10f, 1.f};
 constexpr engine::Color kCoinColor{1.f, 0.84f, 0.2f, 1.f};
+constexpr const char* kCoinSprite = "UI/Coin";
 constexpr engine::Color kBarBackColor{0.18f, 0.21f, 0.27f, 1.f};
 
 // A full-screen screen root, inactive, with its title at the top.
@@ -51,7 +52,7 @@ void NewBackStackButton(engine::Runtime& rt, engine::SceneObject* screen, MainMe
 void NewCoinBadge(engine::Runtime& rt, engine::SceneObject* screen, MainMenu& menu) {
   engine::SceneObject* badge = NewRect(rt, "CoinBadge", screen, {kTopRight, {-220.f, -110.f}, {340.f, 110.f}});
   badge->AddComponent<engine::Image>()->color = kDialogColor;
-  NewImage(rt, "CoinIcon", badge, {{0.f, 0.5f}, {60.f, 0.f}, {64.f, 64.f}}, kCoinColor);
+  NewImage(rt, "CoinIcon", badge, {{0.f, 0.5f}, {60.f, 0.f}, {64.f, 64.f}}, kTextColor, kCoinSprite);
   engine::Label* balance = NewLabel(rt, "Coins", badge, {{0.f, 0.5f}, {200.f, 0.f}, {220.f, 90.f}}, "0", 56.f);
   balance->color = kCoinColor;
   menu.coins.push_back(balance);
@@ -79,8 +80,8 @@ void BuildStoreRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& 
   menu.storeSelection = screen;
   NewBackStackButton(rt, screen, menu);
   NewCoinBadge(rt, screen, menu);
-  NewButton(rt, "Upgrade", screen, {{0.5f, 0.f}, {-320.f, 120.f}, {560.f, 120.f}}, "UPGRADE", menu, "ShowGunUpgrade");
-  NewButton(rt, "Next", screen, {{0.5f, 0.f}, {320.f, 120.f}, {560.f, 120.f}}, "MISSIONS", menu, "ShowLevelection");
+  NewButton(rt, "Upgrade", screen, {{0.5f, 0.f}, {-320.f, 260.f}, {560.f, 120.f}}, "UPGRADE", menu, "ShowGunUpgrade");
+  NewButton(rt, "Next", screen, {{0.5f, 0.f}, {320.f, 260.f}, {560.f, 120.f}}, "MISSIONS", menu, "ShowLevelection");
 }
 
 void BuildGunUpgradeRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {
@@ -142,7 +143,7 @@ void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu
   NewBackButton(rt, screen, [target] {
     if (target) target->ShowMainMenu();
   });
-  NewImage(rt, "CoinIcon", screen, {kCenter, {-260.f, 160.f}, {120.f, 120.f}}, kCoinColor);
+  NewImage(rt, "CoinIcon", screen, {kCenter, {-260.f, 160.f}, {120.f, 120.f}}, kTextColor, kCoinSprite);
   engine::Label* balance = NewLabel(rt, "Balance", screen, {kCenter, {60.f, 160.f}, {480.f, 150.f}}, "0", 120.f);
   balance->color = kCoinColor;
   menu.coins.push_back(balance);
@@ -160,7 +161,7 @@ void BuildWelcomePanel(engine::Runtime& rt, engine::SceneObject* canvas, MainMen
   gift->textMeshUGUI = NewLabel(rt, "Message", panel, {kCenter, {0.f, 90.f}, {1200.f, 80.f}}, "", 36.f);
   for (int i = 0; i < 5; ++i) {
     engine::Image* coin = NewImage(rt, "Coin" + std::to_string(i), panel,
-                                   {kCenter, {-240.f + 120.f * static_cast<float>(i), -30.f}, {72.f, 72.f}}, kCoinColor);
+                                   {kCenter, {-240.f + 120.f * static_cast<float>(i), -30.f}, {72.f, 72.f}}, kTextColor, kCoinSprite);
     coin->object().SetActive(false);
     gift->coins.push_back(&coin->object());
   }

@@ -2,67 +2,21 @@
 #include <algorithm>
 
 #include "core/data_manager.h"
-#include "core/deployment_settings.h"
-#include "core/game_content.h"
 #include "core/game_manager.h"
 #include "core/sound_manager.h"
-#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/engine/audio/audio.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
-#include "tests/support/ui_fixture.h"
+#include "tests/support/shipped_menu.h"
 #include "ui/button_sound_handler.h"
 #include "ui/main_menu.h"
 #include "ui/welcome_user.h"
 
 namespace {
 
-const char* const kScreens[] = {"MainMenuScreen", "LevelSelection", "StoreSelection", "GunUpgrade",
-                                "DailyReward",    "Settings",       "CoinsCounter"};
-
-class MainMenuTest : public UiTest {
+class MainMenuTest : public ShippedMenuTest {
  protected:
-  MainMenuTest() : content(LoadGameContent(DefaultContentFolder())) {
-    MainMenu::oneTimeAd = false;  // a new program run
-    scenes::RegisterGameScenes(runtime(), content);
-    scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
-    OpenMenu();
-  }
-
-  void OpenMenu() {
-    runtime().scenes().LoadScene(scenes::kMainMenuScene);
-    StepFrames(1);
-    ads().CloseCard();  // the main menu's interstitial, closed as a player would
-  }
-
-  // The object at `path` below the menu's canvas, else below the gameplay
-  // canvas (whose panels share names), else by its name alone.
-  engine::SceneObject* Find(const std::string& path) {
-    for (const char* canvasName : {"MainMenuCanvas", "GamePlayCanvas"})
-      if (engine::SceneObject* canvas = runtime().FindObject(canvasName))
-        if (engine::Transform* found = canvas->transform().Find(path)) return &found->object();
-    return runtime().FindObject(path);
-  }
-  bool Shown(const std::string& path) {
-    engine::SceneObject* object = Find(path);
-    return object && object->activeInHierarchy();
-  }
-  // Presses the button where a player would: at its centre.
-  void Press(const std::string& path) {
-    engine::SceneObject* object = Find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_TRUE(object->activeInHierarchy()) << path << " is not shown";
-    ClickAt(engine::RectTransform::Of(*object).worldRect().center());
-    StepFrames(1);
-  }
-  // The screens shown, among the seven MainMenu switches.
-  std::vector<std::string> ShownScreens() {
-    std::vector<std::string> shown;
-    for (const char* screen : kScreens)
-      if (Shown(screen)) shown.push_back(screen);
-    return shown;
-  }
   std::string Text(const std::string& path) { return Find(path)->GetComponent<engine::Label>()->text; }
   int Coins() { return runtime().preferences().GetInt("coins", -1); }
   int CountLog(const std::string& text) {
@@ -80,11 +34,7 @@ class MainMenuTest : public UiTest {
     DataManager::Instance()->showLevelSelection = true;  // what the complete panel's next button leaves
     OpenMenu();
   }
-  MainMenu& menu() { return *Find("MainMenuCanvas")->GetComponent<MainMenu>(); }
-  engine::LocalAdService& ads() { return *runtime().findSystem<engine::LocalAdService>(); }
   bool GameStarted() { return GameManager::Instance() && GameManager::Instance()->gameStarted; }
-
-  GameContent content;
 };
 
 TEST_F(MainMenuTest, FirstLaunchShowsNoCoinsAndFullVolume) {
