@@ -198,9 +198,12 @@ TEST_F(MainMenuTest, TheLoadingScreenShowsItsLinesThenTheProgressOfTheLoad) {
 
 TEST_F(MainMenuTest, WithoutLoadingLinesTheLoadBeginsAfterOneFrame) {
   menu().stringToShow.clear();
+  engine::Log::Clear();
   menu().StartGameMissionSelection();
+  menu().BackToLoading();  // a second start while loading
   StepFrames(3);
   EXPECT_GT(menu().img->fillAmount(), 0.f);
+  EXPECT_EQ(CountLog("ads: hide banner"), 1) << "a second load was started";
 }
 
 TEST_F(MainMenuTest, TheLoadingInterstitialShowsOncePerRun) {
