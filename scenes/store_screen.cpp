@@ -1,8 +1,8 @@
 #include "scenes/store_screen.h"
 
+#include "platform/engine/physics/physics_layers.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/light.h"
-#include "platform/engine/physics/physics_layers.h"
 #include "scenes/gun_model_builder.h"
 #include "scenes/ui_factory.h"
 #include "ui/gun_selection_button_handler.h"
@@ -130,17 +130,6 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   store->updateButton = &screen.upgrade->object();
   store->nextButton = &screen.next->object();
   return screen;
-}
-
-void WireStoreScreenToggle(const StoreScreen& screen, engine::Button& open) {
-  const engine::Ref<engine::SceneObject> root(screen.root);
-  open.onClick.Wire([root] {
-    if (root) root->SetActive(true);
-  });
-  for (engine::Button* way : {screen.back, screen.next, screen.upgrade})
-    way->onClick.Wire([root] {
-      if (root) root->SetActive(false);
-    });
 }
 
 }  // namespace scenes

@@ -25,8 +25,5 @@ struct StoreScreen {
 };
 
 StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, const GameContent& content);
-// Until the menu switches its screens itself: `open` shows the store, and each
-// of its ways out (back, next, upgrade) hides it again.
-void WireStoreScreenToggle(const StoreScreen& screen, engine::Button& open);
 
 }  // namespace scenes

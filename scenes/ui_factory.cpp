@@ -51,15 +51,26 @@ engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engi
   return panel;
 }
 
+engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box) {
+  engine::SceneObject* dialog = NewPanel(rt, name, parent);
+  NewImage(rt, name + "Box", dialog, box, kDialogColor);
+  return dialog;
+}
+
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, engine::Component& target, const std::string& operation) {
+  engine::Ref<engine::Component> receiver(&target);
+  return NewButton(rt, name, parent, place, text, [receiver, operation] {
+    if (receiver) receiver->CallOperation(operation);
+  });
+}
+
+engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                          const std::string& text, std::function<void()> onClick) {
   engine::SceneObject* object = NewRect(rt, name, parent, place);
   object->AddComponent<engine::Image>()->color = kButtonColor;
   auto* button = object->AddComponent<engine::Button>();
-  engine::Ref<engine::Component> receiver(&target);
-  button->onClick.Wire([receiver, operation] {
-    if (receiver) receiver->CallOperation(operation);
-  });
+  button->onClick.Wire(std::move(onClick));
   NewLabel(rt, name + "Text", object, {{0.5f, 0.5f}, {0.f, 0.f}, place.size}, text, 40.f)->color = {0.1f, 0.1f, 0.1f, 1.f};
   return button;
 }

@@ -19,6 +19,7 @@
 #include "tests/frontend/picture.h"
 #include "tests/support/content_with_levels.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/menu_path.h"
 
 namespace {
 
@@ -36,9 +37,16 @@ class MissionSelectionWindowTest : public HeadlessTest {
     scenes::RegisterGameScenes(runtime(), content);
     scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
     DataManager::Instance()->dataContainer.totalLevelsUnlocked = unlocked;
+    DataManager::Instance()->dataContainer.gunsModels["gun_1"] = {};  // owned, so the store lets the player on
     DataManager::Instance()->dataContainer.selectedGun = 1;
     runtime().scenes().LoadScene(scenes::kMainMenuScene);
     StepFrames(1);
+    WalkToMissionSelection(runtime(), [this](engine::SceneObject& button) {
+      const engine::Vec2 pixel = runtime().screen().ToScreen(engine::RectTransform::Of(button).worldRect().center());
+      runtime().system<engine::UiSystem>().PointerDown(pixel);
+      runtime().system<engine::UiSystem>().PointerUp(pixel);
+      StepFrames(1);
+    });
   }
 
   Picture Screenshot(const std::string& file, int width, int height) {

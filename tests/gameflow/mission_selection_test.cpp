@@ -15,6 +15,7 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/mission_selection_screen.h"
 #include "tests/support/content_with_levels.h"
+#include "tests/support/menu_path.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/pulse_animation.h"
 
@@ -28,9 +29,14 @@ class MissionSelectionTest : public UiTest {
     scenes::RegisterGameScenes(runtime(), content);
     scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
     DataManager::Instance()->dataContainer.totalLevelsUnlocked = unlocked;
+    DataManager::Instance()->dataContainer.gunsModels["gun_" + std::to_string(gun)] = {};  // owned, so the store lets the player on
     DataManager::Instance()->dataContainer.selectedGun = gun;
     runtime().scenes().LoadScene(scenes::kMainMenuScene);
     StepFrames(1);
+    WalkToMissionSelection(runtime(), [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
   }
 
   engine::SceneObject& Object(const std::string& path) {
@@ -120,8 +126,8 @@ TEST_F(MissionSelectionTest, ALockedLevelCanBeReadButThePlayButtonStartsOnlyAnUn
   EXPECT_EQ(Selected(), 1);
   EXPECT_EQ(Status(2), "LOCKED");
   EXPECT_TRUE(Shown("PlayButton"));
-  Press("PlayButton");
-  EXPECT_EQ(runtime().scenes().activeSceneName(), scenes::kGamePlayScene);
+  Press("PlayButton");  // the level loads behind the loading screen
+  ASSERT_TRUE(RunUntil([&] { return runtime().scenes().activeSceneName() == scenes::kGamePlayScene; }, 60 * 10));
   ASSERT_NE(GameManager::Instance(), nullptr);
   EXPECT_EQ(DataManager::Instance()->currentLevelSelected, 1);
 }

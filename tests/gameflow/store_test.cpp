@@ -3,6 +3,7 @@
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "core/sniper_constants.h"
+#include "platform/ads.h"
 #include "platform/engine/io/preferences.h"
 #include "scenes/game_scenes.h"
 #include "tests/support/ui_fixture.h"
@@ -34,6 +35,12 @@ class StoreTest : public UiTest {
     ClickAt(engine::RectTransform::Of(*object).worldRect().center());
     StepFrames(1);
   }
+  // From the main menu, as a player goes: PLAY opens the store.
+  void OpenStore() {
+    runtime().findSystem<engine::LocalAdService>()->CloseCard();
+    Press("MainMenuScreen/Play");
+    runtime().findSystem<engine::LocalAdService>()->CloseCard();  // the store's own interstitial
+  }
   void SetCoins(int coins) { runtime().preferences().SetInt(SniperConstants::coins, coins); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, 0); }
   DataManager& data() { return *DataManager::Instance(); }
@@ -45,7 +52,7 @@ class StoreTest : public UiTest {
 TEST_F(StoreTest, BuyingAtExactlyThePriceOwnsAndSelectsTheGun) {
   const int price = content.staticData.gunData[1].cashPrise;
   SetCoins(price);
-  Press("Store");
+  OpenStore();
   Press("GunButton1");
   ASSERT_NE(Shown("GunButton1/Lock"), nullptr);
   EXPECT_EQ(Shown("StoreNext"), nullptr);
@@ -66,7 +73,7 @@ TEST_F(StoreTest, BuyingAtExactlyThePriceOwnsAndSelectsTheGun) {
 
 TEST_F(StoreTest, ABalanceShortOfThePriceBuysNothing) {
   SetCoins(content.staticData.gunData[2].cashPrise - 1);
-  Press("Store");
+  OpenStore();
   Press("GunButton2");
   Press("BuyWithCoins");
   EXPECT_EQ(Coins(), content.staticData.gunData[2].cashPrise - 1);
@@ -76,7 +83,7 @@ TEST_F(StoreTest, ABalanceShortOfThePriceBuysNothing) {
 }
 
 TEST_F(StoreTest, LeavingOnAGunNotOwnedKeepsTheLastOwnedGunSelected) {
-  Press("Store");
+  OpenStore();
   Press("GunButton3");
   EXPECT_NE(Shown("StoreGun3"), nullptr);
   EXPECT_EQ(Shown("StoreGun0"), nullptr);
@@ -84,13 +91,13 @@ TEST_F(StoreTest, LeavingOnAGunNotOwnedKeepsTheLastOwnedGunSelected) {
   EXPECT_EQ(Shown("StoreScreen"), nullptr);
   EXPECT_EQ(data().SelectedGun(), 0);
   // Coming back shows the selected gun again.
-  Press("Store");
+  OpenStore();
   EXPECT_NE(Shown("StoreGun0"), nullptr);
   EXPECT_EQ(Shown("StoreGun3"), nullptr);
 }
 
 TEST_F(StoreTest, EveryBarRestartsFromZeroOnAQuickSwitch) {
-  Press("Store");
+  OpenStore();
   StepFrames(90);  // the first gun's bars are full
   const GunsData& strongest = content.staticData.gunData[4];
   ASSERT_NEAR(Fill("Damage"), content.staticData.gunData[0].damage / 100.f, 1e-4f);
@@ -109,7 +116,7 @@ TEST_F(StoreTest, EveryBarRestartsFromZeroOnAQuickSwitch) {
 }
 
 TEST_F(StoreTest, TheGunOnShowTurnsOnItsStand) {
-  Press("Store");
+  OpenStore();
   engine::Transform& model = runtime().FindObject("StoreGun0")->transform();
   const engine::Quat before = model.rotation();
   StepFrames(60);
