@@ -1,6 +1,7 @@
 #include "scenes/cut_scene_rig.h"
 
 #include "core/game_manager.h"
+#include "core/level_handler_game_play.h"
 #include "platform/engine/physics/navigation.h"
 #include "platform/engine/timeline/timeline.h"
 #include "platform/navigation_track_target.h"
@@ -10,6 +11,7 @@
 #include "world/cut_scene_manager.h"
 #include "world/level2_cut_scene.h"
 #include "world/level3_cut_scene.h"
+#include "world/mission2_enemy_behaviour.h"
 
 namespace scenes {
 
@@ -66,6 +68,8 @@ void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content
   engine::SceneObject* holder = rt.CreateObject("InPlayCutScene", &root);
   auto* director = holder->AddComponent<engine::TimelinePlayer>();
   director->SetAsset(content.timelines[inPlay.cutSceneNo]);
+  // The timeline's signals reach this level's holder, whatever other level holds one.
+  director->Bind(holder->name(), holder);
   engine::SceneObject* cutSceneRoot = rt.CreateObject("CutSceneObjects", &root);
   cutSceneRoot->SetActive(false);
   auto* cutScene = holder->AddComponent<Level2CutScene>();
@@ -76,6 +80,16 @@ void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content
   cutScene->directior = director;
   cutScene->gamePlay = gamePlay;
   cutScene->cutScene = cutSceneRoot;
+  for (Mission2EnemyBehaviour* enemy : root.GetComponentsInChildren<Mission2EnemyBehaviour>(true))
+    cutScene->enemyBehaviour.emplace_back(enemy);
+  // Armed when play begins, so that the cut scene never covers the objective panel.
+  if (auto* handler = root.GetComponentInChildren<LevelHandlerGamePlay>(true)) {
+    holder->SetActive(false);
+    engine::Ref<engine::SceneObject> armed(holder);
+    handler->gameStartAction.AddListener([armed] {
+      if (armed) armed->SetActive(true);
+    });
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "weapons/fps_input_controller.h"
 #include "world/enemy_health_manager.h"
 #include "world/cut_scene_manager.h"
+#include "world/mission2_enemy_behaviour.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   ASSERT_TRUE(gm->gameStarted);
   EXPECT_FALSE(CutSceneCamera().enabled());
   auto* controller = gm->Player->GetComponent<engine::FirstPersonController>();
+  auto* gunman = LevelObject(kInPlayCutSceneLevel, "Guard").GetComponent<Mission2EnemyBehaviour>();
+  ASSERT_NE(gunman, nullptr);
 
   StepSeconds(2.5f);
   EXPECT_TRUE(CutSceneCamera().enabled());
@@ -72,6 +75,7 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   EXPECT_FALSE(controller->gunVisible());
   EXPECT_FALSE(AimShown());
   EXPECT_EQ(Caption().text, "Two gunmen among the shoppers. Keep the worker safe.");
+  EXPECT_FALSE(gunman->alert);
 
   ASSERT_TRUE(RunUntil([&] { return Ui("GamePlayHUD").activeSelf(); }, 60 * 8));
   EXPECT_FALSE(CutSceneCamera().enabled());
@@ -79,6 +83,7 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   EXPECT_TRUE(AimShown());
   EXPECT_EQ(time().timeScale, 1.f);
   EXPECT_FALSE(Caption().object().activeSelf());
+  EXPECT_TRUE(gunman->alert) << "the cut scene's end sends the gunman to his firing point, no shot needed";
 }
 
 TEST_F(CutSceneLevelsTest, NoInPlayCutSceneCoversALevelAlreadyWon) {
