@@ -29,7 +29,7 @@ TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudOrAim) {
     int level;
     const char* picture;
     double seconds;  // game time of the shot
-  } cases[] = {{2, "cut_scene_opening.png", 1.5}, {1, "cut_scene_in_play.png", 3.5}};
+  } cases[] = {{2, "cut_scene_opening.png", 1.5}, {1, "cut_scene_in_play.png", 8.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
     const auto dataDir = kArtefacts / ("cut-scene-data-" + std::to_string(c.level));
