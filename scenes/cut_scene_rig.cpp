@@ -1,7 +1,6 @@
 #include "scenes/cut_scene_rig.h"
 
 #include "core/game_manager.h"
-#include "core/level_handler_game_play.h"
 #include "platform/engine/physics/navigation.h"
 #include "platform/engine/timeline/timeline.h"
 #include "platform/navigation_track_target.h"
@@ -63,7 +62,8 @@ void AddPathOnStart(engine::Runtime& rt, engine::SceneObject& root, const CutSce
 }
 
 void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content, engine::SceneObject& root,
-                       const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay) {
+                       const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay,
+                       engine::Event<>& playBegins) {
   const InPlayCutSceneContent& inPlay = *content.inPlay;
   engine::SceneObject* holder = rt.CreateObject("InPlayCutScene", &root);
   auto* director = holder->AddComponent<engine::TimelinePlayer>();
@@ -83,13 +83,11 @@ void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content
   for (Mission2EnemyBehaviour* enemy : root.GetComponentsInChildren<Mission2EnemyBehaviour>(true))
     cutScene->enemyBehaviour.emplace_back(enemy);
   // Armed when play begins, so that the cut scene never covers the objective panel.
-  if (auto* handler = root.GetComponentInChildren<LevelHandlerGamePlay>(true)) {
-    holder->SetActive(false);
-    engine::Ref<engine::SceneObject> armed(holder);
-    handler->gameStartAction.AddListener([armed] {
-      if (armed) armed->SetActive(true);
-    });
-  }
+  holder->SetActive(false);
+  engine::Ref<engine::SceneObject> armed(holder);
+  playBegins.AddListener([armed] {
+    if (armed) armed->SetActive(true);
+  });
 }
 
 }  // namespace
@@ -119,11 +117,12 @@ CutSceneRig BuildCutSceneRig(engine::Runtime& rt, GameManager& gm) {
 }
 
 void BuildLevelCutScenes(engine::Runtime& rt, const LevelCutScenesContent& content, engine::SceneObject& root,
-                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay) {
+                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay,
+                         engine::Event<>& playBegins) {
   for (const CutSceneCameraContent& camera : content.cameras) AddShotCamera(rt, root, camera);
   for (const CutSceneWalkerContent& walker : content.walkers) AddWalker(rt, root, walker);
   if (content.pathOnStart) AddPathOnStart(rt, root, *content.pathOnStart);
-  if (content.inPlay) AddInPlayCutScene(rt, content, root, rig, player, gamePlay);
+  if (content.inPlay) AddInPlayCutScene(rt, content, root, rig, player, gamePlay, playBegins);
 }
 
 }  // namespace scenes

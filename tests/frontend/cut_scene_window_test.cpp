@@ -1,6 +1,6 @@
 // Cut scenes in a real window: the third level's opening cut scene and the
-// second level's in-play cut scene (which comes after the autopilot's first
-// shot), each shot while its caption shows. The run ends soon after the shot.
+// second level's in-play cut scene (two seconds after the autopilot presses
+// through the objective panel), each shot while its caption shows. The run ends soon after the shot.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -61,9 +61,11 @@ TEST_F(CutSceneLevelsTest, TheOpeningCutScenePlaysFirstAndTheLevelStartsAtItsEnd
 
 TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesControlBack) {
   Open(kInPlayCutSceneLevel);
-  StepFrames(2);
   GameManager* gm = GameManager::Instance();
   ASSERT_TRUE(gm->gameStarted);
+  StepSeconds(2.5f);
+  EXPECT_FALSE(CutSceneCamera().enabled()) << "the cut scene waits for the objective panel";
+  PassObjectivePanel();
   EXPECT_FALSE(CutSceneCamera().enabled());
   auto* controller = gm->Player->GetComponent<engine::FirstPersonController>();
   auto* gunman = LevelObject(kInPlayCutSceneLevel, "Guard").GetComponent<Mission2EnemyBehaviour>();
@@ -88,7 +90,7 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
 
 TEST_F(CutSceneLevelsTest, NoInPlayCutSceneCoversALevelAlreadyWon) {
   Open(kInPlayCutSceneLevel);
-  StepFrames(2);
+  PassObjectivePanel();
   for (EnemyHealthManager* character : runtime().FindAll<EnemyHealthManager>())
     if (character->civilianType == CivilianType::ENEMEY) character->ApplyDamage(character->m_Health, true);
   ASSERT_TRUE(GameManager::Instance()->isCompleted);
