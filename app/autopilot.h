@@ -4,8 +4,8 @@
 // Play aims at the enemies still standing (at the head when the level demands
 // head shots, else at the chest), those who would flee or kill first, then the
 // nearest; blunder aims at a bystander instead, so it needs a level that has
-// one (LevelHasBystander); idle fires one shot into the air and then does
-// nothing, so the alerted enemies play the level out.
+// one (LevelHasBystander); idle fires one shot into the air (none on a fixed
+// view) and then does nothing, so the alerted enemies play the level out.
 // From launch it accepts the terms on the consent screen.
 // Like a player it waits out cut scenes, presses through the objective panel
 // (waiting out the typing of the centre panel) and looks for a moment before
