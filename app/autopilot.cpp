@@ -147,6 +147,7 @@ void Autopilot::OnAfterLateFrame() {
     fireHeld_ = false;
     return;
   }
+  if (AcceptTerms()) return;
   if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
   auto* input = runtime_.FindFirst<FPSInputController>();
@@ -162,6 +163,11 @@ void Autopilot::OnAfterLateFrame() {
     return;
   }
   if (style_ == AutopilotStyle::Idle && idleShotFired_) return;
+  // On a fixed view a shot can only go ahead, into the level: the idle player keeps still.
+  if (style_ == AutopilotStyle::Idle && input->canNotAim) {
+    idleShotFired_ = true;
+    return;
+  }
   std::optional<engine::Vec3> point = style_ == AutopilotStyle::Idle ? SkyPoint() : AimPoint();
   if (!point) return;
   if (!TurnToward(*input, *point)) {

@@ -4,8 +4,9 @@
 // Play aims at the enemies still standing (at the head when the level demands
 // head shots, else at the chest), those who would flee or kill first, then the
 // nearest; blunder aims at a bystander instead, so it needs a level that has
-// one (LevelHasBystander); idle fires one shot into the air and then does
-// nothing, so the alerted enemies play the level out.
+// one (LevelHasBystander); idle fires one shot into the air (none on a fixed
+// view) and then does nothing, so the alerted enemies play the level out.
+// From launch it accepts the terms on the consent screen.
 // Like a player it waits out cut scenes, presses through the objective panel
 // (waiting out the typing of the centre panel) and looks for a moment before
 // it acts. It runs after each
@@ -42,6 +43,8 @@ class Autopilot : public engine::System {
   std::optional<engine::Vec3> SkyPoint() const;
   // Waits out or presses through a showing objective panel; true while one shows.
   bool PassObjectivePanel();
+  // Presses the accept button of a showing terms panel; true while one shows.
+  bool AcceptTerms();
   // Presses and releases the pointer at the centre of `object`'s rectangle.
   void Click(engine::SceneObject& object);
   // Presses the zoom slider where its value is the aiming zoom.

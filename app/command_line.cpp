@@ -24,10 +24,14 @@ bool ParseDouble(const std::string& text, double& out) {
 std::string CommandLineHelp() {
   return "usage: sniper [options]\n"
          "  --headless            run without a window, as fast as the machine allows\n"
-         "  --level N             play level N (0-based) at once\n"
-         "  --autoplay[=blunder|idle]  the autopilot plays the level (blunder: it shoots a bystander\n"
-         "                        first; a level without one is refused; idle: it fires one shot into\n"
-         "                        the air and then does nothing)\n"
+         "  --level N             play level N (0-based) at once; without it the game opens on its\n"
+         "                        consent screen and goes on to the main menu\n"
+         "  --max-levels K        end the run once K levels have been won or lost (default: a headless\n"
+         "                        run ends after one, a window run when it is closed)\n"
+         "  --autoplay[=blunder|idle]  the autopilot plays: from launch it accepts the terms, in a level\n"
+         "                        it plays it (blunder: it shoots a bystander first, a level without\n"
+         "                        one is refused; idle: it fires one shot into the air and then does\n"
+         "                        nothing; both need --level N)\n"
          "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
          "  --seed S              seed of the random generator (default 1)\n"
          "  --max-seconds T       stop after T seconds of unscaled game time, the clock that runs on\n"
@@ -78,6 +82,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       long long n;
       if (!value(v) || !ParseLong(v, n) || n < 0 || n > 10000) return fail("--level: expected a level number >= 0");
       c.level = static_cast<int>(n);
+    } else if (a == "--max-levels") {
+      long long n;
+      if (!value(v) || !ParseLong(v, n) || n < 1 || n > 10000) return fail("--max-levels: expected a number of levels >= 1");
+      c.maxLevels = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir: expected a folder");
       c.dataDir = v;
@@ -109,7 +117,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown argument: " + a + " (see --help)");
     }
   }
-  if (c.autoplay != AutoplayMode::Off && !c.level) return fail("--autoplay needs --level N");
+  if ((c.autoplay == AutoplayMode::Blunder || c.autoplay == AutoplayMode::Idle) && !c.level)
+    return fail("--autoplay=blunder and --autoplay=idle need --level N");
   if (c.hero && (c.headless || c.level)) return fail("--hero opens its own scene in the window: not with --headless or --level");
   return {c, ""};
 }

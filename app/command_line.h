@@ -1,5 +1,5 @@
 // The program's command line:
-//   sniper [--headless] [--level N] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
+//   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
 //          [--hero]
@@ -18,6 +18,9 @@ enum class AutoplayMode { Off, Play, Blunder, Idle };
 struct CommandLine {
   bool headless = false;
   std::optional<int> level;
+  // Levels played before the run ends; without it a headless run ends after
+  // its first level and a window run goes on until it is closed.
+  std::optional<int> maxLevels;
   AutoplayMode autoplay = AutoplayMode::Off;
   bool debug = false;
   std::string dataDir;

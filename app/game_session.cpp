@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/level_tally.h"
 #include "core/data_manager.h"
 #include "core/debug_mode.h"
 #include "core/deployment_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/objects/headless.h"
+#include "scenes/consent_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
@@ -67,17 +69,17 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 }
 
 #if SNIPER_WINDOW
-// In a window the player plays on after a level ends, until the window closes
-// or the time limit (game seconds) passes.
+// In a window the player plays on after a level ends, until the window closes,
+// the time limit (game seconds) passes or, with --max-levels, that many levels have ended.
 FrameLoop WindowLoop(const CommandLine& options) {
-  return [options](engine::Runtime& rt, const std::function<bool()>& /*finished*/, double maxSeconds,
+  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
                    engine::FrameStats* stats) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
-    return frontend::RunWindow(rt, window, {}, stats) == 0;
+    return frontend::RunWindow(rt, window, options.maxLevels ? finished : std::function<bool()>{}, stats) == 0;
   };
 }
 #endif
@@ -184,12 +186,17 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     DataManager::Instance()->currentLevelSelected = *options.level;
     rt.scenes().LoadScene(scenes::kGamePlayScene);
   } else {
-    rt.scenes().LoadScene(scenes::kMainMenuScene);
+    rt.scenes().LoadScene(scenes::kConsentBuildIndex);
   }
   std::optional<Outcome> outcome;
+  LevelTally tally;
+  const int maxLevels = options.maxLevels.value_or(1);
+  std::optional<int> lastLevel;  // the level that ended last
   auto finished = [&] {
     outcome = LevelOutcome();
-    return outcome.has_value();
+    tally.Observe(rt.scenes(), outcome.has_value());
+    if (outcome && DataManager::Instance()) lastLevel = DataManager::Instance()->currentLevelSelected;
+    return tally.ended() >= maxLevels;
   };
   const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
 #if SNIPER_WINDOW
@@ -203,7 +210,8 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     return 3;
   }
   finished();  // a window run ends on its own terms; read how the level stands
-  SessionResult result = Collect(rt, options.level.value_or(DataManager::Instance()->currentLevelSelected),
+  if (options.maxLevels && tally.ended() < *options.maxLevels) outcome.reset();  // stopped short of them
+  SessionResult result = Collect(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),
                                  outcome.value_or(Outcome::Timeout));
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (options.headless) out << ResultLine(result) << std::endl;

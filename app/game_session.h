@@ -1,7 +1,8 @@
 // One run of the game as the command line asks: loads the content and the
 // deployment settings, builds the managers and scenes, opens the level or the
-// main menu, steps frames (with the autopilot when asked) until the level is
-// won or lost or the time limit passes, then reports the result and, when
+// consent scene (build index 0), steps frames (with the autopilot when asked)
+// until as many levels as asked (one unless --max-levels says) are won or lost
+// or the time limit passes, then reports the last level's result and, when
 // asked, the frame statistics. A data folder, save or preferences file that
 // cannot be used stops the start with code 3.
 #pragma once

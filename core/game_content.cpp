@@ -107,6 +107,7 @@ GameContent LoadGameContent(const std::filesystem::path& folder) {
 
   for (const ContentNode& sky : root["skies"].Elements(1)) content.skies.push_back(ReadSky(sky));
   for (const ContentNode& tip : root["tips"].Elements()) content.tips.push_back(tip.NonEmptyString());
+  for (const ContentNode& line : root["loadingLines"].Elements()) content.loadingLines.push_back(line.NonEmptyString());
 
   const ContentNode looks = root["levelSelection"];
   GameStaticDataContainer& s = content.staticData;

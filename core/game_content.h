@@ -71,6 +71,8 @@ struct GameContent {
   std::vector<SkyContent> skies;
   // Tips shown on the objective panels, one drawn at random; may be empty.
   std::vector<std::string> tips;
+  // The lines the main menu's loading screen shows one after another; may be empty.
+  std::vector<std::string> loadingLines;
   // The bullet camera's timelines (resources/Timeline/BulletCamera/): the first level's and every other level's.
   std::shared_ptr<const engine::TimelineAsset> bulletCameraFirstLevel;
   std::shared_ptr<const engine::TimelineAsset> bulletCameraOtherLevels;

@@ -6,6 +6,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/path_follower.h"
+#include "world/attack_player_script.h"
 
 void LevelHandlerGamePlay::OnActivate() {
   GameManager* gm = GameManager::Instance();
@@ -41,8 +42,7 @@ engine::Routine LevelHandlerGamePlay::EnableEnemies() {
 }
 
 void LevelHandlerGamePlay::AlertEnemy(engine::SceneObject& enemy) {
-  for (const auto& component : enemy.components())
-    if (component->HasOperation("BulletFired")) component->CallOperation("BulletFired");
+  if (auto* attacker = enemy.GetComponent<AttackPlayerScript>()) attacker->BulletFired();
 }
 
 void LevelHandlerGamePlay::FailOnPathEnd(engine::SceneObject& enemy) {

@@ -32,8 +32,7 @@ class LevelHandlerGamePlay : public engine::Component {
  private:
   void GameStarted();
   engine::Routine EnableEnemies();
-  // Alerts one enemy as a shot would: every component of the enemy that
-  // answers to "BulletFired" (the attacking enemy's reaction) gets the call.
+  // Alerts one enemy as a shot would, through its attacking-enemy reaction.
   static void AlertEnemy(engine::SceneObject& enemy);
   // Fails the level when this enemy's path follower completes its path.
   static void FailOnPathEnd(engine::SceneObject& enemy);

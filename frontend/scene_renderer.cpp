@@ -283,12 +283,32 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (ready_)
-    for (engine::Camera* camera : engine::Camera::DrawOrder(runtime)) DrawCamera(runtime, *camera, width, height);
+    for (engine::Camera* camera : engine::Camera::DrawOrder(runtime))
+      if (!camera->drawOverUi) DrawCamera(runtime, *camera, width, height);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
+  if (!ready_) return;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  for (engine::Camera* camera : engine::Camera::DrawOrder(runtime)) {
+    if (!camera->drawOverUi) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    DrawMeshes(runtime, *camera, viewProjection);
+    DrawParticles(runtime, *camera, viewProjection);
+    DrawDebugLines(runtime, *camera, viewProjection);
+  }
 }
 
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {

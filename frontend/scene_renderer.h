@@ -36,7 +36,9 @@ class SceneRenderer {
   bool ready() const { return ready_; }
   // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
   void Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
-  // Draw calls issued by the last Render.
+  // Draws the over-the-UI cameras straight into `framebuffer`, on what is there.
+  void RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
+  // Draw calls issued by the last Render (and RenderOverUi after it).
   int drawCalls() const { return drawCalls_; }
 
  private:

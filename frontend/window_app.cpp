@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "frontend/audio_output.h"
@@ -84,12 +85,20 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
         scene.Render(runtime, width, height);
         ui.Render(runtime, view);
+        scene.RenderOverUi(runtime, width, height);
         const double gameSeconds = runtime.time().time;
         const auto due = screenshots.TakeDue(gameSeconds);
         if (!due.empty()) {
           glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
           glReadBuffer(GL_BACK);
-          for (const engine::ScreenshotRequest& shot : due) WriteFramebufferPng(shot.file, width, height);
+          // Shots due in one frame show the same picture: it is encoded once and copied,
+          // so that a run of close shots does not stretch the frame it lands in.
+          WriteFramebufferPng(due.front().file, width, height);
+          for (size_t i = 1; i < due.size(); ++i) {
+            std::error_code error;
+            std::filesystem::copy_file(due.front().file, due[i].file, std::filesystem::copy_options::overwrite_existing, error);
+            if (error) engine::Log::Warning("screenshot: cannot copy to " + due[i].file + ": " + error.message());
+          }
         }
         window->Present();
 

@@ -57,7 +57,7 @@ engine::SceneObject* AddRifle(engine::Runtime& rt, engine::SceneObject* characte
   flash->transform().SetLocalPosition(engine::Vec3{0.f, 0.f, 0.6f} * s);
   flash->transform().SetLocalScale(engine::Vec3{0.5f, 0.5f, 0.7f} * s);
   flash->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Sphere,
-                                            engine::Material::Create("Unlit", {1.f, 0.85f, 0.3f, 1.f}));
+                                            engine::Material::Create("Unlit", {1.f, 0.92f, 0.f, 1.f}));
   flash->SetActive(false);
   return flash;
 }

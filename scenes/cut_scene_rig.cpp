@@ -10,6 +10,7 @@
 #include "world/cut_scene_manager.h"
 #include "world/level2_cut_scene.h"
 #include "world/level3_cut_scene.h"
+#include "world/mission2_enemy_behaviour.h"
 
 namespace scenes {
 
@@ -61,11 +62,14 @@ void AddPathOnStart(engine::Runtime& rt, engine::SceneObject& root, const CutSce
 }
 
 void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content, engine::SceneObject& root,
-                       const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay) {
+                       const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay,
+                       engine::Event<>& playBegins) {
   const InPlayCutSceneContent& inPlay = *content.inPlay;
   engine::SceneObject* holder = rt.CreateObject("InPlayCutScene", &root);
   auto* director = holder->AddComponent<engine::TimelinePlayer>();
   director->SetAsset(content.timelines[inPlay.cutSceneNo]);
+  // The timeline's signals reach this level's holder, whatever other level holds one.
+  director->Bind(holder->name(), holder);
   engine::SceneObject* cutSceneRoot = rt.CreateObject("CutSceneObjects", &root);
   cutSceneRoot->SetActive(false);
   auto* cutScene = holder->AddComponent<Level2CutScene>();
@@ -76,6 +80,14 @@ void AddInPlayCutScene(engine::Runtime& rt, const LevelCutScenesContent& content
   cutScene->directior = director;
   cutScene->gamePlay = gamePlay;
   cutScene->cutScene = cutSceneRoot;
+  for (Mission2EnemyBehaviour* enemy : root.GetComponentsInChildren<Mission2EnemyBehaviour>(true))
+    cutScene->enemyBehaviour.emplace_back(enemy);
+  // Armed when play begins, so that the cut scene never covers the objective panel.
+  holder->SetActive(false);
+  engine::Ref<engine::SceneObject> armed(holder);
+  playBegins.AddListener([armed] {
+    if (armed) armed->SetActive(true);
+  });
 }
 
 }  // namespace
@@ -105,11 +117,12 @@ CutSceneRig BuildCutSceneRig(engine::Runtime& rt, GameManager& gm) {
 }
 
 void BuildLevelCutScenes(engine::Runtime& rt, const LevelCutScenesContent& content, engine::SceneObject& root,
-                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay) {
+                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay,
+                         engine::Event<>& playBegins) {
   for (const CutSceneCameraContent& camera : content.cameras) AddShotCamera(rt, root, camera);
   for (const CutSceneWalkerContent& walker : content.walkers) AddWalker(rt, root, walker);
   if (content.pathOnStart) AddPathOnStart(rt, root, *content.pathOnStart);
-  if (content.inPlay) AddInPlayCutScene(rt, content, root, rig, player, gamePlay);
+  if (content.inPlay) AddInPlayCutScene(rt, content, root, rig, player, gamePlay, playBegins);
 }
 
 }  // namespace scenes

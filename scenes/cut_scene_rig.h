@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/game_content.h"
+#include "platform/engine/objects/event.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/camera.h"
 
@@ -23,8 +24,10 @@ struct CutSceneRig {
 CutSceneRig BuildCutSceneRig(engine::Runtime& rt, GameManager& gm);
 
 // Adds the level's cut-scene objects below its root. `player` is the player
-// object, `gamePlay` the root of what play shows and a cut scene hides.
+// object, `gamePlay` the root of what play shows and a cut scene hides; the
+// in-play cut scene is armed when `playBegins` is raised.
 void BuildLevelCutScenes(engine::Runtime& rt, const LevelCutScenesContent& content, engine::SceneObject& root,
-                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay);
+                         const CutSceneRig& rig, engine::SceneObject* player, engine::SceneObject* gamePlay,
+                         engine::Event<>& playBegins);
 
 }  // namespace scenes

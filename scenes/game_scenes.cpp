@@ -4,47 +4,17 @@
 #include "core/sound_manager.h"
 #include "platform/ads.h"
 #include "platform/engine/audio/audio_synth.h"
-#include "platform/engine/render/camera.h"
+#include "scenes/consent_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
-#include "scenes/ui_factory.h"
-#include "scenes/upgrade_screen.h"
-#include "services/region_property_reporter.h"
-#include "ui/level_launcher.h"
-#include "ui/main_menu.h"
+#include "scenes/main_menu_scene.h"
 
 namespace scenes {
 
-namespace {
-
-// A plain menu, run by MainMenu: the game's title and one button per unlocked level.
-void BuildMainMenu(engine::Runtime& rt, const GameContent& content) {
-  engine::SceneObject* cameraObject = rt.CreateObject("MenuCamera");
-  cameraObject->AddComponent<engine::Camera>()->clear = engine::CameraClear::SolidColor;
-  engine::SceneObject* canvas = NewCanvas(rt, "MainMenuCanvas");
-  canvas->AddComponent<MainMenu>();
-  NewImage(rt, "Backdrop", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}}, kPanelColor);
-  NewLabel(rt, "Title", canvas, {{0.5f, 1.f}, {0.f, -180.f}, {1400.f, 160.f}}, "SNIPER", 140.f);
-  rt.CreateObject("RegionPropertyReporter")->AddComponent<RegionPropertyReporter>();
-  DataManager* data = DataManager::Instance();
-  const int unlocked = data ? data->GetTotalLevelsUnlocked() : 1;
-  const int levels = static_cast<int>(content.levels.size());
-  for (int i = 0; i < levels && i < unlocked; ++i) {
-    engine::SceneObject* holder = rt.CreateObject("Level" + std::to_string(i), canvas);
-    auto* launcher = holder->AddComponent<LevelLauncher>();
-    launcher->level = i;
-    const float y = 180.f - 150.f * static_cast<float>(i);
-    NewButton(rt, "Play" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.f, y}, {700.f, 120.f}},
-              content.levels[i].texts.levelName, *launcher, "Launch");
-  }
-  AddUpgradeScreenEntry(rt, canvas, BuildUpgradeScreen(rt, canvas, content));
-}
-
-}  // namespace
-
 void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
   const GameContent* shared = &content;
-  rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenu(r, *shared); }});
+  rt.scenes().Register({kConsentBuildIndex, kConsentScene, BuildConsentScene});
+  rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenuScene(r, *shared); }});
   rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
   rt.scenes().Register({kHeroBuildIndex, kHeroScene, BuildHeroScene});
 }

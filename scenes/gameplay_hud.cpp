@@ -12,15 +12,6 @@ namespace scenes {
 namespace {
 
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
-constexpr engine::Color kDialogColor{0.09f, 0.11f, 0.15f, 1.f};
-
-// A panel over another: the dimmed screen takes every press, and an opaque
-// box of `box` keeps the panel below from showing through its texts.
-engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box) {
-  engine::SceneObject* dialog = NewPanel(rt, name, parent);
-  NewImage(rt, name + "Box", dialog, box, kDialogColor);
-  return dialog;
-}
 
 void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
   engine::SceneObject* panel = NewPanel(rt, "LevelCompletePanel", canvas);

@@ -79,7 +79,8 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
     if (i == 0)
       if (auto* input = rig.player->GetComponent<FPSInputController>()) AddLevelOneTutorial(rt, *objects.root, *input, hud);
     gm->allLevelsData.emplace_back(objects.root);
-    BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get());
+    BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get(),
+                        PlayBegins(content.levels[i].gameplay, *objects.root));
     gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
   }
   if (DeploymentSettings::Current().debugKeys) rt.CreateObject("DebugScript")->AddComponent<DebugScript>();

@@ -112,6 +112,17 @@ void AddLevelHandler(engine::Runtime& rt, engine::SceneObject& root, const Level
   handler->totalEnemies = static_cast<int>(handler->enemies.size());
 }
 
+engine::Event<>& PlayBegins(const LevelGameplayContent& gameplay, engine::SceneObject& root) {
+  GamePlayObjectiveHandler* objective = GamePlayObjectiveHandler::Instance();
+  if (gameplay.canShowObjective && objective) {
+    engine::SceneObject* panel = gameplay.leftSidePanel ? objective->leftSidePanel.get() : objective->startButton.get();
+    engine::Transform* start = panel && gameplay.leftSidePanel ? panel->transform().Find("Start") : nullptr;
+    if (start) panel = &start->object();
+    if (auto* button = panel ? panel->GetComponent<engine::Button>() : nullptr) return button->onClick;
+  }
+  return root.GetComponentInChildren<LevelHandlerGamePlay>(true)->gameStartAction;
+}
+
 void AddLevelOneTutorial(engine::Runtime& rt, engine::SceneObject& root, FPSInputController& input, const GameplayHud& hud) {
   engine::SceneObject* holder = rt.CreateObject("LevelOneTutorial", &root);
   auto* tutorial = holder->AddComponent<LevelOneTutorial>();

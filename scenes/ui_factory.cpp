@@ -51,6 +51,12 @@ engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engi
   return panel;
 }
 
+engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box) {
+  engine::SceneObject* dialog = NewPanel(rt, name, parent);
+  NewImage(rt, name + "Box", dialog, box, kDialogColor);
+  return dialog;
+}
+
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, engine::Component& target, const std::string& operation) {
   engine::Ref<engine::Component> receiver(&target);
@@ -60,11 +66,11 @@ engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::
 }
 
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
-                          const std::string& text, std::function<void()> action) {
+                          const std::string& text, std::function<void()> onClick) {
   engine::SceneObject* object = NewRect(rt, name, parent, place);
   object->AddComponent<engine::Image>()->color = kButtonColor;
   auto* button = object->AddComponent<engine::Button>();
-  button->onClick.Wire(std::move(action));
+  button->onClick.Wire(std::move(onClick));
   NewLabel(rt, name + "Text", object, {{0.5f, 0.5f}, {0.f, 0.f}, place.size}, text, 40.f)->color = {0.1f, 0.1f, 0.1f, 1.f};
   return button;
 }

@@ -37,7 +37,7 @@ engine::Image* NewTab(engine::Runtime& rt, engine::SceneObject* row, GunsUpgrade
                       const std::string& caption, const std::string& handler, int column) {
   const float x = -480.f + 320.f * static_cast<float>(column);
   engine::Button* tab = NewButton(rt, name, row, {{0.5f, 0.5f}, {x, 0.f}, {300.f, 100.f}}, caption, screen, handler);
-  tab->object().GetComponentInChildren<engine::Label>()->color = kTextColor;
+  tab->object().GetComponentInChildren<engine::Label>(true)->color = kTextColor;
   auto* image = tab->GetComponent<engine::Image>();
   image->color = kTextColor;
   image->sprite = screen.normalSprite;
@@ -114,7 +114,7 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   // The price label is the buy button's first label; its caption follows it.
   engine::Button* buy = NewButton(rt, "BuyWithCoins", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "", *screen,
                                   "BuyWithCoins");
-  auto& price = engine::RectTransform::Of(buy->object().GetComponentInChildren<engine::Label>()->object());
+  auto& price = engine::RectTransform::Of(buy->object().GetComponentInChildren<engine::Label>(true)->object());
   price.sizeDelta = {380.f, 70.f};
   price.SetAnchoredPosition({0.f, -30.f});
   NewLabel(rt, "Caption", &buy->object(), {{0.5f, 0.5f}, {0.f, 35.f}, {380.f, 50.f}}, "UPGRADE", 34.f)->color =
@@ -141,27 +141,9 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   return root;
 }
 
-void AddUpgradeScreenEntry(engine::Runtime& rt, engine::SceneObject* canvas, engine::SceneObject* screen) {
-  // What the screen hid, shown again by its back button.
-  auto hidden = std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
-  engine::Ref<engine::SceneObject> screenRef(screen);
-  engine::Ref<engine::SceneObject> canvasRef(canvas);
-  NewButton(rt, "Upgrades", canvas, {{1.f, 0.f}, {-250.f, 90.f}, {380.f, 110.f}}, "UPGRADES", [=] {
-    if (!screenRef || !canvasRef) return;
-    hidden->clear();
-    for (const auto& child : canvasRef->children())
-      if (child.get() != screenRef.get() && child->activeSelf()) {
-        hidden->push_back(child.get());
-        child->SetActive(false);
-      }
-    screenRef->SetActive(true);
-  });
+void AddUpgradeScreenBack(engine::Runtime& rt, engine::SceneObject* screen, std::function<void()> back) {
   engine::SceneObject* navigation = &screen->transform().Find("Navigation")->object();
-  NewButton(rt, "Back", navigation, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", [=] {
-    if (screenRef) screenRef->SetActive(false);
-    for (const auto& object : *hidden)
-      if (object) object->SetActive(true);
-  });
+  NewButton(rt, "Back", navigation, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", std::move(back));
 }
 
 }  // namespace scenes

@@ -4,6 +4,8 @@
 // with every gun's model, a backdrop, a light and the orbit camera.
 #pragma once
 
+#include <functional>
+
 #include "core/game_content.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/ui/ui.h"
@@ -16,9 +18,8 @@ inline constexpr const char* kUpgradeScreen = "UpgradeScreen";
 // The root fills the canvas and draws no backdrop, so the stage shows through.
 engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject* canvas, const GameContent& content);
 
-// A button on the canvas ("Upgrades") that opens `screen` in place of
-// everything else on the canvas, and the screen's back button
-// ("UpgradeScreen/Navigation/Back") that brings it back.
-void AddUpgradeScreenEntry(engine::Runtime& rt, engine::SceneObject* canvas, engine::SceneObject* screen);
+// The screen's back button, drawn under its dialogs: `back` leaves the screen
+// (it must check that what it captured is still there).
+void AddUpgradeScreenBack(engine::Runtime& rt, engine::SceneObject* screen, std::function<void()> back);
 
 }  // namespace scenes

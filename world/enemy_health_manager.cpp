@@ -10,7 +10,8 @@ void EnemyHealthManager::Init() {
   spline = GetComponent<engine::PathFollower>();
   m_moveAnimator = GetComponent<engine::PathFollowerAnimation>();
   m_Anim = GetComponent<engine::Animator>();
-  m_Health = health;
+  // The health set up after creation applies, unless a hit came first.
+  if (m_Health == healthAtCreation_) m_Health = health;
 }
 
 void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {

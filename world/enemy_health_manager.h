@@ -34,10 +34,15 @@ class EnemyHealthManager : public engine::Component {
   void Death(bool donotPassDamage);
 
  protected:
+  // Standing from its creation, so that an alert or a hit that comes before its
+  // first frame (the level's start) finds it alive.
+  void OnCreate() override { m_Health = healthAtCreation_ = health; }
   void OnStart() override { Init(); }
 
  private:
   void PassDamage();
+
+  int healthAtCreation_ = 0;
 };
 
 class ThirPersonRagdollUser : public engine::Component {

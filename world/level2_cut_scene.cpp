@@ -8,6 +8,12 @@
 void Level2CutScene::OnCreate() {
   RegisterOperation("StartDelay", &Level2CutScene::StartDelay);
   RegisterOperation("OnCompleteCutScene", &Level2CutScene::OnCompleteCutScene);
+  RegisterOperation("AlertAll", &Level2CutScene::AlertAll);
+}
+
+void Level2CutScene::AlertAll() {
+  for (auto& enemy : enemyBehaviour)
+    if (enemy) enemy->AlertEnemy();
 }
 
 void Level2CutScene::OnActivate() {

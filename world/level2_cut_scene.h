@@ -9,7 +9,8 @@
 // plays and leaves the time scale at exactly 1), the end stops the timeline,
 // and a `timeOfcutscene` at or under `delay` ends the cut scene right after it
 // starts. Deactivated during the cut scene, it gives control back at once;
-// a level that has already ended plays no cut scene.
+// a level that has already ended plays no cut scene. AlertAll, reached from a
+// timeline signal or the scene, alerts the scripted mission enemies.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/engine/objects/component.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/timeline/timeline.h"
+#include "world/mission2_enemy_behaviour.h"
 
 class Level2CutScene : public engine::Component {
  public:
@@ -24,6 +26,7 @@ class Level2CutScene : public engine::Component {
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::SceneObject> inputController;
   engine::Ref<engine::TimelinePlayer> directior;
+  std::vector<engine::Ref<Mission2EnemyBehaviour>> enemyBehaviour;
   engine::Ref<engine::SceneObject> gamePlay;
   engine::Ref<engine::SceneObject> cutScene;
   engine::Ref<engine::SceneObject> cameraRotation;
@@ -37,6 +40,8 @@ class Level2CutScene : public engine::Component {
 
   void StartDelay();
   void OnCompleteCutScene();
+  // Alerts every entry of enemyBehaviour, in list order.
+  void AlertAll();
 
   void OnCreate() override;
   void OnActivate() override;

@@ -135,6 +135,16 @@ TEST(Autoplay, AnIdlePlayerLosesToTheEnemiesItAlerts) {
   }
 }
 
+// The first level's view is fixed on its smuggler: an idle player there fires
+// nothing, since a shot could only go into the level.
+TEST(Autoplay, AnIdlePlayerOnAFixedViewFiresNoShot) {
+  DataFolder data("idle-fixed");
+  GameRun run = Play(data, 0, AutoplayMode::Idle, 6.0);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.result["result"], "timeout");
+  EXPECT_EQ(run.result["kills"], 0);
+}
+
 TEST(Autoplay, ALevelNobodyPlaysTimesOut) {
   DataFolder data("timeout");
   GameRun run = Play(data, 2, AutoplayMode::Off, 20.0);

@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
-                                   "--uncapped", "--debug"});
+                                   "--uncapped", "--debug", "--max-levels", "3"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -22,6 +22,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.stats);
   EXPECT_TRUE(c.uncapped);
   EXPECT_TRUE(c.debug);
+  EXPECT_EQ(c.maxLevels, 3);
+  EXPECT_FALSE(ParseCommandLine({}).options->maxLevels);
+  EXPECT_EQ(ParseCommandLine({"--autoplay"}).options->autoplay, AutoplayMode::Play) << "from launch, no level needed";
   EXPECT_FALSE(ParseCommandLine({}).options->debug) << "the debug keys are off unless asked for";
   EXPECT_EQ(ParseCommandLine({"--autoplay=idle", "--level", "1"}).options->autoplay, AutoplayMode::Idle);
 }
@@ -50,7 +53,10 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--seed", "1.5"}, "--seed: expected a whole number"},
       {{"--max-seconds", "0"}, "--max-seconds: expected a number of seconds > 0"},
       {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value, =blunder or =idle"},
-      {{"--autoplay"}, "--autoplay needs --level N"},
+      {{"--autoplay=idle"}, "--autoplay=blunder and --autoplay=idle need --level N"},
+      {{"--autoplay=blunder"}, "--autoplay=blunder and --autoplay=idle need --level N"},
+      {{"--max-levels", "0"}, "--max-levels: expected a number of levels >= 1"},
+      {{"--max-levels", "two"}, "--max-levels: expected a number of levels >= 1"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
       {{"--screenshot"}, "--screenshot: expected FILE or FILE@SECONDS"},

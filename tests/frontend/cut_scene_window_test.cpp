@@ -1,6 +1,6 @@
 // Cut scenes in a real window: the third level's opening cut scene and the
-// second level's in-play cut scene (which comes after the autopilot's first
-// shot), each shot while its caption shows. The run ends soon after the shot.
+// second level's in-play cut scene (two seconds after the autopilot presses
+// through the objective panel), each shot while its caption shows. The run ends soon after the shot.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -29,7 +29,7 @@ TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudOrAim) {
     int level;
     const char* picture;
     double seconds;  // game time of the shot
-  } cases[] = {{2, "cut_scene_opening.png", 1.5}, {1, "cut_scene_in_play.png", 3.5}};
+  } cases[] = {{2, "cut_scene_opening.png", 1.5}, {1, "cut_scene_in_play.png", 8.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
     const auto dataDir = kArtefacts / ("cut-scene-data-" + std::to_string(c.level));

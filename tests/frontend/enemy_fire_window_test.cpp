@@ -1,7 +1,8 @@
-// An alerted enemy firing back, seen in a real window: level 1 played by the
-// autopilot, whose first kill alerts the courier, who fires at the player
-// every 0.65 s while the scope turns to him. A flash lasts 0.05 s, so the test
-// takes a picture every 0.03 s of game time over two firing cycles and keeps
+// An alerted enemy firing back, seen in a real window: the first level, whose
+// smuggler is alerted as the level starts and fires at the player every 0.65 s,
+// with an idle player who zooms in on him and never fires. A flash lasts 0.05 s and the
+// window's frames come at the pace of its drawing, so the test asks for a
+// picture every 0.04 s of game time over about nine firing cycles and keeps
 // the one that shows the flash best as enemy_firing.png.
 #include <gtest/gtest.h>
 
@@ -19,8 +20,9 @@ namespace {
 
 const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
 
-// The muzzle flash's unlit yellow.
-bool IsFlash(const engine::Color& c) { return c.r > 0.9f && c.g > 0.75f && c.g < 0.95f && c.b < 0.45f; }
+// The muzzle flash's unlit pure yellow (through a little fog), apart from the
+// paler yellow of the texts and the slider and from skin.
+bool IsFlash(const engine::Color& c) { return c.r > 0.93f && c.g > 0.86f && c.b < 0.16f; }
 
 // Flash-coloured pixels in the view of the level, above the player's rifle and
 // left of the zoom slider (whose bar and the pause button share the colour).
@@ -40,13 +42,13 @@ TEST(EnemyFireWindow, AnAlertedEnemyFiresWithAMuzzleFlash) {
   std::filesystem::create_directories(folder);
 
   CommandLine options;
-  options.level = 1;
-  options.autoplay = AutoplayMode::Play;
+  options.level = 0;
+  options.autoplay = AutoplayMode::Idle;
   options.dataDir = (folder / "data").string();
-  options.maxSeconds = 8.0;
+  options.maxSeconds = 7.0;
   std::vector<std::filesystem::path> shots;
-  for (int i = 0; i < 45; ++i) {
-    const double seconds = 1.3 + 0.03 * i;
+  for (int i = 0; i < 150; ++i) {
+    const double seconds = 0.5 + 0.04 * i;
     shots.push_back(folder / ("frame_" + std::to_string(i) + ".png"));
     options.screenshots.push_back({shots.back().string(), seconds});
   }

@@ -15,6 +15,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/support/menu_path.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ class UpgradeWindowTest : public UiTest {
   }
 
   engine::SceneObject& Ui(const std::string& path) {
-    return runtime().FindObject("MainMenuCanvas")->transform().Find(path)->object();
+    return runtime().FindObject("MainMenuCanvas")->transform().Find("GunUpgrade/" + path)->object();
   }
   void Press(const std::string& path) {
     ClickAt(engine::RectTransform::Of(Ui(path)).worldRect().center());
@@ -60,7 +61,10 @@ TEST_F(UpgradeWindowTest, TheScopeFillsTheMiddleBetweenTheBarsAndTheBuyButton) {
   DataManager::Instance()->SetSelectedGun(1);
   runtime().preferences().SetInt(SniperConstants::coins, 250);
   StepFrames(2);
-  Press("Upgrades");
+  WalkToGunUpgrade(runtime(), [this](engine::SceneObject& button) {
+    ClickAt(engine::RectTransform::Of(button).worldRect().center());
+    StepFrames(1);
+  });
   StepFrames(300);  // the camera's glide
   const Picture shot = Screenshot("upgrade_scope.png", 1280, 720);
   ASSERT_EQ(shot.width, 1280);

@@ -8,6 +8,7 @@
 #include "weapons/fps_input_controller.h"
 #include "world/enemy_health_manager.h"
 #include "world/cut_scene_manager.h"
+#include "world/mission2_enemy_behaviour.h"
 
 namespace {
 
@@ -60,11 +61,15 @@ TEST_F(CutSceneLevelsTest, TheOpeningCutScenePlaysFirstAndTheLevelStartsAtItsEnd
 
 TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesControlBack) {
   Open(kInPlayCutSceneLevel);
-  StepFrames(2);
   GameManager* gm = GameManager::Instance();
   ASSERT_TRUE(gm->gameStarted);
+  StepSeconds(2.5f);
+  EXPECT_FALSE(CutSceneCamera().enabled()) << "the cut scene waits for the objective panel";
+  PassObjectivePanel();
   EXPECT_FALSE(CutSceneCamera().enabled());
   auto* controller = gm->Player->GetComponent<engine::FirstPersonController>();
+  auto* gunman = LevelObject(kInPlayCutSceneLevel, "Guard").GetComponent<Mission2EnemyBehaviour>();
+  ASSERT_NE(gunman, nullptr);
 
   StepSeconds(2.5f);
   EXPECT_TRUE(CutSceneCamera().enabled());
@@ -72,6 +77,7 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   EXPECT_FALSE(controller->gunVisible());
   EXPECT_FALSE(AimShown());
   EXPECT_EQ(Caption().text, "Two gunmen among the shoppers. Keep the worker safe.");
+  EXPECT_FALSE(gunman->alert);
 
   ASSERT_TRUE(RunUntil([&] { return Ui("GamePlayHUD").activeSelf(); }, 60 * 8));
   EXPECT_FALSE(CutSceneCamera().enabled());
@@ -79,11 +85,12 @@ TEST_F(CutSceneLevelsTest, TheInPlayCutSceneTakesThePlayerOutOfPlayAndGivesContr
   EXPECT_TRUE(AimShown());
   EXPECT_EQ(time().timeScale, 1.f);
   EXPECT_FALSE(Caption().object().activeSelf());
+  EXPECT_TRUE(gunman->alert) << "the cut scene's end sends the gunman to his firing point, no shot needed";
 }
 
 TEST_F(CutSceneLevelsTest, NoInPlayCutSceneCoversALevelAlreadyWon) {
   Open(kInPlayCutSceneLevel);
-  StepFrames(2);
+  PassObjectivePanel();
   for (EnemyHealthManager* character : runtime().FindAll<EnemyHealthManager>())
     if (character->civilianType == CivilianType::ENEMEY) character->ApplyDamage(character->m_Health, true);
   ASSERT_TRUE(GameManager::Instance()->isCompleted);

@@ -9,19 +9,10 @@
 #include "core/level_handler_game_play.h"
 #include "platform/path_follower.h"
 #include "tests/support/headless_fixture.h"
+#include "world/attack_player_script.h"
+#include "world/enemy_health_manager.h"
 
 namespace {
-
-// Stands in for the attacking enemy's reaction to a shot.
-class AlertRecorder : public engine::Component {
- public:
-  int alerts = 0;
-
- protected:
-  void OnCreate() override {
-    RegisterOperation("BulletFired", [this] { ++alerts; });
-  }
-};
 
 // Notes the scaled game time at which its object was first switched on.
 class SwitchOnClock : public engine::Component {
@@ -56,7 +47,8 @@ class LevelHandlerTest : public HeadlessTest {
       handler->gameStartAction.AddListener([this] { ++startActions; });
       for (size_t i = 0; i < pathMetres.size(); ++i) {
         engine::SceneObject* enemy = rt.CreateObject("Enemy " + std::to_string(i), root);
-        enemy->AddComponent<AlertRecorder>();
+        enemy->AddComponent<EnemyHealthManager>();
+        enemy->AddComponent<AttackPlayerScript>()->shoot = false;
         enemy->AddComponent<SwitchOnClock>();
         if (pathMetres[i] > 0.f) {
           auto* path = rt.CreateObject("Path", root)->AddComponent<engine::WaypointPath>();
@@ -91,7 +83,7 @@ TEST_F(LevelHandlerTest, TheLevelStartAlertsEveryEnemyOnlyWhenSoSetAndRaisesTheS
     engine::Log::Clear();
     Open({.useEvent = useEvent}, {0.f, 0.f, 0.f});
     ASSERT_TRUE(gm->gameStarted);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(On<AlertRecorder>(i)->alerts, useEvent ? 1 : 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(On<AttackPlayerScript>(i)->alreadyInAction, useEvent);
     EXPECT_EQ(engine::Log::Contains("Here"), useEvent);
     EXPECT_EQ(startActions, 1);
     gm->StartLevel();  // a second start changes nothing

@@ -10,6 +10,7 @@
 #include "ui/game_play_tip_handler.h"
 #include "ui/level_one_tutorial.h"
 #include "ui/tips_script.h"
+#include "world/attack_player_script.h"
 
 namespace {
 
@@ -144,6 +145,21 @@ TEST_F(FirstLevelTest, IsWonThroughThePointerAloneAsTheTutorialLeads) {
   ASSERT_TRUE(RunUntil([] { return GameManager::Instance()->isCompleted; }, 60 * 10));
   EXPECT_EQ(GameManager::Instance()->currentRemaingEnemies, 0);
   ASSERT_TRUE(RunUntil([&] { return Ui("LevelCompletePanel").activeInHierarchy(); }, 60 * 10));
+}
+
+// The level handler of the first level alerts its smuggler as the level starts:
+// he fires at the player before the player has fired once.
+TEST_F(FirstLevelTest, TheSmugglerFiresFromTheStartWithoutAShotOfThePlayer) {
+  Open(0);
+  auto* smuggler = runtime().FindObject("Level_0")->transform().Find("Smuggler")->object().GetComponent<AttackPlayerScript>();
+  ASSERT_NE(smuggler, nullptr);
+  EXPECT_TRUE(smuggler->alreadyInAction);
+  StepSeconds(1.f);
+  EXPECT_EQ(smuggler->shotsFired(), 0) << "time stands still while the side panel shows";
+  Press(panel_button::kSideStart);
+  StepSeconds(1.4f);
+  EXPECT_EQ(smuggler->shotsFired(), 3);
+  EXPECT_FALSE(GameManager::Instance()->isCompleted);
 }
 
 TEST_F(FirstLevelTest, TheCautionOverlayLeavesTheControlsFreeAndItsButtonClosesIt) {

@@ -13,8 +13,10 @@
 #include "platform/engine/io/preferences.h"
 #include "scenes/game_scenes.h"
 #include "scenes/upgrade_screen.h"
+#include "tests/support/menu_path.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/guns_upgrade.h"
+#include "ui/main_menu.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class UpgradeScreenTest : public UiTest {
 
   // The object at `path` below the menu canvas ("UpgradeScreen/BuyWithCoins").
   engine::SceneObject& Ui(const std::string& path) {
-    engine::Transform* found = runtime().FindObject("MainMenuCanvas")->transform().Find(path);
+    engine::Transform* found = runtime().FindObject("MainMenuCanvas")->transform().Find("GunUpgrade/" + path);
     EXPECT_NE(found, nullptr) << path;
     return found->object();
   }
@@ -48,8 +50,20 @@ class UpgradeScreenTest : public UiTest {
     runtime().preferences().SetInt(SniperConstants::coins, coins);
     StepFrames(2);
   }
-  void Enter() { Press("Upgrades"); }
-  void Leave() { Press("UpgradeScreen/Navigation/Back"); }
+  void Enter() {
+    WalkToGunUpgrade(runtime(), [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
+  }
+  // Back to the store, then to the main menu, where the next Enter starts.
+  void Leave() {
+    Press("UpgradeScreen/Navigation/Back");
+    PressThroughMenu(runtime(), {"StoreSelection/StoreScreen/StoreBack"}, [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
+  }
 
   GunsUpgrade& screen() { return *Ui(scenes::kUpgradeScreen).GetComponent<GunsUpgrade>(); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, -1); }
@@ -111,7 +125,7 @@ TEST_F(UpgradeScreenTest, EveryVisitOpensOnTheScopeWithTheCameraGlidingCloseToIt
     EXPECT_FALSE(orbit.target);
     EXPECT_EQ(orbit.transform().position(), orbit.position->transform().position());
     EXPECT_FALSE(model->Bullet->activeSelf());
-    EXPECT_TRUE(Shown("Play0"));
+    EXPECT_TRUE(runtime().FindObject("MainMenuScreen")->activeInHierarchy());
   }
   const auto events = AnalyticsEvents();
   EXPECT_EQ(std::count(events.begin(), events.end(), "QV_gun_upgrade_entered"), 2);
@@ -209,7 +223,10 @@ TEST_F(UpgradeScreenTest, ADialogAnsweredNoOrAfterTheCoinsRanOutBuysNothing) {
 TEST_F(UpgradeScreenTest, AGunNotOwnedIsOfferedNothing) {
   Arrange(0, 100000);
   DataManager::Instance()->dataContainer.selectedGun = 2;  // a save naming a gun it does not own
-  Enter();
+  // No press reaches the screen with such a gun (the store offers no upgrade
+  // for it), so the menu is asked to show it.
+  runtime().FindObject("MainMenuCanvas")->GetComponent<MainMenu>()->ShowGunUpgrade();
+  StepFrames(1);
   for (const char* tab : {"Scope", "Ammo", "Muzzle", "Magazine"}) {
     Press(std::string("UpgradeScreen/Tabs/") + tab);
     EXPECT_FALSE(Shown("UpgradeScreen/BuyWithCoins")) << tab;

@@ -126,8 +126,10 @@ void ShippedGameplayTest::Press(const std::string& path) {
 }
 
 std::string ShippedGameplayTest::Showing() {
-  if (runtime().scenes().activeSceneName() == scenes::kMainMenuScene)
-    return DataManager::Instance()->showLevelSelection ? "level selection" : "main menu";
+  if (runtime().scenes().activeSceneName() == scenes::kMainMenuScene) {
+    engine::SceneObject* levelSelection = runtime().FindObject("LevelSelection");
+    return levelSelection && levelSelection->activeInHierarchy() ? "level selection" : "main menu";
+  }
   if (!launched_) return "level replayed";
   std::string shown;
   for (const auto& [path, name] : kPanels)

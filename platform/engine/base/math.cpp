@@ -103,4 +103,34 @@ float WrapAngle(float degrees) {
   return d;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+  if (smoothTime <= 0.f || deltaTime <= 0.f) {
+    if (smoothTime <= 0.f) {
+      velocity = 0.f;
+      return target;
+    }
+    return current;
+  }
+  // The spring's exact decay, approximated by a rational function that stays
+  // stable for any step length.
+  const float omega = 2.f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  float result = target + (change + temp) * decay;
+  // No overshoot past the target.
+  if ((target - current > 0.f) == (result > target)) {
+    result = target;
+    velocity = (result - target) / deltaTime;
+  }
+  return result;
+}
+
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+  const float nearTarget = current + WrapAngle(target - current);
+  return SmoothDamp(current, nearTarget, velocity, smoothTime, deltaTime);
+}
+
 }  // namespace engine

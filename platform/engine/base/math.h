@@ -63,5 +63,12 @@ float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 float InverseLerp(float a, float b, float v);
 // Wraps an angle in degrees to (-180, 180].
 float WrapAngle(float degrees);
+// A critically damped spring from `current` toward `target`, reaching it in
+// about `smoothTime` seconds: one step of `deltaTime`. `velocity` carries the
+// motion from step to step; a smoothTime of 0 or less lands on the target.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+// The same for angles in degrees, going the short way round; the result is
+// near `current` (not wrapped), so repeated steps move without a jump.
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
 }  // namespace engine

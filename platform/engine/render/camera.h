@@ -14,6 +14,10 @@
 // convention (x right, y up, depth -1 near to 1 far) for our left-handed
 // camera space.
 //
+// Over-the-UI cameras (drawOverUi): drawn after the UI canvases, on top of
+// them, clearing only depth and without image passes; a menu shows a 3D model
+// inside its panels this way. Among themselves they follow depth too.
+//
 // Image passes: a component can hand its camera a material that the window
 // applies to the camera's finished picture, full screen, in the order the
 // passes were set. A pass counts only while its owner is alive, active and enabled.
@@ -50,6 +54,7 @@ class Camera : public Component {
   Color clearColor{0.19f, 0.30f, 0.47f, 1.f};
   // Layers drawn: bit n stands for layer n.
   uint32_t layerMask = 0xffffffffu;
+  bool drawOverUi = false;
 
   static Camera* Main();  // of the current runtime
   static Camera* Main(Runtime& runtime);

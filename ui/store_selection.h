@@ -1,0 +1,52 @@
+// StoreSelection: the store screen. Shows one gun at a time as a turning model
+// with six stat bars, lets the player switch guns with the gun buttons, buy the
+// shown gun with coins, and go on with an owned gun. Showing an owned gun makes
+// it the selected gun; showing one that is not owned hides the ways forward and
+// leaves the selection as it was.
+//
+// The buy button is wired to "PurchaseWithCoins"; gun button i to the operation "OnGunSelectionButtonClick" + i, which
+// OnCreate registers for every entry of allButtons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/objects/component.h"
+#include "platform/engine/ui/ui.h"
+
+class ShopGunEntity;
+
+class StoreSelection : public engine::Component {
+ public:
+  static constexpr float kBarSeconds = 1.f;
+
+  engine::Ref<engine::Image> damage, maxZoom, stability, magzieSize, reload, range;
+  engine::Ref<engine::Label> gunName;
+  std::vector<engine::Ref<engine::SceneObject>> guns;
+  int currentGunIndex = 0;
+  engine::Ref<engine::SceneObject> updateButton;
+  engine::Ref<engine::SceneObject> nextButton;
+  engine::Ref<engine::SceneObject> buyWithCoins;
+  std::vector<engine::Ref<engine::Image>> allButtons;
+  std::string selected, normal;
+  // Shows the coin balance, refreshed with the rest; optional.
+  engine::Ref<engine::Label> coinsText;
+
+  void OnGunSelectionButtonClick(int i);
+  void PurchaseWithCoins();
+  void UpdateGunDataToUI();
+  void GunsDatUpdatedUpdateDataToTheUI();
+  void ResetAllGuns();
+  void ResetAllButtons();
+  void ResetFillAmountValuesAndCanceTween(engine::Image* bar);
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  ShopGunEntity* EntityOf(int gun) const;
+  void ShowGunModel(int gun);
+  void MarkButton(int gun);
+};
