@@ -98,7 +98,7 @@ void BuildStoreRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& 
 // The gun upgrades; its back button hands the screen to MainMenu.BackStack.
 void BuildGunUpgradeRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu, const GameContent& content,
                          engine::SceneObject* backdrop) {
-  engine::SceneObject* screen = NewScreen(rt, "GunUpgrade", canvas, "UPGRADE");
+  engine::SceneObject* screen = NewScreen(rt, "GunUpgrade", canvas, "");  // the upgrade screen draws its own title
   menu.gunUpgrade = screen;
   screen->AddComponent<HideWhileShown>()->target = backdrop;  // the gun's stage shows through
   engine::SceneObject* upgrades = BuildUpgradeScreen(rt, screen, content);

@@ -102,7 +102,7 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   screen->reload = NewStatBar(rt, stats, "RELOAD", 4);
   screen->range = NewStatBar(rt, stats, "RANGE", 5);
 
-  engine::SceneObject* tabs = NewRect(rt, "Tabs", root, {{0.5f, 0.f}, {0.f, 100.f}, {1300.f, 110.f}});
+  engine::SceneObject* tabs = NewRect(rt, "Tabs", root, {{0.5f, 0.f}, {0.f, 190.f}, {1300.f, 110.f}});  // clear of the banner
   screen->scopeImage = NewTab(rt, tabs, *screen, "Scope", "SCOPE", "SetTargetScope", 0);
   screen->ammoImage = NewTab(rt, tabs, *screen, "Ammo", "AMMO", "ShowAmmo", 1);
   screen->muzzleImage = NewTab(rt, tabs, *screen, "Muzzle", "MUZZLE", "SetTargetMuzzle", 2);
