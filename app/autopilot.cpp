@@ -147,7 +147,10 @@ void Autopilot::OnAfterLateFrame() {
     fireHeld_ = false;
     return;
   }
+  if (CloseAdCard()) return;
   if (AcceptTerms()) return;
+  if (DriveMenus()) return;
+  if (LeaveResultPanel()) return;
   if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
   auto* input = runtime_.FindFirst<FPSInputController>();

@@ -6,7 +6,13 @@
 // nearest; blunder aims at a bystander instead, so it needs a level that has
 // one (LevelHasBystander); idle fires one shot into the air (none on a fixed
 // view) and then does nothing, so the alerted enemies play the level out.
-// From launch it accepts the terms on the consent screen.
+// From launch it accepts the terms on the consent screen and goes through the
+// menus as a player would (autopilot_menus.cpp): it takes the welcome gift,
+// buys the next gun and an upgrade when the coins allow, plays the newest
+// unlocked level and, at a level's end, goes back to the menu for the next
+// while fewer than `levels` levels have ended; after the last it stays on the
+// level's result panel.
+// It closes an ad card with the card's close button.
 // Like a player it waits out cut scenes, presses through the objective panel
 // (waiting out the typing of the centre panel) and looks for a moment before
 // it acts. It runs after each
@@ -15,11 +21,14 @@
 
 #include <optional>
 
+#include "app/level_tally.h"
 #include "core/level_layout.h"
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/runtime.h"
 
 class FPSInputController;
+class GunsUpgrade;
+class StoreSelection;
 
 namespace engine {
 class Slider;
@@ -34,7 +43,8 @@ bool LevelHasBystander(const LevelLayout& layout);
 
 class Autopilot : public engine::System {
  public:
-  Autopilot(engine::Runtime& runtime, AutopilotStyle style) : runtime_(runtime), style_(style) {}
+  Autopilot(engine::Runtime& runtime, AutopilotStyle style, int levels = 1)
+      : runtime_(runtime), style_(style), levels_(levels) {}
   void OnAfterLateFrame() override;
 
  private:
@@ -45,6 +55,16 @@ class Autopilot : public engine::System {
   bool PassObjectivePanel();
   // Presses the accept button of a showing terms panel; true while one shows.
   bool AcceptTerms();
+  // Presses the close button of a showing ad card; true when one showed.
+  bool CloseAdCard();
+  // Takes the next step through the main menu; true while in the menu.
+  bool DriveMenus();
+  // One press in the store: the next gun when affordable, the best owned gun, the upgrades, then on.
+  void PressInStore(StoreSelection& store, int coins);
+  // One press on the upgrade screen: an affordable next level of one kind, then back.
+  void PressInUpgradeScreen(GunsUpgrade& screen, int coins);
+  // Leaves a level's complete or fail panel for the menu; true while one shows.
+  bool LeaveResultPanel();
   // Presses and releases the pointer at the centre of `object`'s rectangle.
   void Click(engine::SceneObject& object);
   // Presses the zoom slider where its value is the aiming zoom.
@@ -54,9 +74,20 @@ class Autopilot : public engine::System {
 
   engine::Runtime& runtime_;
   AutopilotStyle style_;
+  int levels_;
+  LevelTally tally_;  // the levels that have ended
   bool fireHeld_ = false;
   int steadyFrames_ = 0;
   bool idleShotFired_ = false;
+  // What this visit of the main menu has done; a new visit starts afresh.
+  struct MenuVisit {
+    int sceneId = -1;
+    bool gunPurchaseTried = false;
+    bool upgradeTried = false;
+    int upgradeTab = 0;  // the next tab of the upgrade screen to look at
+    bool shopped = false;  // the store was left for the level selection
+  };
+  MenuVisit visit_;
 };
 
 }  // namespace app

@@ -178,7 +178,8 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   }
   engine::Runtime& rt = *runtime;
   if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
-  if (options.autoplay != AutoplayMode::Off) rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay)));
+  if (options.autoplay != AutoplayMode::Off)
+    rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1)));
 
   if (options.hero) {
     rt.scenes().LoadScene(scenes::kHeroScene);

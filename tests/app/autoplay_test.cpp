@@ -35,9 +35,12 @@ class DataFolder {
   ~DataFolder() { std::filesystem::remove_all(path_); }
   const std::filesystem::path& path() const { return path_; }
 
-  int LevelsUnlockedInSaveFile() const {
+  std::optional<GameSaveData> SaveFile() const {
     auto text = engine::ReadWholeFile(SniperConstants::dataFilepath({engine::kApplicationIdentifier, path_}));
-    auto saved = text ? DecodeGameSaveData(*text, nullptr) : std::nullopt;
+    return text ? DecodeGameSaveData(*text, nullptr) : std::nullopt;
+  }
+  int LevelsUnlockedInSaveFile() const {
+    auto saved = SaveFile();
     return saved ? saved->totalLevelsUnlocked : -1;
   }
   int Coins() const { return engine::Preferences(path_ / "preferences.json").GetInt("coins", -1); }
@@ -52,18 +55,22 @@ class DataFolder {
   std::filesystem::path path_;
 };
 
-GameRun Play(const DataFolder& data, int level, AutoplayMode mode, double maxSeconds = 120.0) {
-  CommandLine options;
+GameRun RunGame(const DataFolder& data, CommandLine options) {
   options.headless = true;
-  options.level = level;
-  options.autoplay = mode;
   options.dataDir = data.path().string();
-  options.maxSeconds = maxSeconds;
   std::ostringstream out, err;
   engine::Log::SetEchoToStderr(false);
   int code = app::RunGame(options, out, err);
   EXPECT_EQ(err.str(), "");
   return {code, engine::Json::parse(out.str())};
+}
+
+GameRun Play(const DataFolder& data, int level, AutoplayMode mode, double maxSeconds = 120.0) {
+  CommandLine options;
+  options.level = level;
+  options.autoplay = mode;
+  options.maxSeconds = maxSeconds;
+  return RunGame(data, options);
 }
 
 std::vector<std::string> Tail(const std::vector<std::string>& events, size_t n) {
@@ -100,6 +107,66 @@ TEST(Autoplay, WinsTheCampaignLevelByLevel) {
     EXPECT_EQ(Tail(data.AnalyticsEvents(), 4),
               (std::vector<std::string>{"QV_gp_ld", "QV_l_" + n + "_st", "QV_lc", "QV_l_" + n + "_ed"}));
   }
+}
+
+// From launch the autopilot accepts the terms and goes through the menus for
+// each level: on the first visit it cannot afford anything; back from the
+// first win it takes the welcome gift, buys the second gun and its first
+// scope; after the second win it can afford the gun's first ammunition.
+TEST(Autoplay, FromLaunchItPlaysLevelAfterLevelThroughTheMenusAndShops) {
+  DataFolder data("menus");
+  CommandLine options;
+  options.autoplay = AutoplayMode::Play;
+  options.maxLevels = 3;
+  GameRun run = RunGame(data, options);
+  EXPECT_EQ(run.exitCode, 0) << run.result.dump();
+  EXPECT_EQ(run.result["result"], "complete");
+  EXPECT_EQ(run.result["level"], 2);
+  // Three wins from one unlocked level reach the three levels the game ships.
+  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 3);
+  const int gift = 2000, rewards = 150 + 200 + 200, secondGun = 1500, scope = 400, ammo = 300;
+  EXPECT_EQ(data.Coins(), gift + rewards - secondGun - scope - ammo);
+  EXPECT_EQ(run.result["coins"], data.Coins());
+  const std::optional<GameSaveData> saved = data.SaveFile();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->selectedGun, 1);
+  ASSERT_EQ(saved->gunsModels.size(), 2u);
+  EXPECT_EQ(saved->gunsModels.at("gun_0").update, (std::map<std::string, int>{}));
+  EXPECT_EQ(saved->gunsModels.at("gun_1").update, (std::map<std::string, int>{{"scopeUpdate", 0}, {"ammoUpdate", 0}}));
+
+  std::vector<std::string> expected = {"QV_mm_ld"};
+  for (int level = 1; level <= 3; ++level) {
+    if (level > 1) expected.push_back("QV_ls_ld");  // NEXT opens the level selection
+    const std::string n = std::to_string(level);
+    for (const char* event : {"QV_shop_ld", "QV_gun_upgrade_entered", "QV_shop_ld", "QV_ls_ld", "QV_gp_ld"})
+      expected.push_back(event);
+    for (const std::string& event : {"QV_l_" + n + "_st", std::string("QV_lc"), "QV_l_" + n + "_ed"})
+      expected.push_back(event);
+  }
+  EXPECT_EQ(data.AnalyticsEvents(), expected);
+
+  // The terms were accepted once: without the autopilot the next launch goes on to the main menu.
+  CommandLine unattended;
+  unattended.maxSeconds = 10.0;
+  GameRun again = RunGame(data, unattended);
+  EXPECT_EQ(again.exitCode, 2);
+  EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_l_3_ed", "QV_mm_ld"}));
+}
+
+// After a loss the fail panel leads back to the menu, and through it into the
+// newest unlocked level, which is still the first.
+TEST(Autoplay, AfterALossItGoesBackThroughTheMenuToTheNextLevel) {
+  DataFolder data("loss");
+  CommandLine options;
+  options.level = 1;
+  options.autoplay = AutoplayMode::Blunder;  // the first level has no bystander: the blunder then waits
+  options.maxLevels = 2;
+  options.maxSeconds = 20.0;
+  GameRun run = RunGame(data, options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(data.AnalyticsEvents(),
+            (std::vector<std::string>{"QV_gp_ld", "QV_l_2_st", "QV_fl", "QV_l_2_fl", "QV_mm_ld", "QV_shop_ld",
+                                      "QV_gun_upgrade_entered", "QV_shop_ld", "QV_ls_ld", "QV_gp_ld", "QV_l_1_st"}));
 }
 
 TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
