@@ -169,7 +169,9 @@ TEST_F(UpgradeScreenTest, APriceListOffersEveryEntryButItsLastAtItsOwnPrice) {
     }
     EXPECT_EQ(bought, c.buys);
     // Other kinds of the gun are untouched.
-    if (c.key != std::string(SniperConstants::scope)) EXPECT_EQ(SavedLevel(c.gun, SniperConstants::scope), -1);
+    if (c.key != std::string(SniperConstants::scope)) {
+      EXPECT_EQ(SavedLevel(c.gun, SniperConstants::scope), -1);
+    }
     Leave();
   }
 }
