@@ -14,6 +14,7 @@
 #include "scenes/ui_factory.h"
 #include "services/user_consent_manager.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -33,13 +34,7 @@ class ConsentWindowTest : public HeadlessTest {
   }
 
   Picture Screenshot(const std::string& file, int width = 1280, int height = 720) {
-    frontend::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.screenshots = {{(kArtefacts / file).string(), std::nullopt}};
-    int frames = 0;
-    EXPECT_EQ(frontend::RunWindow(runtime(), options, [&] { return ++frames >= 2; }), 0);
-    return Picture::Load(kArtefacts / file);
+    return WindowScreenshot(runtime(), kArtefacts / file, width, height);
   }
   engine::SceneObject& Ui(const std::string& path) {
     return runtime().FindObject("ConsentCanvas")->transform().Find(path)->object();

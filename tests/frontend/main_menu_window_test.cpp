@@ -13,6 +13,7 @@
 #include "platform/engine/ui/ui.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
 #include "tests/support/shipped_menu.h"
 
 namespace {
@@ -27,14 +28,9 @@ class MainMenuWindowTest : public ShippedMenuTest {
   }
 
   Picture Screenshot(const std::string& file, int width, int height) {
-    frontend::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.screenshots = {{(kArtefacts / file).string(), std::nullopt}};
-    int frames = 0;
-    EXPECT_EQ(frontend::RunWindow(runtime(), options, [&] { return ++frames >= 2; }), 0);
+    Picture shot = WindowScreenshot(runtime(), kArtefacts / file, width, height);
     ads().CloseCard();
-    return Picture::Load(kArtefacts / file);
+    return shot;
   }
 
   // The colour just inside each end of a button, between its edge and its caption.

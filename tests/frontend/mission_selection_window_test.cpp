@@ -17,6 +17,7 @@
 #include "scenes/mission_selection_screen.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
 #include "tests/support/content_with_levels.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/menu_path.h"
@@ -50,13 +51,7 @@ class MissionSelectionWindowTest : public HeadlessTest {
   }
 
   Picture Screenshot(const std::string& file, int width, int height) {
-    frontend::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.screenshots = {{(kArtefacts / file).string(), std::nullopt}};
-    int frames = 0;
-    EXPECT_EQ(frontend::RunWindow(runtime(), options, [&] { return ++frames >= 40; }), 0);  // the scale tween settles
-    return Picture::Load(kArtefacts / file);
+    return WindowScreenshot(runtime(), kArtefacts / file, width, height, 40);  // the scale tween settles
   }
 
   engine::SceneObject& Object(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
 #include "tests/support/menu_path.h"
 #include "tests/support/ui_fixture.h"
 
@@ -41,13 +42,7 @@ class UpgradeWindowTest : public UiTest {
     StepFrames(1);
   }
   Picture Screenshot(const std::string& file, int width, int height) {
-    frontend::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.screenshots = {{(kArtefacts / file).string(), std::nullopt}};
-    int frames = 0;
-    EXPECT_EQ(frontend::RunWindow(runtime(), options, [&] { return ++frames >= 2; }), 0);
-    return Picture::Load(kArtefacts / file);
+    return WindowScreenshot(runtime(), kArtefacts / file, width, height);
   }
   // The colour at a canvas point of a 1280x720 picture.
   engine::Color At(const Picture& shot, engine::Vec2 canvas) { return shot.AtFromBottom(CanvasPixel(canvas)); }

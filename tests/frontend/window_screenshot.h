@@ -1,4 +1,5 @@
-// A screenshot of the next frame the window shows of a runtime, read back.
+// A screenshot the window takes of a runtime, at a size, after `frames` frames
+// (the second by default), read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +9,13 @@
 #include "frontend/window_app.h"
 #include "tests/frontend/picture.h"
 
-inline Picture WindowScreenshot(engine::Runtime& runtime, const std::filesystem::path& file) {
+inline Picture WindowScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, int width = 1280,
+                                int height = 720, int frames = 2) {
   frontend::WindowOptions options;
+  options.width = width;
+  options.height = height;
   options.screenshots = {{file.string(), std::nullopt}};
-  int frames = 0;
-  EXPECT_EQ(frontend::RunWindow(runtime, options, [&] { return ++frames >= 2; }), 0);
+  int shown = 0;
+  EXPECT_EQ(frontend::RunWindow(runtime, options, [&] { return ++shown >= frames; }), 0);
   return Picture::Load(file);
 }
