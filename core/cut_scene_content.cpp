@@ -19,13 +19,7 @@ std::vector<std::shared_ptr<const engine::TimelineAsset>> LoadTimelines(const st
   std::sort(files.begin(), files.end(),
             [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
   std::vector<std::shared_ptr<const engine::TimelineAsset>> timelines;
-  for (const auto& file : files) {
-    const ContentFile content(file, "content/" + folder + file.filename().string());
-    std::string error;
-    auto asset = engine::TimelineAsset::FromJson(content.root().Raw(), content.name(), error);
-    if (!asset) throw engine::ContentError(error);
-    timelines.push_back(std::move(asset));
-  }
+  for (const auto& file : files) timelines.push_back(LoadTimeline(contentFolder, folder + file.filename().string()));
   return timelines;
 }
 
@@ -74,6 +68,14 @@ InPlayCutSceneContent ReadInPlay(const ContentNode& n, int timelineCount) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const std::filesystem::path& contentFolder, const std::string& name) {
+  const ContentFile file(contentFolder / name, "content/" + name);
+  std::string error;
+  auto asset = engine::TimelineAsset::FromJson(file.root().Raw(), file.name(), error);
+  if (!asset) throw engine::ContentError(error);
+  return asset;
+}
 
 std::string CutSceneFolder(int levelIndex) { return "Timeline/" + std::to_string(levelIndex) + "/"; }
 

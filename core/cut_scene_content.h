@@ -59,6 +59,9 @@ struct LevelCutScenesContent {
 
 // The resource folder of a level's timelines, below the content folder.
 std::string CutSceneFolder(int levelIndex);
+// The timeline asset at `name` under the content folder; a content error naming
+// the file and field when it is bad.
+std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const std::filesystem::path& contentFolder, const std::string& name);
 
 // Loads the level's timelines and reads its "cutScenes" block (absent: none).
 // `level` is the level file's root; `needsTimeline` names the field that asks

@@ -68,14 +68,6 @@ LevelHandlerContent ReadLevelHandler(const ContentNode& n) {
   return h;
 }
 
-std::shared_ptr<const engine::TimelineAsset> LoadTimeline(const std::filesystem::path& folder, const std::string& name) {
-  const ContentFile file(folder / name, "content/" + name);
-  std::string error;
-  auto asset = engine::TimelineAsset::FromJson(file.root().Raw(), file.name(), error);
-  if (!asset) throw engine::ContentError(error);
-  return asset;
-}
-
 std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n) {
   std::vector<UpgradeTemplate> steps;
   for (const ContentNode& s : n.Elements()) steps.push_back({s["price"].Int(0), s["modelId"].Int(0)});
