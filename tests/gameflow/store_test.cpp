@@ -3,9 +3,9 @@
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "core/sniper_constants.h"
-#include "platform/ads.h"
 #include "platform/engine/io/preferences.h"
 #include "scenes/game_scenes.h"
+#include "tests/support/menu_path.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -37,9 +37,10 @@ class StoreTest : public UiTest {
   }
   // From the main menu, as a player goes: PLAY opens the store.
   void OpenStore() {
-    runtime().findSystem<engine::LocalAdService>()->CloseCard();
-    Press("MainMenuScreen/Play");
-    runtime().findSystem<engine::LocalAdService>()->CloseCard();  // the store's own interstitial
+    PressThroughMenu(runtime(), {"MainMenuScreen/Play"}, [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
   }
   void SetCoins(int coins) { runtime().preferences().SetInt(SniperConstants::coins, coins); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, 0); }
