@@ -45,6 +45,11 @@ void Material::SetColor(const Color& color) {
   ++revision_;
 }
 
+void Material::SetSurface(Surface surface) {
+  surface_ = surface;
+  ++revision_;
+}
+
 void Material::SetFloat(const std::string& name, float value) {
   floats_[name] = value;
   ++revision_;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/engine/base/math.h"
+#include "platform/engine/render/surface.h"
 
 namespace engine {
 
@@ -65,6 +66,10 @@ class Material {
   Color GetColor(std::string_view name) const;
   const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
 
+  // The procedural pattern a lit material is drawn with (Plain: none).
+  Surface surface() const { return surface_; }
+  void SetSurface(Surface surface);
+
   // Counts every write (also of an unchanged value).
   uint64_t revision() const { return revision_; }
 
@@ -72,6 +77,7 @@ class Material {
   const ShaderDefinition* shader_;
   std::string name_;
   Color color_;
+  Surface surface_ = Surface::Plain;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Color, std::less<>> colors_;
   uint64_t revision_ = 0;

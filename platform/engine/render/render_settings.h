@@ -19,7 +19,9 @@ struct RenderSettingsValues {
   Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
   // Per metre: the share of a surface's own colour left at distance d is exp(-fogDensity * d).
   float fogDensity = 0.01f;
+  // Ambient light from the sky (on surfaces facing up) and from the ground (facing down).
   Color ambient{0.2f, 0.2f, 0.2f, 1.f};
+  Color ambientGround{0.2f, 0.2f, 0.2f, 1.f};
 };
 
 class RenderSettings : public System, public RenderSettingsValues {
