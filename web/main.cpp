@@ -5,6 +5,8 @@
 // call: a call with one to run on the way out goes through the toolchain's
 // exception wrapper, which would reset the stack pointer above RunGame's
 // state when the frame loop takes over, and the next frames would overwrite it.
+#include <emscripten.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +17,12 @@
 namespace {
 std::vector<std::string> pageArguments;
 ParsedCommandLine parsed;
+
+// The game returns only when it could not start (the reason is on stderr): the page says so.
+int Stopped(int code) {
+  EM_ASM({ if (Module.sniperStopped) Module.sniperStopped($0); }, code);
+  return code;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,7 +30,7 @@ int main(int argc, char** argv) {
   parsed = ParseCommandLine(pageArguments);
   if (!parsed.options) {
     std::cerr << "sniper: " << parsed.error << "\n";
-    return 3;
+    return Stopped(3);
   }
-  return app::RunGame(*parsed.options, std::cout, std::cerr);
+  return Stopped(app::RunGame(*parsed.options, std::cout, std::cerr));
 }

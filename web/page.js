@@ -78,12 +78,16 @@
 
   window.sniperResults = [];
   var started = false;
+  var lastProblem = '';  // the game's last "sniper: ..." line, the reason it gives when it cannot start
 
   var Module = {
     canvas: document.getElementById('canvas'),
     arguments: argumentsFromAddress(),
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    printErr: function (text) {
+      if (/^sniper: /.test(text)) lastProblem = text.replace(/^sniper: /, '');
+      console.warn(text);
+    },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
@@ -109,6 +113,13 @@
     onAbort: function (what) {
       showMessage('The game stopped on an error (' + what + '). Reload the page to play again.');
       document.documentElement.dataset.sniperState = 'failed';
+    },
+    // Called by the game when it stops without having started.
+    sniperStopped: function (code) {
+      showMessage('The game could not start' + (lastProblem ? ': ' + lastProblem : '') + '.');
+      // What the address asked for may be the cause: the plain page is a way on.
+      if (window.location.search) document.getElementById('message-restart').classList.remove('hidden');
+      document.documentElement.dataset.sniperState = 'stopped-' + code;
     },
     // Called by the game with each ended level's result line (JSON).
     sniperReport: function (line) {

@@ -215,6 +215,16 @@ describe('the browser build', () => {
     assert.ok(!requested.some((path) => path.endsWith('.wasm') || path.endsWith('sniper.js')), requested.join(', '));
   });
 
+  test('names what stopped the game, and offers the plain page', async () => {
+    const page = await openPage();
+    await page.goto(origin + '/?level=7');
+    await page.waitForFunction(() => /^stopped/.test(document.documentElement.dataset.sniperState || ''));
+    assert.match(await page.textContent('#message-text'), /--level 7: the game has levels 0\.\.2/);
+    await page.click('#message-restart');
+    await page.waitForFunction(() => document.documentElement.dataset.sniperState === 'running', null, { timeout: 90000 });
+    assert.equal(new URL(page.url()).search, '');
+  });
+
   test('fetched nothing from anywhere but its own origin', () => {
     assert.deepEqual(foreignRequests, []);
   });
