@@ -81,6 +81,8 @@ sniperStorage.watch = function () {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // Asks the browser not to clear the store when it runs short of space.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   ENV.SNIPER_DATA_DIR = sniperStorage.folder;
   FS.mkdir(sniperStorage.root);
   FS.mount(IDBFS, {}, sniperStorage.root);
