@@ -158,6 +158,7 @@ describe('the browser build', () => {
     const stored = await storedFiles(page);
     assert.equal(JSON.parse(stored[preferencesKey]).coins.value, coins, stored[preferencesKey]);
     assert.equal(JSON.parse(stored[saveKey]).totalLevelsUnlocked, 2, stored[saveKey]);
+    assert.match(stored['/persist/com.vuskel.sniper/analytics.jsonl'] ?? '', /\S/, Object.keys(stored).join(', '));
 
     // What a reload finds: the coins and the unlock of the first win, to
     // which a second win adds.
