@@ -59,6 +59,8 @@ class WindowRun {
   }
 
   bool ready() const { return scene_.ready() && ui_.ready(); }
+  bool firstFrame() const { return first_; }
+  Clock::time_point lastFrameStart() const { return last_; }
   int frameRate() const { return runtime_.time().targetFrameRate > 0 ? runtime_.time().targetFrameRate : 60; }
 
   // Handles the events, steps the runtime by the time since the last frame and
@@ -137,9 +139,14 @@ class WindowRun {
 };
 
 #ifdef __EMSCRIPTEN__
+// The browser asks at its display's rate; frames come no faster than the
+// target frame rate, as on the desktop (a 120 Hz screen draws every other time).
 void BrowserFrame(void* run) {
   auto* window = static_cast<WindowRun*>(run);
   const Clock::time_point frameStart = Clock::now();
+  // Some slack, so that a 60 Hz display's slightly early calls are not skipped.
+  const auto frameLength = std::chrono::duration<double>(0.9 / window->frameRate());
+  if (!window->firstFrame() && frameStart - window->lastFrameStart() < frameLength) return;
   const bool open = window->Frame(frameStart);
   window->AddFrameStats(frameStart);
   if (!open) {

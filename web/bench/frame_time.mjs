@@ -1,7 +1,8 @@
 // Prints the browser build's download size and its frame times in headless
-// chromium at 1280x720 (software WebGL2): the interval between frames the
-// page shows, and the main thread's busy time per frame, over some seconds
-// of the first level, before and through the scope.
+// chromium at 1280x720 (software WebGL2): the interval between the game's
+// frames (from the first draw call of one to that of the next), and the page's
+// main thread busy time per frame, over some seconds of the first level,
+// before and through the scope.
 //   node web/bench/frame_time.mjs [SITE] [SECONDS]     (SITE: build-web/game/site)
 import { readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -27,6 +28,22 @@ const browser = await chromium.launch({
 });
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  // Each game frame is one task of the page: its first draw call marks its start.
+  await context.addInitScript(() => {
+    window.sniperFrameStarts = [];
+    let inFrame = false;
+    for (const name of ['drawArrays', 'drawElements']) {
+      const draw = WebGL2RenderingContext.prototype[name];
+      WebGL2RenderingContext.prototype[name] = function (...args) {
+        if (!inFrame) {
+          inFrame = true;
+          window.sniperFrameStarts.push(performance.now());
+          setTimeout(() => { inFrame = false; }, 0);
+        }
+        return draw.apply(this, args);
+      };
+    }
+  });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -46,14 +63,11 @@ try {
   const measure = async (label) => {
     const busyBefore = await busy();
     const intervals = await page.evaluate((ms) => new Promise((done) => {
-      const times = [];
-      const end = performance.now() + ms;
-      const frame = (t) => {
-        times.push(t);
-        if (t < end) requestAnimationFrame(frame);
-        else done(times.slice(1).map((v, i) => v - times[i]));
-      };
-      requestAnimationFrame(frame);
+      const from = window.sniperFrameStarts.length;
+      setTimeout(() => {
+        const times = window.sniperFrameStarts.slice(from);
+        done(times.slice(1).map((v, i) => v - times[i]));
+      }, ms);
     }), seconds * 1000);
     const busyMs = ((await busy()) - busyBefore) * 1000;
     const sorted = [...intervals].sort((a, b) => a - b);
