@@ -50,8 +50,8 @@ bool IsUrgent(const EnemyHealthManager& character) {
 }  // namespace
 
 bool LevelHasBystander(const LevelLayout& layout) {
-  return std::ranges::any_of(layout.characters,
-                             [](const CharacterContent& character) { return character.kind == CivilianType::LOCAL; });
+  return std::any_of(layout.characters.begin(), layout.characters.end(),
+                     [](const CharacterContent& character) { return character.kind == CivilianType::LOCAL; });
 }
 
 std::optional<engine::Vec3> Autopilot::AimPoint() const {

@@ -27,6 +27,9 @@
 #if SNIPER_WINDOW
 #include "frontend/window_app.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -79,8 +82,20 @@ FrameLoop WindowLoop(const CommandLine& options) {
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
+#ifdef __EMSCRIPTEN__
+    // The page hears of every level's end through `finished` (see RunGame).
+    return frontend::RunWindow(rt, window, finished, stats) == 0;
+#else
     return frontend::RunWindow(rt, window, options.maxLevels ? finished : std::function<bool()>{}, stats) == 0;
+#endif
   };
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+// Hands a level's result line to the page (web/page.js), which shows it to its tests.
+void ReportToPage(const std::string& line) {
+  EM_ASM({ if (Module.sniperReport) Module.sniperReport(UTF8ToString($0)); }, line.c_str());
 }
 #endif
 
@@ -206,7 +221,24 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   const FrameLoop run = HeadlessLoop;
 #endif
   engine::FrameStats stats;
+#ifdef __EMSCRIPTEN__
+  // In the page the player plays on after a level ends, and the window never
+  // returns here: each ended level's result line goes to the page instead.
+  int reported = 0;
+  auto finishedInPage = [&] {
+    const bool done = finished();
+    if (tally.ended() > reported) {
+      reported = tally.ended();
+      SessionResult result = Collect(rt, lastLevel.value_or(0), outcome.value_or(Outcome::Timeout));
+      result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      ReportToPage(ResultLine(result));
+    }
+    return done && options.maxLevels.has_value();
+  };
+  if (!run(rt, finishedInPage, maxSeconds, options.stats ? &stats : nullptr)) {
+#else
   if (!run(rt, finished, maxSeconds, options.stats ? &stats : nullptr)) {
+#endif
     err << "sniper: no window could be opened (see the log); try --headless\n";
     return 3;
   }

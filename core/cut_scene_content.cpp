@@ -25,7 +25,7 @@ std::vector<std::shared_ptr<const engine::TimelineAsset>> LoadTimelines(const st
 
 std::string CharacterName(const ContentNode& n, const LevelLayout& layout) {
   std::string name = n.NonEmptyString();
-  if (std::ranges::none_of(layout.characters, [&](const CharacterContent& c) { return c.name == name; }))
+  if (std::none_of(layout.characters.begin(), layout.characters.end(), [&](const CharacterContent& c) { return c.name == name; }))
     n.Fail("the name of a character of this level's layout");
   return name;
 }

@@ -138,7 +138,7 @@ CharacterContent ReadCharacter(const ContentNode& n) {
 // Names that settings point at must name another character of the level.
 void CheckCharacterReferences(const ContentNode& list, const std::vector<CharacterContent>& characters) {
   auto named = [&](const std::string& name) {
-    return std::ranges::any_of(characters, [&](const CharacterContent& c) { return c.name == name; });
+    return std::any_of(characters.begin(), characters.end(), [&](const CharacterContent& c) { return c.name == name; });
   };
   for (size_t i = 0; i < characters.size(); ++i) {
     const CharacterContent& c = characters[i];

@@ -16,7 +16,9 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(const std::string& name, GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = ShaderSourceFor(kThisGlDialect, source);
+  const char* textStart = text.c_str();
+  glShaderSource(shader, 1, &textStart, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,6 +30,28 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
   return shader;
 }
 }  // namespace
+
+std::string ShaderSourceFor(ShaderDialect dialect, std::string_view source) {
+  // ES has no default precision for floats in fragment shaders, nor for the
+  // sampler kinds below in any stage.
+  static constexpr std::string_view kEsHeader =
+      "#version 300 es\n"
+      "precision highp float;\n"
+      "precision highp int;\n"
+      "precision highp sampler2D;\n"
+      "precision highp sampler3D;\n"
+      "precision highp sampler2DShadow;\n"
+      "precision highp sampler2DArray;\n";
+  static constexpr std::string_view kCoreHeader = "#version 330 core\n";
+  const size_t start = source.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && source.substr(start).starts_with("#version")) {
+    const size_t end = source.find('\n', start);
+    source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+  }
+  std::string text(dialect == ShaderDialect::GlslEs300 ? kEsHeader : kCoreHeader);
+  text += source;
+  return text;
+}
 
 GLuint BuildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
   const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);

@@ -3,11 +3,27 @@
 // drawn into before it reaches the window. Need a current OpenGL 3.3 context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <string>
+#include <string_view>
 
 namespace frontend {
+
+// Shaders are written in the part of GLSL that 3.30 core and ES 3.00 share,
+// and compiled with the version line (and, for ES, the default precisions)
+// of the GL they run on.
+enum class ShaderDialect { Glsl330Core, GlslEs300 };
+#ifdef __EMSCRIPTEN__
+inline constexpr ShaderDialect kThisGlDialect = ShaderDialect::GlslEs300;
+#else
+inline constexpr ShaderDialect kThisGlDialect = ShaderDialect::Glsl330Core;
+#endif
+
+// `source` with its own #version line (if any) replaced by `dialect`'s header.
+std::string ShaderSourceFor(ShaderDialect dialect, std::string_view source);
+
+// Every shader below is compiled through ShaderSourceFor(kThisGlDialect, ...).
 
 // A linked program, or 0 with an error in the log naming `name`.
 GLuint BuildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);

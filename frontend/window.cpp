@@ -1,7 +1,7 @@
 #include "frontend/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include "platform/engine/base/log.h"
 
@@ -13,9 +13,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window);
+#ifdef __EMSCRIPTEN__
+  // WebGL2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -28,7 +35,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    engine::Log::Error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    engine::Log::Error(std::string("window: no OpenGL context of the version the renderer needs (") + SDL_GetError() + ")");
     return nullptr;
   }
   if (options.uncapped)

@@ -1,11 +1,15 @@
 #include "frontend/window_app.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "frontend/audio_output.h"
 #include "frontend/input_router.h"
@@ -33,91 +37,153 @@ bool DisplayAvailable() {
   return any;
 }
 
+namespace {
+// One open window and everything drawn in it; Frame() runs one frame.
+class WindowRun {
+ public:
+  WindowRun(engine::Runtime& runtime, const WindowOptions& options, std::function<bool()> finished,
+            engine::FrameStats* stats, std::unique_ptr<Window> window)
+      : runtime_(runtime),
+        options_(options),
+        finished_(std::move(finished)),
+        stats_(stats),
+        window_(std::move(window)),
+        audio_(runtime),
+        router_(runtime),
+        screenshots_(options.screenshots) {
+    ApplyView(runtime_, router_, window_->view());
+  }
+  ~WindowRun() {
+    for (const engine::ScreenshotRequest& shot : screenshots_.pending())
+      engine::Log::Warning("screenshot: the window closed before " + shot.file + " was due");
+  }
+
+  bool ready() const { return scene_.ready() && ui_.ready(); }
+  bool firstFrame() const { return first_; }
+  Clock::time_point lastFrameStart() const { return last_; }
+  int frameRate() const { return runtime_.time().targetFrameRate > 0 ? runtime_.time().targetFrameRate : 60; }
+
+  // Handles the events, steps the runtime by the time since the last frame and
+  // draws; false when the window is to close. The wait for the frame cap is the
+  // caller's, who adds it to the frame's time through AddFrameStats.
+  bool Frame(Clock::time_point frameStart) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime_, router_, window_->view());
+      switch (events_.Handle(e, router_)) {
+        case WindowRequest::Close:
+          closed_ = true;
+          return false;
+        case WindowRequest::ToggleFullscreen:
+          window_->SetFullscreen(!window_->fullscreen());
+          ApplyView(runtime_, router_, window_->view());
+          break;
+        case WindowRequest::None:
+          break;
+      }
+    }
+
+    const float delta = first_ ? 1.f / static_cast<float>(frameRate()) : std::chrono::duration<float>(frameStart - last_).count();
+    last_ = frameStart;
+    first_ = false;
+    runtime_.Step(delta);
+    audio_.Feed();
+
+    const CanvasView view = window_->view();
+    ApplyView(runtime_, router_, view);
+    const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
+    scene_.Render(runtime_, width, height);
+    ui_.Render(runtime_, view);
+    scene_.RenderOverUi(runtime_, width, height);
+    TakeDueScreenshots(width, height);
+    window_->Present();
+
+    return !((finished_ && finished_()) || (options_.maxSeconds && runtime_.time().unscaledTime >= *options_.maxSeconds));
+  }
+
+  void AddFrameStats(Clock::time_point frameStart) {
+    if (stats_ && !closed_)
+      stats_->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene_.drawCalls() + ui_.drawCalls());
+  }
+
+ private:
+  void TakeDueScreenshots(int width, int height) {
+    const auto due = screenshots_.TakeDue(runtime_.time().time);
+    if (due.empty()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    // Shots due in one frame show the same picture: it is encoded once and copied,
+    // so that a run of close shots does not stretch the frame it lands in.
+    WriteFramebufferPng(due.front().file, width, height);
+    for (size_t i = 1; i < due.size(); ++i) {
+      std::error_code error;
+      std::filesystem::copy_file(due.front().file, due[i].file, std::filesystem::copy_options::overwrite_existing, error);
+      if (error) engine::Log::Warning("screenshot: cannot copy to " + due[i].file + ": " + error.message());
+    }
+  }
+
+  engine::Runtime& runtime_;
+  WindowOptions options_;
+  std::function<bool()> finished_;
+  engine::FrameStats* stats_;
+  std::unique_ptr<Window> window_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  AudioOutput audio_;
+  InputRouter router_;
+  SdlEvents events_;
+  ScreenshotQueue screenshots_;
+  Clock::time_point last_ = Clock::now();
+  bool first_ = true;
+  bool closed_ = false;  // a frame cut short by the close is not counted
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser asks at its display's rate; frames come no faster than the
+// target frame rate, as on the desktop (a 120 Hz screen draws every other time).
+void BrowserFrame(void* run) {
+  auto* window = static_cast<WindowRun*>(run);
+  const Clock::time_point frameStart = Clock::now();
+  // Some slack, so that a 60 Hz display's slightly early calls are not skipped.
+  const auto frameLength = std::chrono::duration<double>(0.9 / window->frameRate());
+  if (!window->firstFrame() && frameStart - window->lastFrameStart() < frameLength) return;
+  const bool open = window->Frame(frameStart);
+  window->AddFrameStats(frameStart);
+  if (!open) {
+    emscripten_cancel_main_loop();
+    delete window;
+  }
+}
+#endif
+}  // namespace
+
 int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std::function<bool()>& finished,
               engine::FrameStats* stats) {
   std::unique_ptr<Window> window = Window::Open(options);
   if (!window) return 1;
-  int result = 0;
-  {
-    SceneRenderer scene;
-    UiRenderer ui;
-    if (!scene.ready() || !ui.ready()) {
-      engine::Log::Error("window: the renderer could not start");
-      result = 1;
-    } else {
-      AudioOutput audio(runtime);
-      InputRouter router(runtime);
-      SdlEvents events;
-      ScreenshotQueue screenshots(options.screenshots);
-      ApplyView(runtime, router, window->view());
-
-      Clock::time_point last = Clock::now();
-      bool first = true;
-      bool open = true;
-      while (open) {
-        const Clock::time_point frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime, router, window->view());
-          switch (events.Handle(e, router)) {
-            case WindowRequest::Close:
-              open = false;
-              break;
-            case WindowRequest::ToggleFullscreen:
-              window->SetFullscreen(!window->fullscreen());
-              ApplyView(runtime, router, window->view());
-              break;
-            case WindowRequest::None:
-              break;
-          }
-        }
-        if (!open) break;
-
-        const int rate = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
-        const float delta = first ? 1.f / static_cast<float>(rate) : std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        first = false;
-        runtime.Step(delta);
-        audio.Feed();
-
-        const CanvasView view = window->view();
-        ApplyView(runtime, router, view);
-        const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
-        scene.Render(runtime, width, height);
-        ui.Render(runtime, view);
-        scene.RenderOverUi(runtime, width, height);
-        const double gameSeconds = runtime.time().time;
-        const auto due = screenshots.TakeDue(gameSeconds);
-        if (!due.empty()) {
-          glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-          glReadBuffer(GL_BACK);
-          // Shots due in one frame show the same picture: it is encoded once and copied,
-          // so that a run of close shots does not stretch the frame it lands in.
-          WriteFramebufferPng(due.front().file, width, height);
-          for (size_t i = 1; i < due.size(); ++i) {
-            std::error_code error;
-            std::filesystem::copy_file(due.front().file, due[i].file, std::filesystem::copy_options::overwrite_existing, error);
-            if (error) engine::Log::Warning("screenshot: cannot copy to " + due[i].file + ": " + error.message());
-          }
-        }
-        window->Present();
-
-        const bool done =
-            (finished && finished()) || (options.maxSeconds && runtime.time().unscaledTime >= *options.maxSeconds);
-        if (!done && !options.uncapped) {
-          // The cap: no frame shorter than the target frame rate allows, vsync or not.
-          const auto frameLength = std::chrono::duration<double>(1.0 / rate);
-          std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(frameLength));
-        }
-        if (stats)
-          stats->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene.drawCalls() + ui.drawCalls());
-        if (done) break;
-      }
-      for (const engine::ScreenshotRequest& shot : screenshots.pending())
-        engine::Log::Warning("screenshot: the window closed before " + shot.file + " was due");
-    }
+  auto run = std::make_unique<WindowRun>(runtime, options, finished, stats, std::move(window));
+  if (!run->ready()) {
+    engine::Log::Error("window: the renderer could not start");
+    return 1;
   }
-  return result;
+#ifdef __EMSCRIPTEN__
+  // The browser draws a frame when it asks for one; this call does not return,
+  // and what the caller holds on its stack stays in place for the frames.
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, true);
+#else
+  bool open = true;
+  while (open) {
+    const Clock::time_point frameStart = Clock::now();
+    open = run->Frame(frameStart);
+    if (open && !options.uncapped) {
+      // The cap: no frame shorter than the target frame rate allows, vsync or not.
+      const auto frameLength = std::chrono::duration<double>(1.0 / run->frameRate());
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(frameLength));
+    }
+    run->AddFrameStats(frameStart);
+  }
+#endif
+  return 0;
 }
 
 }  // namespace frontend

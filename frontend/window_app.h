@@ -11,7 +11,10 @@
 // It returns when the window is closed, `finished` returns true (asked after
 // each frame) or options.maxSeconds of unscaled game time have passed: 0 then,
 // 1 when no window or renderer could be made (the log says why). Screenshot
-// times are the runtime's scaled time. F11 toggles full screen.
+// times are the runtime's scaled time. F11 toggles full screen. In the browser
+// the page asks for each frame (no cap of its own) and RunWindow does not
+// return once the window is open: the frames run after it, and what the caller
+// keeps on its stack stays valid for them.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 
@@ -24,6 +28,10 @@ bool LinkOpener::Open(const std::string& address) const {
     Log::Warning("link not opened: not an http or https address: " + address);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser: a new tab, which learns nothing of the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, address.c_str());
+#else
   // Two forks, so the opener is not our child and leaves no zombie behind.
   const pid_t child = fork();
   if (child < 0) {
@@ -40,6 +48,7 @@ bool LinkOpener::Open(const std::string& address) const {
   }
   int status = 0;
   waitpid(child, &status, 0);
+#endif
   Log::Info("link opened: " + address);
   return true;
 }

@@ -20,7 +20,7 @@ void BarrelExplosionScript::DoAction() {
   for (engine::Collider* collider : reached) {
     if (!collider) continue;
     auto* health = collider->object().GetComponent<EnemyHealthManager>();
-    if (!health || std::ranges::find(hurt, health) != hurt.end()) continue;
+    if (!health || std::find(hurt.begin(), hurt.end(), health) != hurt.end()) continue;
     hurt.push_back(health);
     health->ApplyDamage(10, false);
   }

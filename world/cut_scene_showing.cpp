@@ -7,5 +7,6 @@
 
 bool CutSceneShowing(const engine::Runtime& runtime) {
   if (auto* manager = runtime.FindFirst<CutSceneManager>(); manager && manager->isPlaying()) return true;
-  return std::ranges::any_of(runtime.FindAll<Level2CutScene>(), [](const Level2CutScene* c) { return c->inCutScene(); });
+  const auto scenes = runtime.FindAll<Level2CutScene>();
+  return std::any_of(scenes.begin(), scenes.end(), [](const Level2CutScene* c) { return c->inCutScene(); });
 }

@@ -97,7 +97,7 @@ EnemyHealthManager* Mission2EnemyBehaviour::HealthOf(const engine::SceneObject* 
 }
 
 bool Mission2EnemyBehaviour::AnyTargetStanding() const {
-  return std::ranges::any_of(allEnemyTarget, [](const engine::Ref<engine::SceneObject>& character) {
+  return std::any_of(allEnemyTarget.begin(), allEnemyTarget.end(), [](const engine::Ref<engine::SceneObject>& character) {
     EnemyHealthManager* health = HealthOf(character.get());
     return health && health->m_Health > 0;
   });

@@ -17,9 +17,23 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kTemporaryRandomChars = 6;  // mkstemp's XXXXXX
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no renameat2: the page runs one thread and its
+// folder is its own, so a look before the rename is as good as the flag.
+constexpr unsigned RENAME_NOREPLACE = 1;
+int RenamePaths(const char* from, const char* to, unsigned flags) {
+  struct stat st {};
+  if ((flags & RENAME_NOREPLACE) && ::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+#else
 int RenamePaths(const char* from, const char* to, unsigned flags) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
+#endif
 
 bool Fail(std::string* error, const std::string& what, const std::filesystem::path& p) {
   if (error) *error = what + " " + p.string() + ": " + std::strerror(errno);

@@ -11,14 +11,14 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) {
     if (p.task) p.task->current = p.continuation;
     return p.continuation;
   }
   if (p.task) p.task->done = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -33,7 +33,7 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
   RoutineTask* task = parent.promise().task;
   child.promise().task = task;
   child.promise().continuation = parent;

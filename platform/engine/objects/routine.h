@@ -8,7 +8,7 @@
 // destroyed, or when it returns.
 #pragma once
 
-#include <coroutine>
+#include "platform/engine/objects/coroutine_support.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,19 +27,19 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, C
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
   struct promise_type {
     RoutineTask* task = nullptr;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
@@ -49,7 +49,7 @@ class Routine {
   struct NestedAwaiter {
     Handle child;
     bool await_ready() noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -86,7 +86,7 @@ struct RoutineTask {
   Component* ownerRaw = nullptr;
   std::string name;
   Routine::Handle root;
-  std::coroutine_handle<> current;
+  coro::coroutine_handle<> current;
   WaitState wait;
   bool done = false;
   bool running = false;

@@ -1,7 +1,6 @@
 #include "platform/engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace engine {
 
@@ -120,8 +119,9 @@ void UiSystem::LayoutChildren(SceneObject& object, const RectFrame& frame, int o
 
 UiSystem::Hit UiSystem::HitAt(const Vec2& p) {
   if (!Screen::OnCanvas(p)) return {};
-  for (const UiElement& e : std::views::reverse(drawList()))
-    if (e.stopsPointer && e.area.Contains(p)) return {true, e.pointerTarget.get()};
+  const auto& list = drawList();
+  for (auto e = list.rbegin(); e != list.rend(); ++e)
+    if (e->stopsPointer && e->area.Contains(p)) return {true, e->pointerTarget.get()};
   return {};
 }
 
