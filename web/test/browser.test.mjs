@@ -7,13 +7,17 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { resolve } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { serve } from '../serve.mjs';
 import { decodePng } from './png.mjs';
 
 const site = resolve(process.env.SNIPER_WEB_SITE || new URL('../../build-web/game/site', import.meta.url).pathname);
+// Every awaited picture is kept here, to be looked at.
+const artefacts = resolve(site, '..', 'test_artefacts');
+mkdirSync(artefacts, { recursive: true });
 const saveKey = '/persist/com.vuskel.sniper/com.vuskel.sniperdataFile.txt';
 const preferencesKey = '/persist/com.vuskel.sniper/preferences.json';
 
@@ -79,7 +83,9 @@ async function tap(page, x, y) {
 }
 
 async function picture(page) {
-  return decodePng(await page.screenshot());
+  const png = await page.screenshot();
+  page.lastPng = png;
+  return decodePng(png);
 }
 
 const near = (pixel, colour, tolerance = 40) => pixel.every((value, i) => Math.abs(value - colour[i]) <= tolerance);
@@ -92,7 +98,10 @@ async function waitForPicture(page, what, check, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     const shot = await picture(page);
-    if (check(shot)) return shot;
+    if (check(shot)) {
+      writeFileSync(join(artefacts, what.replaceAll(' ', '_') + '.png'), page.lastPng);
+      return shot;
+    }
     if (Date.now() > end) assert.fail(`waited ${seconds} s for ${what}`);
     await page.waitForTimeout(250);
   }
