@@ -11,7 +11,8 @@
 //   - while the local ad service shows a full-screen card, presses go to the
 //     card alone: its close button closes it, the rest of the card takes them.
 // Every pointer (the mouse is pointer 0, each touch its own id) also drives
-// the primary pointer button and position of engine::Input.
+// the primary pointer button and position of engine::Input. All of it goes
+// through the input feed, so a recording sees what the game read.
 // Positions are window points (top-left origin, y down), see CanvasView.
 #pragma once
 

@@ -15,14 +15,32 @@
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 #include "platform/engine/base/log.h"
+#include "platform/input_feed.h"
 
 namespace frontend {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-void ApplyView(engine::Runtime& runtime, InputRouter& router, const CanvasView& view) {
+// The screen size reaches the game through the input feed, so a recording
+// keeps it; a replay brings its own.
+void ApplyView(engine::Runtime& runtime, InputRouter& router, const CanvasView& view, bool replaying) {
   router.SetView(view);
-  runtime.screen() = view.screen();
+  const engine::Screen screen = view.screen();
+  if (replaying || (screen.width == runtime.screen().width && screen.height == runtime.screen().height)) return;
+  runtime.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::ScreenSize,
+                                            {static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                                            0.f, 0, {}});
+}
+
+bool PlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
@@ -49,7 +67,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
       InputRouter router(runtime);
       SdlEvents events;
       ScreenshotQueue screenshots(options.screenshots);
-      ApplyView(runtime, router, window->view());
+      ApplyView(runtime, router, window->view(), options.replaying);
 
       Clock::time_point last = Clock::now();
       bool first = true;
@@ -58,14 +76,15 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         const Clock::time_point frameStart = Clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime, router, window->view());
+          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime, router, window->view(), options.replaying);
+          if (options.replaying && PlayerInput(e)) continue;
           switch (events.Handle(e, router)) {
             case WindowRequest::Close:
               open = false;
               break;
             case WindowRequest::ToggleFullscreen:
               window->SetFullscreen(!window->fullscreen());
-              ApplyView(runtime, router, window->view());
+              ApplyView(runtime, router, window->view(), options.replaying);
               break;
             case WindowRequest::None:
               break;
@@ -74,14 +93,15 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         if (!open) break;
 
         const int rate = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
-        const float delta = first ? 1.f / static_cast<float>(rate) : std::chrono::duration<float>(frameStart - last).count();
+        float delta = first ? 1.f / static_cast<float>(rate) : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         first = false;
+        if (options.beforeStep) delta = options.beforeStep(delta);
         runtime.Step(delta);
         audio.Feed();
 
         const CanvasView view = window->view();
-        ApplyView(runtime, router, view);
+        ApplyView(runtime, router, view, options.replaying);
         const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
         scene.Render(runtime, width, height);
         ui.Render(runtime, view);
