@@ -129,9 +129,10 @@ bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& 
   if (input.canNotAim) return true;  // the view is fixed; the level puts the target ahead
   float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  const engine::Vec2 factor = input.LookFactor();
   auto& feed = runtime_.system<engine::InputFeed>();
-  feed.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier));
-  feed.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier));
+  feed.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier * factor.x));
+  feed.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier * factor.y));
   return false;
 }
 

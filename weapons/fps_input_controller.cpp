@@ -9,6 +9,8 @@
 #include "platform/engine/objects/runtime.h"
 #include "platform/touch_input.h"
 #include "platform/tween/tween.h"
+#include "weapons/aim_settings.h"
+#include "weapons/gun.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ void FPSInputController::OnFrame() {
   auto& touch = runtime().system<engine::TouchInput>();
 
   if (time.timeScale > 0.05f && !canNotAim && FPSmotor)
-    FPSmotor->Aim({touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
+    FPSmotor->Aim(LookFactor() *
+                  engine::Vec2{touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
 
   float value = SliderValue();
   if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
@@ -58,6 +61,19 @@ void FPSInputController::OnFrame() {
   }
 
   if (!canNotAim && shootButton) shootButton->SetActive(SliderValue() > 0.f);
+}
+
+engine::Vec2 FPSInputController::LookFactor() const {
+  AimView view;
+  if (gunHanddle) {
+    if (engine::Camera* camera = gunHanddle->firstPersonCamera.get()) view.fieldOfView = camera->fieldOfView;
+    if (const auto* gun = dynamic_cast<const Gun*>(gunHanddle->currentGun())) {
+      view.restFieldOfView = gun->fovTemp;
+      view.restMultiplier = gun->MouseSensitive;
+    }
+  }
+  if (FPSmotor) view.multiplier = FPSmotor->sensitivityXMultiplier;
+  return AimLookFactor(AimSettings::Read(runtime().preferences()), view);
 }
 
 void FPSInputController::ApplyZoom(bool zoomed, float fieldOfView) {

@@ -1,7 +1,8 @@
 // FPSInputController: the sniper's controls on the player's rig. Look input
 // turns the first-person controller, the zoom slider zooms the scope, and
 // releasing fire with the scope up shoots; after every shot it runs the
-// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider).
+// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). The
+// player's aim settings scale the look input (aim_settings.h).
 #pragma once
 
 #include "platform/engine/audio/audio.h"
@@ -33,6 +34,8 @@ class FPSInputController : public engine::Component {
   void HideAim();
   void ShootBullet();
   void OnC();
+  // The factor the player's aim settings put on look input now (aim_settings.h).
+  engine::Vec2 LookFactor() const;
   void AnimateGuncamera() {}
   void HideGun() {}
 
