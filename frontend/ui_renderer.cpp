@@ -5,11 +5,13 @@
 #include <cstddef>
 
 #include "frontend/ad_placeholders.h"
+#include "frontend/marker_style.h"
 #include "frontend/text_layout.h"
 #include "platform/ads.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/offscreen_indicator.h"
+#include "platform/player_options.h"
 
 namespace frontend {
 namespace {
@@ -94,8 +96,6 @@ Color SelectableTint(const engine::UiSelectableLook& s) {
   if (s.pressed) return {0.78f, 0.78f, 0.78f, 1.f};
   return {};
 }
-
-const Color kMarkerColors[] = {{0.95f, 0.25f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.3f, 0.85f, 0.35f, 1.f}, {0.3f, 0.6f, 1.f, 1.f}};
 }  // namespace
 
 Vec2 UiRenderer::Placement::operator()(const Vec2& p) const {
@@ -226,7 +226,7 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
   }
   if (e.selectable.shown && e.selectable.slider) AddSlider(place, e.area, e.selectable, tint);
   if (const engine::UiLabelLook& label = e.label; label.shown)
-    AddText(place, label.text, e.area, label.fontSize * e.scale.y, label.color, label.alignment);
+    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment);
 }
 
 void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
@@ -234,22 +234,31 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
   if (!camera) return;
   engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView, view.drawableSize};
   const float size = 28.f * view.screen().canvasScale();
+  const bool colourBlind = engine::PlayerOptions::Read(runtime.preferences()).colourBlindMarkers;
   for (engine::OffscreenIndicator* indicator : runtime.FindAll<engine::OffscreenIndicator>()) {
     if (!indicator->isActiveAndEnabled()) continue;
     for (const engine::IndicatorMarker& m : indicator->Markers(screen)) {
-      const Color color = kMarkerColors[static_cast<size_t>(std::abs(m.indicatorId)) % std::size(kMarkerColors)];
+      const MarkerStyle style = MarkerStyleOf(m.indicatorId, colourBlind);
       const Vec2 at = m.placement.markerPosition;
+      const bool diamond = style.shape == MarkerShape::Diamond;
       if (!m.placement.offScreen) {
-        AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Ring, 0);
+        if (diamond) {
+          for (const auto& edge : DiamondOutline(at, size * 1.2f, size * 0.22f)) AddQuad(edge, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
+        } else {
+          AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Ring, 0);
+        }
         continue;
       }
-      // An arrow pointing along the marker's angle, on a small disc.
+      // An arrow pointing along the marker's angle, on a small disc (a diamond for a bystander).
       const float a = glm::radians(m.placement.markerAngle);
       const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
       const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
-      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
+      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
       const float r = size * 0.8f;
-      AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Disc, 0);
+      if (diamond)
+        AddQuad(Diamond(at, r * 1.2f), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
+      else
+        AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Disc, 0);
     }
   }
 }
@@ -287,6 +296,7 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   vertices_.clear();
   batches_.clear();
   if (!program_) return;
+  textScale_ = engine::PlayerOptions::Read(runtime.preferences()).largeText ? engine::kLargeTextScale : 1.f;
   // Markers lie under the UI, so panels cover them; the ad placeholders lie over everything.
   AddMarkers(runtime, view);
   auto& ui = runtime.system<engine::UiSystem>();

@@ -7,6 +7,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/player_options.h"
 #include "platform/touch_input.h"
 #include "platform/tween/tween.h"
 #include "weapons/aim_settings.h"
@@ -51,12 +52,24 @@ void FPSInputController::OnFrame() {
                   engine::Vec2{touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
 
   float value = SliderValue();
-  if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
-  if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
-    if (SlowFireLevel()) time.timeScale = 1.f;
-    if (!isFiringBullet) {
-      if (gunHanddle) gunHanddle->Shoot();
-      isFiringBullet = true;
+  const bool slowFire = SlowFireLevel();
+  if (slowFire && engine::PlayerOptions::Read(runtime().preferences()).slowFireToggle) {
+    // Toggled: the first release slows time, the next one shoots.
+    if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
+      if (!slowFireToggled_) {
+        time.timeScale = 0.15f;
+        slowFireToggled_ = true;
+      } else {
+        time.timeScale = 1.f;
+        slowFireToggled_ = false;
+        Fire();
+      }
+    }
+  } else {
+    if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && slowFire) time.timeScale = 0.15f;
+    if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
+      if (slowFire) time.timeScale = 1.f;
+      Fire();
     }
   }
 
@@ -74,6 +87,12 @@ engine::Vec2 FPSInputController::LookFactor() const {
   }
   if (FPSmotor) view.multiplier = FPSmotor->sensitivityXMultiplier;
   return AimLookFactor(AimSettings::Read(runtime().preferences()), view);
+}
+
+void FPSInputController::Fire() {
+  if (isFiringBullet) return;
+  if (gunHanddle) gunHanddle->Shoot();
+  isFiringBullet = true;
 }
 
 void FPSInputController::ApplyZoom(bool zoomed, float fieldOfView) {

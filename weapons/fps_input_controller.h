@@ -2,7 +2,8 @@
 // turns the first-person controller, the zoom slider zooms the scope, and
 // releasing fire with the scope up shoots; after every shot it runs the
 // bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). The
-// player's aim settings scale the look input (aim_settings.h).
+// player's aim settings scale the look input (aim_settings.h); slow fire may be
+// toggled instead of held (player_options.h).
 #pragma once
 
 #include "platform/engine/audio/audio.h"
@@ -46,10 +47,14 @@ class FPSInputController : public engine::Component {
 
  private:
   float SliderValue() const { return slider ? slider->value() : 0.f; }
+  // Shoots unless a shot is already on its way.
+  void Fire();
   // Zooms the gun in or out to `fieldOfView` and shows the scope or the crosshair.
   void ApplyZoom(bool zoomed, float fieldOfView);
   void TurnZoomRing(float value);
   void OnRingTweenStart();
   engine::Routine ReloadWait();
   void UpdateZoom();
+
+  bool slowFireToggled_ = false;  // the toggled slow fire has slowed time
 };

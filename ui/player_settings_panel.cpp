@@ -1,0 +1,82 @@
+#include "ui/player_settings_panel.h"
+
+#include <cstdio>
+
+#include "platform/engine/io/preferences.h"
+#include "platform/engine/objects/runtime.h"
+#include "platform/player_options.h"
+#include "weapons/aim_settings.h"
+
+namespace {
+void Show(const engine::Ref<engine::Label>& label, const char* text) {
+  if (label) label->text = text;
+}
+}  // namespace
+
+void PlayerSettingsPanel::OnCreate() {
+  RegisterOperation("ToggleInvert", &PlayerSettingsPanel::ToggleInvert);
+  RegisterOperation("ToggleScaleByZoom", &PlayerSettingsPanel::ToggleScaleByZoom);
+  RegisterOperation("ToggleSlowFire", &PlayerSettingsPanel::ToggleSlowFire);
+  RegisterOperation("ToggleMarkers", &PlayerSettingsPanel::ToggleMarkers);
+  RegisterOperation("ToggleTextSize", &PlayerSettingsPanel::ToggleTextSize);
+}
+
+void PlayerSettingsPanel::Refresh() {
+  engine::Preferences& prefs = runtime().preferences();
+  const AimSettings aim = AimSettings::Read(prefs);
+  const engine::PlayerOptions options = engine::PlayerOptions::Read(prefs);
+  if (sensitivity) sensitivity->SetValueWithoutNotify(aim.sensitivity);
+  if (sensitivityValue) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", aim.sensitivity);
+    sensitivityValue->text = text;
+  }
+  Show(invertValue, aim.invertY ? "ON" : "OFF");
+  Show(scaleByZoomValue, aim.scaleByFieldOfView ? "ON" : "OFF");
+  Show(slowFireValue, options.slowFireToggle ? "TOGGLE" : "HOLD");
+  Show(markersValue, options.colourBlindMarkers ? "COLOUR-BLIND" : "STANDARD");
+  Show(textSizeValue, options.largeText ? "LARGE" : "NORMAL");
+}
+
+void PlayerSettingsPanel::SensitivityChanged(float) {
+  if (!sensitivity) return;
+  AimSettings aim = AimSettings::Read(runtime().preferences());
+  aim.sensitivity = sensitivity->value();
+  aim.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleInvert() {
+  AimSettings aim = AimSettings::Read(runtime().preferences());
+  aim.invertY = !aim.invertY;
+  aim.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleScaleByZoom() {
+  AimSettings aim = AimSettings::Read(runtime().preferences());
+  aim.scaleByFieldOfView = !aim.scaleByFieldOfView;
+  aim.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleSlowFire() {
+  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
+  o.slowFireToggle = !o.slowFireToggle;
+  o.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleMarkers() {
+  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
+  o.colourBlindMarkers = !o.colourBlindMarkers;
+  o.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleTextSize() {
+  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
+  o.largeText = !o.largeText;
+  o.Write(runtime().preferences());
+  Refresh();
+}
