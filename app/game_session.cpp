@@ -20,6 +20,7 @@
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/objects/headless.h"
+#include "platform/ui_focus.h"
 #include "scenes/consent_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
@@ -203,6 +204,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   }
   engine::Runtime& rt = *runtime;
   engine::Log::SetFile(rt.paths().dataFolder / "sniper.log");
+  rt.system<engine::UiFocus>();  // the arrow keys, Tab, Return and Escape (and a gamepad) move through the UI
   if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
   if (options.autoplay != AutoplayMode::Off)
     rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1)));

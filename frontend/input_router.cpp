@@ -80,12 +80,36 @@ void InputRouter::KeyDown(engine::Key key) {
   auto& feed = runtime_.system<engine::InputFeed>();
   feed.Feed({engine::InputEvent::Kind::KeyPress, {}, 0.f, static_cast<int>(key), {}});
   if (key == engine::Key::F) feed.Press(engine::input_names::kFire1);
+  if (key == engine::Key::E) ZoomStep(kZoomStepNotches);
+  if (key == engine::Key::Q) ZoomStep(-kZoomStepNotches);
 }
 
 void InputRouter::KeyUp(engine::Key key) {
   auto& feed = runtime_.system<engine::InputFeed>();
   feed.Feed({engine::InputEvent::Kind::KeyRelease, {}, 0.f, static_cast<int>(key), {}});
   if (key == engine::Key::F) feed.Release(engine::input_names::kFire1);
+}
+
+
+void InputRouter::Look(const engine::Vec2& amount) {
+  if (amount == engine::Vec2{0.f} || CardShown(runtime_)) return;
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.AddAxis(engine::input_names::kMouseX, amount.x);
+  feed.AddAxis(engine::input_names::kMouseY, amount.y);
+}
+
+void InputRouter::ZoomStep(float notches) {
+  if (CardShown(runtime_)) return;
+  // A point off the screen, where no slider lies, so the wheel target takes the step.
+  runtime_.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::Wheel, {-1.f, -1.f}, notches, 0, {}});
+}
+
+void InputRouter::Fire(bool down) {
+  auto& feed = runtime_.system<engine::InputFeed>();
+  if (down)
+    feed.Press(engine::input_names::kFire1);
+  else
+    feed.Release(engine::input_names::kFire1);
 }
 
 }  // namespace frontend

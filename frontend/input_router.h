@@ -7,7 +7,10 @@
 //   - the wheel moves the slider under the pointer, else the slider marked as
 //     the wheel target, by a twentieth of its range per notch (at least one
 //     step of a whole-number slider);
-//   - keys reach engine::Input; F is also the "Fire1" button;
+//   - keys reach engine::Input; F is also the "Fire1" button, E and Q zoom
+//     in and out by a step of the zoom slider;
+//   - a gamepad's look, zoom steps and trigger arrive through Look, ZoomStep
+//     and Fire;
 //   - while the local ad service shows a full-screen card, presses go to the
 //     card alone: its close button closes it, the rest of the card takes them.
 // Every pointer (the mouse is pointer 0, each touch its own id) also drives
@@ -25,6 +28,8 @@
 namespace frontend {
 
 inline constexpr float kLookPerCanvasUnit = 0.1f;
+// A zoom step of the keys and the gamepad: a fifth of the slider's range.
+inline constexpr float kZoomStepNotches = 4.f;
 
 class InputRouter {
  public:
@@ -42,6 +47,12 @@ class InputRouter {
   void Wheel(float notches, const engine::Vec2& windowPoint);
   void KeyDown(engine::Key key);
   void KeyUp(engine::Key key);
+  // A gamepad's look this frame, in look-axis units (right and up positive).
+  void Look(const engine::Vec2& amount);
+  // Moves the wheel-target slider by `notches`, as the wheel would away from any slider.
+  void ZoomStep(float notches);
+  // The fire button, as the gamepad's trigger holds it.
+  void Fire(bool down);
 
  private:
   enum class Role { Widget, Look, Card };

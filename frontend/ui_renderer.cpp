@@ -12,6 +12,7 @@
 #include "platform/engine/render/camera.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/player_options.h"
+#include "platform/ui_focus.h"
 
 namespace frontend {
 namespace {
@@ -263,6 +264,25 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
   }
 }
 
+void UiRenderer::AddFocusFrame(engine::Runtime& runtime, const CanvasView& view) {
+  auto* focus = runtime.findSystem<engine::UiFocus>();
+  engine::Button* button = focus ? focus->focused() : nullptr;
+  if (!button) return;
+  for (const engine::UiElement& e : runtime.system<engine::UiSystem>().drawList()) {
+    if (e.widget.get() != button) continue;
+    const Placement place{&view, e.pivot, e.angle};
+    constexpr float kGap = 6.f, kWidth = 6.f;
+    const Rect outer{e.area.min - Vec2(kGap + kWidth), e.area.max + Vec2(kGap + kWidth)};
+    const Rect inner{e.area.min - Vec2(kGap), e.area.max + Vec2(kGap)};
+    const Color white{1.f, 1.f, 1.f, 1.f};
+    AddRect(place, {outer.min, {outer.max.x, inner.min.y}}, white);
+    AddRect(place, {{outer.min.x, inner.max.y}, outer.max}, white);
+    AddRect(place, {{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, white);
+    AddRect(place, {{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, white);
+    return;
+  }
+}
+
 void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
   if (!ads) return;
@@ -302,6 +322,7 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   auto& ui = runtime.system<engine::UiSystem>();
   ui.Layout();
   for (const engine::UiElement& e : ui.drawList()) AddElement(runtime, view, e);
+  AddFocusFrame(runtime, view);
   AddAdPlaceholders(runtime, view);
   if (vertices_.empty()) return;
 

@@ -74,6 +74,8 @@ class UiRenderer {
   void AddSlider(const Placement& place, const engine::Rect& area, const engine::UiSelectableLook& slider, const engine::Color& tint);
   void AddMarkers(engine::Runtime& runtime, const CanvasView& view);
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);
+  // A white frame around the button that has the keyboard or gamepad focus.
+  void AddFocusFrame(engine::Runtime& runtime, const CanvasView& view);
   // The sprite of that name (null when there is none) and its texture (0 without a picture).
   std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name);
 

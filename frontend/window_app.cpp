@@ -96,6 +96,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
         float delta = first ? 1.f / static_cast<float>(rate) : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         first = false;
+        if (!options.replaying) events.FeedHeld(router, delta);
         if (options.beforeStep) delta = options.beforeStep(delta);
         runtime.Step(delta);
         audio.Feed();

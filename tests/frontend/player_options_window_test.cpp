@@ -8,10 +8,12 @@
 
 #include "frontend/marker_style.h"
 #include "frontend/window_app.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/offscreen_indicator.h"
 #include "platform/player_options.h"
+#include "platform/ui_focus.h"
 #include "scenes/ui_factory.h"
 #include "tests/frontend/picture.h"
 #include "tests/frontend/window_screenshot.h"
@@ -59,8 +61,18 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   ads().CloseCard();
   Press("MainMenuScreen/Settings");
   Press("Settings/PlayerOptions");
+  // The keyboard's focus on the first row, framed in white.
+  auto& input = runtime().system<engine::Input>();
+  runtime().system<engine::UiFocus>();
+  input.PressKey(engine::Key::Down);
+  StepFrames(1);
+  input.ReleaseKey(engine::Key::Down);
+  StepFrames(1);
   const Picture normal = Screenshot("player_options.png");
   ASSERT_EQ(normal.width, 1280);
+  const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
+  EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}), 100)
+      << "the focus frame above the focused button";
   for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Done"}) {
     SCOPED_TRACE(row);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/PlayerSettings/") + row)).worldRect();
