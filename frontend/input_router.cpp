@@ -3,6 +3,7 @@
 #include "frontend/ad_placeholders.h"
 #include "platform/ads.h"
 #include "platform/engine/input/input_names.h"
+#include "platform/engine/base/log.h"
 #include "platform/input_feed.h"
 
 namespace frontend {
@@ -79,17 +80,26 @@ void InputRouter::Wheel(float notches, const engine::Vec2& windowPoint) {
 void InputRouter::KeyDown(engine::Key key) {
   auto& feed = runtime_.system<engine::InputFeed>();
   feed.Feed({engine::InputEvent::Kind::KeyPress, {}, 0.f, static_cast<int>(key), {}});
-  if (key == engine::Key::F) feed.Press(engine::input_names::kFire1);
-  if (key == engine::Key::E) ZoomStep(kZoomStepNotches);
-  if (key == engine::Key::Q) ZoomStep(-kZoomStepNotches);
+  const engine::KeyBindings keys = Bindings();
+  if (key == keys.fire) feed.Press(engine::input_names::kFire1);
+  if (key == keys.zoomIn) ZoomStep(kZoomStepNotches);
+  if (key == keys.zoomOut) ZoomStep(-kZoomStepNotches);
 }
 
 void InputRouter::KeyUp(engine::Key key) {
   auto& feed = runtime_.system<engine::InputFeed>();
   feed.Feed({engine::InputEvent::Kind::KeyRelease, {}, 0.f, static_cast<int>(key), {}});
-  if (key == engine::Key::F) feed.Release(engine::input_names::kFire1);
+  if (key == Bindings().fire) feed.Release(engine::input_names::kFire1);
 }
 
+
+engine::KeyBindings InputRouter::Bindings() {
+  std::string problem;
+  const engine::KeyBindings keys = engine::KeyBindings::Read(runtime_.preferences(), &problem);
+  if (!problem.empty() && problem != lastBindingProblem_) engine::Log::Warning(problem);
+  lastBindingProblem_ = problem;
+  return keys;
+}
 
 void InputRouter::Look(const engine::Vec2& amount) {
   if (amount == engine::Vec2{0.f} || CardShown(runtime_)) return;

@@ -7,8 +7,9 @@
 //   - the wheel moves the slider under the pointer, else the slider marked as
 //     the wheel target, by a twentieth of its range per notch (at least one
 //     step of a whole-number slider);
-//   - keys reach engine::Input; F is also the "Fire1" button, E and Q zoom
-//     in and out by a step of the zoom slider;
+//   - keys reach engine::Input; the fire key (F unless rebound in the
+//     preferences, see player_options.h) is also the "Fire1" button, the zoom
+//     keys (E and Q) zoom in and out by a step of the zoom slider;
 //   - a gamepad's look, zoom steps and trigger arrive through Look, ZoomStep
 //     and Fire;
 //   - while the local ad service shows a full-screen card, presses go to the
@@ -20,10 +21,12 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "frontend/canvas_view.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/player_options.h"
 
 namespace frontend {
 
@@ -61,10 +64,13 @@ class InputRouter {
     engine::Vec2 lastCanvas;
   };
   void FeedPointer(const engine::Vec2& windowPoint);
+  // The player's keys now; a stored name that names no key is warned of once.
+  engine::KeyBindings Bindings();
 
   engine::Runtime& runtime_;
   CanvasView view_;
   std::map<int, Held> held_;
+  std::string lastBindingProblem_;
 };
 
 }  // namespace frontend

@@ -4,9 +4,16 @@
 //                         time and the next one shoots, instead of holding;
 //   "colourBlindMarkers"  1: markers in a palette told apart under the common
 //                         colour-vision deficiencies;
-//   "largeText"           1: the canvas's text drawn kLargeTextScale times larger.
+//   "largeText"           1: the canvas's text drawn kLargeTextScale times larger;
+//   "keyFire", "keyZoomIn", "keyZoomOut"  the keys of those actions, by name
+//                         ("F", "E", "Q" unless set; names as KeyName gives them).
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/input/input.h"
 #include "platform/engine/io/preferences.h"
 
 namespace engine {
@@ -24,6 +31,22 @@ struct PlayerOptions {
 
   static PlayerOptions Read(const Preferences& preferences);
   void Write(Preferences& preferences) const;
+};
+
+// "A".."Z", "0".."9", "Space", "Return", "Escape", "Tab", "Backspace",
+// "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
+// "RightAlt", "Left", "Right", "Up", "Down".
+std::string KeyName(Key key);
+std::optional<Key> KeyNamed(std::string_view name);
+
+struct KeyBindings {
+  Key fire = Key::F;
+  Key zoomIn = Key::E;
+  Key zoomOut = Key::Q;
+
+  // A stored name that names no key keeps that action's default, and `problem`
+  // (when given) says which field and value.
+  static KeyBindings Read(const Preferences& preferences, std::string* problem = nullptr);
 };
 
 }  // namespace engine
