@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "frontend/ad_placeholders.h"
+#include "frontend/caption_lines.h"
 #include "frontend/marker_style.h"
 #include "frontend/text_layout.h"
 #include "platform/ads.h"
@@ -283,6 +284,23 @@ void UiRenderer::AddFocusFrame(engine::Runtime& runtime, const CanvasView& view)
   }
 }
 
+void UiRenderer::AddCaptions(engine::Runtime& runtime, const CanvasView& view) {
+  const auto* captions = runtime.findSystem<engine::Captions>();
+  const engine::Camera* camera = engine::Camera::Main(runtime);
+  if (!captions || !camera || !engine::PlayerOptions::Read(runtime.preferences()).captions) return;
+  const engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView,
+                                  view.drawableSize};
+  const Placement canvas{&view};
+  constexpr float kLineHeight = 64.f, kBottom = 120.f, kWidth = 720.f;
+  float y = kBottom;
+  for (const engine::Caption& caption : captions->Current()) {
+    const Rect line{{(engine::kCanvasWidth - kWidth) / 2.f, y}, {(engine::kCanvasWidth + kWidth) / 2.f, y + kLineHeight}};
+    AddRect(canvas, line, {0.f, 0.f, 0.f, 0.6f});
+    AddText(canvas, CaptionLine(caption, screen), line, 40.f * textScale_, {1.f, 1.f, 1.f, 1.f}, engine::TextAlignment::Center);
+    y += kLineHeight + 8.f;
+  }
+}
+
 void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
   if (!ads) return;
@@ -323,6 +341,7 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   ui.Layout();
   for (const engine::UiElement& e : ui.drawList()) AddElement(runtime, view, e);
   AddFocusFrame(runtime, view);
+  AddCaptions(runtime, view);
   AddAdPlaceholders(runtime, view);
   if (vertices_.empty()) return;
 

@@ -76,6 +76,8 @@ class UiRenderer {
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);
   // A white frame around the button that has the keyboard or gamepad focus.
   void AddFocusFrame(engine::Runtime& runtime, const CanvasView& view);
+  // The captions of sounds, bottom centre over the UI, when the player has them on.
+  void AddCaptions(engine::Runtime& runtime, const CanvasView& view);
   // The sprite of that name (null when there is none) and its texture (0 without a picture).
   std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name);
 

@@ -8,6 +8,7 @@ namespace {
 const std::string kSlowFireToggleKey = "slowFireToggle";
 const std::string kColourBlindMarkersKey = "colourBlindMarkers";
 const std::string kLargeTextKey = "largeText";
+const std::string kCaptionsKey = "captions";
 
 constexpr std::array<const char*, 15> kNamedKeys = {"Space", "Return", "Escape", "Tab", "Backspace", "LeftShift",
                                                     "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
@@ -53,6 +54,7 @@ PlayerOptions PlayerOptions::Read(const Preferences& preferences) {
   o.slowFireToggle = preferences.GetInt(kSlowFireToggleKey, 0) == 1;
   o.colourBlindMarkers = preferences.GetInt(kColourBlindMarkersKey, 0) == 1;
   o.largeText = preferences.GetInt(kLargeTextKey, 0) == 1;
+  o.captions = preferences.GetInt(kCaptionsKey, 1) != 0;
   return o;
 }
 
@@ -60,6 +62,7 @@ void PlayerOptions::Write(Preferences& preferences) const {
   preferences.SetInt(kSlowFireToggleKey, slowFireToggle ? 1 : 0);
   preferences.SetInt(kColourBlindMarkersKey, colourBlindMarkers ? 1 : 0);
   preferences.SetInt(kLargeTextKey, largeText ? 1 : 0);
+  preferences.SetInt(kCaptionsKey, captions ? 1 : 0);
 }
 
 }  // namespace engine

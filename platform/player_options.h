@@ -5,6 +5,7 @@
 //   "colourBlindMarkers"  1: markers in a palette told apart under the common
 //                         colour-vision deficiencies;
 //   "largeText"           1: the canvas's text drawn kLargeTextScale times larger;
+//   "captions"            0 hides the captions of sounds (shown unless set);
 //   "keyFire", "keyZoomIn", "keyZoomOut"  the keys of those actions, by name
 //                         ("F", "E", "Q" unless set; names as KeyName gives them).
 #pragma once
@@ -28,6 +29,7 @@ struct PlayerOptions {
   bool slowFireToggle = false;
   bool colourBlindMarkers = false;
   bool largeText = false;
+  bool captions = true;
 
   static PlayerOptions Read(const Preferences& preferences);
   void Write(Preferences& preferences) const;

@@ -10,11 +10,11 @@ namespace scenes {
 namespace {
 
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
-constexpr engine::Vec2 kRowButtonSize{480.f, 88.f};
+constexpr engine::Vec2 kRowButtonSize{480.f, 76.f};
 constexpr float kCaptionX = -330.f;
 constexpr float kValueX = 330.f;
-constexpr float kFirstRowY = 280.f;
-constexpr float kRowStep = 105.f;
+constexpr float kFirstRowY = 320.f;
+constexpr float kRowStep = 94.f;
 constexpr engine::Color kBarBackColor{0.18f, 0.21f, 0.27f, 1.f};
 
 float RowY(int row) { return kFirstRowY - kRowStep * static_cast<float>(row); }
@@ -40,7 +40,7 @@ void BuildPlayerSettingsPanel(engine::Runtime& rt, engine::SceneObject* settings
       NewButton(rt, "PlayerOptions", settingsScreen, {kCenter, {0.f, -300.f}, {560.f, 110.f}}, "PLAYER OPTIONS", [] {});
   engine::SceneObject* panel = NewDialog(rt, "PlayerSettings", settingsScreen, {kCenter, {0.f, 0.f}, {1500.f, 960.f}});
   auto* settings = panel->AddComponent<PlayerSettingsPanel>();
-  NewLabel(rt, "Title", panel, {kCenter, {0.f, 405.f}, {1200.f, 90.f}}, "PLAYER OPTIONS", 64.f);
+  NewLabel(rt, "Title", panel, {kCenter, {0.f, 420.f}, {1200.f, 90.f}}, "PLAYER OPTIONS", 64.f);
 
   NewCaption(rt, panel, "Sensitivity", 0, "AIM SENSITIVITY");
   engine::SceneObject* sliderObject = NewRect(rt, "SensitivitySlider", panel, {kCenter, {kValueX - 60.f, RowY(0)}, {360.f, 60.f}});
@@ -56,9 +56,10 @@ void BuildPlayerSettingsPanel(engine::Runtime& rt, engine::SceneObject* settings
   settings->slowFireValue = NewToggleRow(rt, panel, *settings, "SlowFire", 3, "SLOW FIRE", "ToggleSlowFire");
   settings->markersValue = NewToggleRow(rt, panel, *settings, "Markers", 4, "MARKER COLOURS", "ToggleMarkers");
   settings->textSizeValue = NewToggleRow(rt, panel, *settings, "TextSize", 5, "TEXT SIZE", "ToggleTextSize");
+  settings->captionsValue = NewToggleRow(rt, panel, *settings, "Captions", 6, "CAPTIONS", "ToggleCaptions");
 
   const engine::Ref<engine::SceneObject> panelRef(panel);
-  NewButton(rt, "Done", panel, {kCenter, {0.f, -380.f}, {400.f, 100.f}}, "DONE", [panelRef] {
+  NewButton(rt, "Done", panel, {kCenter, {0.f, -340.f}, {400.f, 90.f}}, "DONE", [panelRef] {
     if (panelRef) panelRef->SetActive(false);
   });
   opener->onClick.Wire([panelRef] {

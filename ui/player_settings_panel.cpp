@@ -19,6 +19,7 @@ void PlayerSettingsPanel::OnCreate() {
   RegisterOperation("ToggleSlowFire", &PlayerSettingsPanel::ToggleSlowFire);
   RegisterOperation("ToggleMarkers", &PlayerSettingsPanel::ToggleMarkers);
   RegisterOperation("ToggleTextSize", &PlayerSettingsPanel::ToggleTextSize);
+  RegisterOperation("ToggleCaptions", &PlayerSettingsPanel::ToggleCaptions);
 }
 
 void PlayerSettingsPanel::Refresh() {
@@ -36,6 +37,7 @@ void PlayerSettingsPanel::Refresh() {
   Show(slowFireValue, options.slowFireToggle ? "TOGGLE" : "HOLD");
   Show(markersValue, options.colourBlindMarkers ? "COLOUR-BLIND" : "STANDARD");
   Show(textSizeValue, options.largeText ? "LARGE" : "NORMAL");
+  Show(captionsValue, options.captions ? "ON" : "OFF");
 }
 
 void PlayerSettingsPanel::SensitivityChanged(float) {
@@ -77,6 +79,13 @@ void PlayerSettingsPanel::ToggleMarkers() {
 void PlayerSettingsPanel::ToggleTextSize() {
   engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
   o.largeText = !o.largeText;
+  o.Write(runtime().preferences());
+  Refresh();
+}
+
+void PlayerSettingsPanel::ToggleCaptions() {
+  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
+  o.captions = !o.captions;
   o.Write(runtime().preferences());
   Refresh();
 }

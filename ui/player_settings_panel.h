@@ -1,6 +1,6 @@
 // PlayerSettingsPanel: the player's options on the settings screen — aim
 // sensitivity (a slider), invert look, aim scaled by zoom, slow fire held or
-// toggled, the colour-blind marker palette and large text. Each press writes
+// toggled, the colour-blind marker palette, large text and captions. Each press writes
 // the preferences at once (the game and the window read them from there) and
 // shows the new value; the values are read again each time the panel opens.
 #pragma once
@@ -17,6 +17,7 @@ class PlayerSettingsPanel : public engine::Component {
   engine::Ref<engine::Label> slowFireValue;
   engine::Ref<engine::Label> markersValue;
   engine::Ref<engine::Label> textSizeValue;
+  engine::Ref<engine::Label> captionsValue;
 
   void SensitivityChanged(float value);
   void ToggleInvert();
@@ -24,6 +25,7 @@ class PlayerSettingsPanel : public engine::Component {
   void ToggleSlowFire();
   void ToggleMarkers();
   void ToggleTextSize();
+  void ToggleCaptions();
   // Shows the stored values.
   void Refresh();
 

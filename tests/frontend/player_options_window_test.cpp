@@ -8,6 +8,7 @@
 
 #include "frontend/marker_style.h"
 #include "frontend/window_app.h"
+#include "platform/captions.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/ui.h"
@@ -73,7 +74,7 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
   EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}), 100)
       << "the focus frame above the focused button";
-  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Done"}) {
+  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Done"}) {
     SCOPED_TRACE(row);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/PlayerSettings/") + row)).worldRect();
     for (float x : {r.min.x + 12.f, r.max.x - 12.f})
@@ -124,6 +125,23 @@ TEST_F(MarkerWindowTest, ABystandersMarkerDiffersFromATargetsInShapeAndColourInB
     EXPECT_EQ(PixelsNear(shot, local, radius, target.color), 0);
     // The diamond's corners reach further along the axes than the ring's edge at the diagonal.
     EXPECT_GT(PixelsNear(shot, local + engine::Vec2{0.f, 20.f}, 3.f, bystander.color), 0) << "a diamond's top corner";
+  }
+}
+
+TEST_F(MarkerWindowTest, AShotFromOffScreenIsCaptionedWithItsSideUnlessCaptionsAreOff) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "captions on" : "captions off");
+    Open();
+    AimAt({0.f, 1.f, kRange});
+    runtime().preferences().SetInt("captions", on ? 1 : 0);
+    runtime().system<engine::Captions>().Show(engine::kGunshotCaption, 5.f, engine::Vec3{-40.f, 1.f, 5.f});
+    const Picture shot = WindowScreenshot(runtime(), kArtefacts / (on ? "caption_gunshot.png" : "caption_off.png"));
+    const int white = WhitePixels(shot, {{600.f, 120.f}, {1320.f, 184.f}});
+    if (on) {
+      EXPECT_GT(white, 200) << "the caption's text";
+    } else {
+      EXPECT_LT(white, 20);
+    }
   }
 }
 

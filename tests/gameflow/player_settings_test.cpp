@@ -35,6 +35,7 @@ TEST_F(PlayerSettingsTest, EachToggleStoresItsOptionAndShowsIt) {
       {"SlowFire", "HOLD", "TOGGLE", [&] { return engine::PlayerOptions::Read(prefs).slowFireToggle; }},
       {"Markers", "STANDARD", "COLOUR-BLIND", [&] { return engine::PlayerOptions::Read(prefs).colourBlindMarkers; }},
       {"TextSize", "NORMAL", "LARGE", [&] { return engine::PlayerOptions::Read(prefs).largeText; }},
+      {"Captions", "ON", "OFF", [&] { return !engine::PlayerOptions::Read(prefs).captions; }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.button);
