@@ -48,44 +48,9 @@ void PlayerSettingsPanel::SensitivityChanged(float) {
   Refresh();
 }
 
-void PlayerSettingsPanel::ToggleInvert() {
-  AimSettings aim = AimSettings::Read(runtime().preferences());
-  aim.invertY = !aim.invertY;
-  aim.Write(runtime().preferences());
-  Refresh();
-}
-
-void PlayerSettingsPanel::ToggleScaleByZoom() {
-  AimSettings aim = AimSettings::Read(runtime().preferences());
-  aim.scaleByFieldOfView = !aim.scaleByFieldOfView;
-  aim.Write(runtime().preferences());
-  Refresh();
-}
-
-void PlayerSettingsPanel::ToggleSlowFire() {
-  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
-  o.slowFireToggle = !o.slowFireToggle;
-  o.Write(runtime().preferences());
-  Refresh();
-}
-
-void PlayerSettingsPanel::ToggleMarkers() {
-  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
-  o.colourBlindMarkers = !o.colourBlindMarkers;
-  o.Write(runtime().preferences());
-  Refresh();
-}
-
-void PlayerSettingsPanel::ToggleTextSize() {
-  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
-  o.largeText = !o.largeText;
-  o.Write(runtime().preferences());
-  Refresh();
-}
-
-void PlayerSettingsPanel::ToggleCaptions() {
-  engine::PlayerOptions o = engine::PlayerOptions::Read(runtime().preferences());
-  o.captions = !o.captions;
-  o.Write(runtime().preferences());
-  Refresh();
-}
+void PlayerSettingsPanel::ToggleInvert() { Toggle(&AimSettings::invertY); }
+void PlayerSettingsPanel::ToggleScaleByZoom() { Toggle(&AimSettings::scaleByFieldOfView); }
+void PlayerSettingsPanel::ToggleSlowFire() { Toggle(&engine::PlayerOptions::slowFireToggle); }
+void PlayerSettingsPanel::ToggleMarkers() { Toggle(&engine::PlayerOptions::colourBlindMarkers); }
+void PlayerSettingsPanel::ToggleTextSize() { Toggle(&engine::PlayerOptions::largeText); }
+void PlayerSettingsPanel::ToggleCaptions() { Toggle(&engine::PlayerOptions::captions); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/engine/objects/component.h"
+#include "platform/engine/objects/runtime.h"
 #include "platform/engine/ui/ui_widgets.h"
 
 class PlayerSettingsPanel : public engine::Component {
@@ -32,4 +33,14 @@ class PlayerSettingsPanel : public engine::Component {
  protected:
   void OnCreate() override;
   void OnActivate() override { Refresh(); }
+
+ private:
+  // Flips one flag of a stored options record (AimSettings, PlayerOptions) and shows it.
+  template <class Options>
+  void Toggle(bool Options::*flag) {
+    Options options = Options::Read(runtime().preferences());
+    options.*flag = !(options.*flag);
+    options.Write(runtime().preferences());
+    Refresh();
+  }
 };
