@@ -7,8 +7,8 @@
 #include "core/game_play_objective_handler.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
+#include "platform/input_feed.h"
 #include "platform/ragdoll.h"
-#include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"
 #include "world/attack_player_script.h"
 #include "world/cut_scene_showing.h"
@@ -104,9 +104,7 @@ bool Autopilot::PassObjectivePanel() {
 
 void Autopilot::Click(engine::SceneObject& object) {
   engine::Vec2 pixel = runtime_.screen().ToScreen(engine::RectTransform::Of(object).worldRect().center());
-  auto& ui = runtime_.system<engine::UiSystem>();
-  ui.PointerDown(pixel);
-  ui.PointerUp(pixel);
+  runtime_.system<engine::InputFeed>().Click(pixel);
 }
 
 void Autopilot::ZoomIn(engine::Slider& slider) {
@@ -114,10 +112,7 @@ void Autopilot::ZoomIn(engine::Slider& slider) {
   engine::Rect area = rect.worldRect();
   float t = (kZoomValue - slider.minValue()) / (slider.maxValue() - slider.minValue());
   engine::Vec2 point{area.center().x, area.min.y + t * area.size().y};
-  engine::Vec2 pixel = runtime_.screen().ToScreen(point);
-  auto& ui = runtime_.system<engine::UiSystem>();
-  ui.PointerDown(pixel);
-  ui.PointerUp(pixel);
+  runtime_.system<engine::InputFeed>().Click(runtime_.screen().ToScreen(point));
 }
 
 bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& point) {
@@ -134,16 +129,17 @@ bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& 
   if (input.canNotAim) return true;  // the view is fixed; the level puts the target ahead
   float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-  auto& touch = runtime_.system<engine::TouchInput>();
-  touch.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier));
-  touch.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier));
+  const engine::Vec2 factor = input.LookFactor();
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier * factor.x));
+  feed.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier * factor.y));
   return false;
 }
 
 void Autopilot::OnAfterLateFrame() {
-  auto& touch = runtime_.system<engine::TouchInput>();
+  auto& feed = runtime_.system<engine::InputFeed>();
   if (fireHeld_) {
-    touch.Release(engine::input_names::kFire1);
+    feed.Release(engine::input_names::kFire1);
     fireHeld_ = false;
     return;
   }
@@ -178,7 +174,7 @@ void Autopilot::OnAfterLateFrame() {
     return;
   }
   if (++steadyFrames_ < kSteadyFramesBeforeShot) return;
-  touch.Press(engine::input_names::kFire1);
+  feed.Press(engine::input_names::kFire1);
   fireHeld_ = true;
   steadyFrames_ = 0;
   if (style_ == AutopilotStyle::Idle) idleShotFired_ = true;

@@ -12,6 +12,7 @@
 #include "core/data_manager.h"
 #include "core/level_reward.h"
 #include "platform/ads.h"
+#include "platform/input_feed.h"
 #include "ui/game_play_ui_handler.h"
 #include "ui/guns_upgrade.h"
 #include "ui/main_menu.h"
@@ -52,7 +53,7 @@ int ShownUpgradePrice(const GunsUpgrade& screen) {
 bool Autopilot::CloseAdCard() {
   auto* ads = runtime_.findSystem<engine::LocalAdService>();
   if (!ads || !ads->card()) return false;
-  ads->CloseCard();  // the card's close button
+  runtime_.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});  // the card's close button
   return true;
 }
 

@@ -49,6 +49,10 @@ std::string CommandLineHelp() {
          "  --debug               place the debug components and their keys in the scenes (R reloads the\n"
          "                        scene, Space restarts a walking character's path or the mission-2\n"
          "                        enemy's, debug rays drawn)\n"
+         "  --verbose             also print the log's information lines on the terminal (they always\n"
+         "                        go to sniper.log in the data folder)\n"
+         "  --record FILE         write the seed and every input the game reads, frame by frame, to FILE\n"
+         "  --replay FILE         play a recorded run back from FILE, headless or in the window\n"
          "  --help                show this text\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
@@ -115,6 +119,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.uncapped = true;
     } else if (a == "--hero") {
       c.hero = true;
+    } else if (a == "--verbose") {
+      c.verbose = true;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record: expected a file");
+      c.recordFile = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay: expected a file");
+      c.replayFile = v;
     } else {
       return fail("unknown argument: " + a + " (see --help)");
     }
@@ -122,5 +134,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if ((c.autoplay == AutoplayMode::Blunder || c.autoplay == AutoplayMode::Idle) && !c.level)
     return fail("--autoplay=blunder and --autoplay=idle need --level N");
   if (c.hero && (c.headless || c.level)) return fail("--hero opens its own scene in the window: not with --headless or --level");
+  if (!c.recordFile.empty() && !c.replayFile.empty()) return fail("--record and --replay: one or the other");
+  if (!c.replayFile.empty() && c.autoplay != AutoplayMode::Off)
+    return fail("--replay plays the recorded inputs: not with --autoplay");
   return {c, ""};
 }

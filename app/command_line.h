@@ -2,7 +2,7 @@
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
-//          [--hero]
+//          [--hero] [--verbose] [--record FILE | --replay FILE]
 //          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
@@ -32,6 +32,9 @@ struct CommandLine {
   bool stats = false;
   bool uncapped = false;
   bool hero = false;  // open the hero rig's test scene
+  bool verbose = false;  // information lines of the log on the terminal too
+  std::string recordFile;  // write the run's inputs to this replay file
+  std::string replayFile;  // play the run back from this replay file
   bool help = false;
 };
 

@@ -6,6 +6,8 @@
 
 #include "app/autopilot.h"
 #include "app/level_tally.h"
+#include "app/replay.h"
+#include "app/state_hash.h"
 #include "core/data_manager.h"
 #include "core/debug_mode.h"
 #include "core/deployment_settings.h"
@@ -13,10 +15,12 @@
 #include "core/game_manager.h"
 #include "core/sniper_constants.h"
 #include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/content_reader.h"
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/objects/headless.h"
+#include "platform/ui_focus.h"
 #include "scenes/consent_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
@@ -56,16 +60,19 @@ std::optional<Outcome> LevelOutcome() {
 }
 
 // Steps the runtime until `finished` holds or the run should end; with `stats`,
-// adds each frame's wall time to it. False when it could not run at all.
+// adds each frame's wall time to it. Before each step `beforeStep` (when set)
+// is given the frame's delta and returns the one to step by. False when it
+// could not run at all.
+using FrameHook = std::function<float(float)>;
 using FrameLoop = std::function<bool(engine::Runtime&, const std::function<bool()>& finished, double maxSeconds,
-                                     engine::FrameStats* stats)>;
+                                     engine::FrameStats* stats, const FrameHook& beforeStep)>;
 
 bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
-                  engine::FrameStats* stats) {
-  engine::HeadlessRunner runner(rt);
+                  engine::FrameStats* stats, const FrameHook& beforeStep) {
+  const float delta = engine::HeadlessRunner(rt).frameDelta();
   while (!finished() && rt.time().unscaledTime < maxSeconds) {
     const auto frameStart = std::chrono::steady_clock::now();
-    runner.StepFrames(1);
+    rt.Step(beforeStep ? beforeStep(delta) : delta);
     if (stats) stats->AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
   return true;
@@ -76,17 +83,20 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 // the time limit (game seconds) passes or, with --max-levels, that many levels have ended.
 FrameLoop WindowLoop(const CommandLine& options) {
   return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
-                   engine::FrameStats* stats) {
+                   engine::FrameStats* stats, const FrameHook& beforeStep) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
+    window.beforeStep = beforeStep;
+    window.replaying = !options.replayFile.empty();
 #ifdef __EMSCRIPTEN__
     // The page hears of every level's end through `finished` (see RunGame).
     return frontend::RunWindow(rt, window, finished, stats) == 0;
 #else
-    return frontend::RunWindow(rt, window, options.maxLevels ? finished : std::function<bool()>{}, stats) == 0;
+    const bool endsOnItsOwn = options.maxLevels || window.replaying;
+    return frontend::RunWindow(rt, window, endsOnItsOwn ? finished : std::function<bool()>{}, stats) == 0;
 #endif
   };
 }
@@ -135,7 +145,7 @@ std::string ResultLine(const SessionResult& r) {
                        {"reward", r.reward},       {"coins", r.coins},
                        {"levelsUnlocked", r.levelsUnlocked}, {"frames", r.frames},
                        {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds},
-                       {"saved", r.saved}};
+                       {"saved", r.saved},           {"stateHash", r.stateHash}};
   return line.dump();
 }
 
@@ -149,8 +159,24 @@ int ExitCode(const SessionResult& result) {
   return 2;
 }
 
-int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
+int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
+  engine::Log::SetVerbose(commandLine.verbose);
+  CommandLine options = commandLine;
+  std::optional<Replay> replay;
+  try {
+    if (!options.replayFile.empty()) replay = ReadReplay(options.replayFile);
+  } catch (const ReplayError& e) {
+    err << "sniper: " << e.what() << "\n";
+    return 3;
+  }
+  if (replay) replay->ApplyTo(options);
+  Replay recording = Replay::Of(options);
+  std::string recordError;
+  if (!options.recordFile.empty() && !engine::WriteFileAtomically(options.recordFile, "", &recordError)) {
+    err << "sniper: --record " << options.recordFile << ": " << recordError << "\n";
+    return 3;
+  }
 #if !SNIPER_WINDOW
   if (!options.headless) {
     err << "sniper: this build has no window (configured with SNIPER_WINDOW=OFF); run with --headless\n";
@@ -192,9 +218,25 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     return 3;
   }
   engine::Runtime& rt = *runtime;
+  engine::Log::SetFile(rt.paths().dataFolder / "sniper.log");
+  rt.system<engine::UiFocus>();  // the arrow keys, Tab, Return and Escape (and a gamepad) move through the UI
   if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
   if (options.autoplay != AutoplayMode::Off)
     rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1)));
+  ReplayPlayer* player = nullptr;
+  if (replay) {
+    auto created = std::make_unique<ReplayPlayer>(rt, *replay);
+    player = created.get();
+    rt.AddSystem(std::move(created));
+  }
+  std::optional<ReplayRecorder> recorder;
+  if (!options.recordFile.empty()) recorder.emplace(rt, recording);
+  FrameHook beforeStep;
+  if (player) beforeStep = [player](float) { return player->BeforeStep(); };
+  if (recorder) beforeStep = [&recorder](float delta) {
+    recorder->BeforeStep(delta);
+    return delta;
+  };
 
   if (options.hero) {
     rt.scenes().LoadScene(scenes::kHeroScene);
@@ -212,7 +254,7 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     outcome = LevelOutcome();
     tally.Observe(rt.scenes(), outcome.has_value());
     if (outcome && DataManager::Instance()) lastLevel = DataManager::Instance()->currentLevelSelected;
-    return tally.ended() >= maxLevels;
+    return tally.ended() >= maxLevels || (player && player->done());
   };
   const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
 #if SNIPER_WINDOW
@@ -235,20 +277,30 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
     }
     return done && options.maxLevels.has_value();
   };
-  if (!run(rt, finishedInPage, maxSeconds, options.stats ? &stats : nullptr)) {
+  if (!run(rt, finishedInPage, maxSeconds, options.stats ? &stats : nullptr, beforeStep)) {
 #else
-  if (!run(rt, finished, maxSeconds, options.stats ? &stats : nullptr)) {
+  if (!run(rt, finished, maxSeconds, options.stats ? &stats : nullptr, beforeStep)) {
 #endif
     err << "sniper: no window could be opened (see the log); try --headless\n";
+    engine::Log::SetFile({});
     return 3;
   }
   finished();  // a window run ends on its own terms; read how the level stands
   if (options.maxLevels && tally.ended() < *options.maxLevels) outcome.reset();  // stopped short of them
   SessionResult result = Collect(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),
                                  outcome.value_or(Outcome::Timeout));
+  result.stateHash = FinalStateHash(rt);
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  engine::Log::SetFile({});
   if (options.headless) out << ResultLine(result) << std::endl;
   if (options.stats) out << stats.Line() << std::endl;
+  if (recorder) {
+    recorder.reset();
+    if (!engine::WriteFileAtomically(options.recordFile, ReplayText(recording), &recordError)) {
+      err << "sniper: --record " << options.recordFile << ": the replay was not written: " << recordError << "\n";
+      return 3;
+    }
+  }
   return ExitCode(result);
 }
 

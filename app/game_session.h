@@ -4,7 +4,10 @@
 // until as many levels as asked (one unless --max-levels says) are won or lost
 // or the time limit passes, then reports the last level's result and, when
 // asked, the frame statistics. A data folder, save or preferences file that
-// cannot be used stops the start with code 3.
+// cannot be used stops the start with code 3, and so does a replay file that
+// cannot be played or a record file that cannot be written. With --replay the
+// recorded options replace the command line's (all but the window's and the
+// output's) and the run ends when the recorded frames do, if not before.
 #pragma once
 
 #include <functional>
@@ -31,6 +34,7 @@ struct SessionResult {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   bool saved = true;  // false when a write of the save file or the preferences failed
+  std::string stateHash;  // FinalStateHash of the state the run ended in
 };
 
 // The one JSON line a headless run prints.

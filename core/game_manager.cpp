@@ -12,11 +12,13 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/render_settings.h"
+#include "platform/player_options.h"
 #include "services/vuskel_analytics_manager.h"
 #include "ui/game_play_ui_handler.h"
 #include "weapons/camera_follow_bullet.h"
 #include "weapons/fps_input_controller.h"
 #include "world/cut_scene_manager.h"
+#include "world/enemy_health_manager.h"
 
 namespace {
 
@@ -173,7 +175,11 @@ void GameManager::StartMission() {
 void GameManager::ShowOffscreenIndicators() {
   if (!indicator) return;
   for (OffscreenIndicatorEnemies* enemy : runtime().FindAll<OffscreenIndicatorEnemies>())
-    indicator->AddTarget(enemy->object(), 0);
+    indicator->AddTarget(enemy->object(), engine::kTargetIndicator);
+  // Bystanders get a marker of their own shape, so the player can tell whom to spare.
+  for (EnemyHealthManager* character : runtime().FindAll<EnemyHealthManager>())
+    if (character->civilianType == CivilianType::LOCAL && character->m_Health > 0)
+      indicator->AddTarget(character->object(), engine::kBystanderIndicator);
 }
 
 void GameManager::ResetAllCutSceneText() {

@@ -3,7 +3,8 @@
 #include "core/cut_scene_control.h"
 #include "core/data_manager.h"
 #include "core/game_manager.h"
-#include "platform/engine/base/log.h"
+#include "platform/captions.h"
+#include "platform//engine/base/log.h"
 #include "ui/game_play_ui_handler.h"
 
 namespace {
@@ -98,6 +99,7 @@ engine::Routine GamePlayObjectiveHandler::StartText() {
     at += length;
     ++typed;
     if (aud) aud->Play();
+    runtime().system<engine::Captions>().Show("[TYPING]", 0.3f);
   }
   while (typed > 0 && !due(typed)) co_await engine::NextFrame();
   Show(startButton, true);

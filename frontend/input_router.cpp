@@ -1,13 +1,10 @@
 #include "frontend/input_router.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "frontend/ad_placeholders.h"
 #include "platform/ads.h"
 #include "platform/engine/input/input_names.h"
-#include "platform/engine/ui/ui_system.h"
-#include "platform/touch_input.h"
+#include "platform/engine/base/log.h"
+#include "platform/input_feed.h"
 
 namespace frontend {
 namespace {
@@ -16,28 +13,25 @@ bool CardShown(engine::Runtime& runtime) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
   return ads && ads->card().has_value();
 }
-
-engine::Slider* AsUsableSlider(engine::Selectable* s) {
-  auto* slider = dynamic_cast<engine::Slider*>(s);
-  return slider && slider->interactable && slider->isActiveAndEnabled() ? slider : nullptr;
-}
 }  // namespace
 
 void InputRouter::FeedPointer(const engine::Vec2& windowPoint) {
   const engine::Vec2 pixel = view_.ToScreenPixel(windowPoint);
-  runtime_.system<engine::Input>().MovePointer({pixel.x, view_.drawableSize.y - pixel.y});
+  runtime_.system<engine::InputFeed>().Feed(
+      {engine::InputEvent::Kind::PointerMove, {pixel.x, view_.drawableSize.y - pixel.y}, 0.f, 0, {}});
 }
 
 void InputRouter::PointerDown(const engine::Vec2& windowPoint, int pointer) {
   FeedPointer(windowPoint);
-  if (held_.empty()) runtime_.system<engine::Input>().PressPointer(engine::PointerButton::Primary);
+  auto& feed = runtime_.system<engine::InputFeed>();
+  if (held_.empty()) OtherButton(engine::PointerButton::Primary, true);
   const engine::Vec2 canvas = view_.ToCanvas(windowPoint);
   if (CardShown(runtime_)) {
-    if (kAdCardCloseButton.Contains(canvas)) runtime_.findSystem<engine::LocalAdService>()->CloseCard();
+    if (kAdCardCloseButton.Contains(canvas)) feed.Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});
     held_[pointer] = {Role::Card, canvas};
     return;
   }
-  const bool onUi = runtime_.system<engine::UiSystem>().PointerDown(view_.ToScreenPixel(windowPoint), pointer);
+  const bool onUi = feed.UiDown(view_.ToScreenPixel(windowPoint), pointer);
   held_[pointer] = {onUi ? Role::Widget : Role::Look, canvas};
 }
 
@@ -48,13 +42,13 @@ void InputRouter::PointerMove(const engine::Vec2& windowPoint, int pointer) {
   const engine::Vec2 canvas = view_.ToCanvas(windowPoint);
   switch (it->second.role) {
     case Role::Widget:
-      runtime_.system<engine::UiSystem>().PointerMove(view_.ToScreenPixel(windowPoint), pointer);
+      runtime_.system<engine::InputFeed>().UiMove(view_.ToScreenPixel(windowPoint), pointer);
       break;
     case Role::Look: {
       const engine::Vec2 moved = (canvas - it->second.lastCanvas) * kLookPerCanvasUnit;
-      auto& touch = runtime_.system<engine::TouchInput>();
-      touch.AddAxis(engine::input_names::kMouseX, moved.x);
-      touch.AddAxis(engine::input_names::kMouseY, moved.y);
+      auto& feed = runtime_.system<engine::InputFeed>();
+      feed.AddAxis(engine::input_names::kMouseX, moved.x);
+      feed.AddAxis(engine::input_names::kMouseY, moved.y);
       break;
     }
     case Role::Card:
@@ -69,41 +63,63 @@ void InputRouter::PointerUp(const engine::Vec2& windowPoint, int pointer) {
   if (it == held_.end()) return;
   const Role role = it->second.role;
   held_.erase(it);
-  if (held_.empty()) runtime_.system<engine::Input>().ReleasePointer(engine::PointerButton::Primary);
-  if (role == Role::Widget) runtime_.system<engine::UiSystem>().PointerUp(view_.ToScreenPixel(windowPoint), pointer);
+  if (held_.empty()) OtherButton(engine::PointerButton::Primary, false);
+  if (role == Role::Widget) runtime_.system<engine::InputFeed>().UiUp(view_.ToScreenPixel(windowPoint), pointer);
 }
 
 void InputRouter::OtherButton(engine::PointerButton button, bool down) {
-  auto& input = runtime_.system<engine::Input>();
-  if (down)
-    input.PressPointer(button);
-  else
-    input.ReleasePointer(button);
+  using Kind = engine::InputEvent::Kind;
+  runtime_.system<engine::InputFeed>().Feed({down ? Kind::PointerPress : Kind::PointerRelease, {}, 0.f, static_cast<int>(button), {}});
 }
 
 void InputRouter::Wheel(float notches, const engine::Vec2& windowPoint) {
   if (notches == 0.f || CardShown(runtime_)) return;
-  auto& ui = runtime_.system<engine::UiSystem>();
-  engine::Slider* slider = AsUsableSlider(ui.SelectableAt(view_.ToScreenPixel(windowPoint)));
-  if (!slider) {
-    const auto list = ui.drawList();
-    for (auto e = list.rbegin(); e != list.rend() && !slider; ++e)
-      if (engine::Slider* s = AsUsableSlider(e->widget.get()); s && s->wheelTarget) slider = s;
-  }
-  if (!slider) return;
-  float step = (slider->maxValue() - slider->minValue()) / 20.f * notches;
-  if (slider->wholeNumbers()) step = std::copysign(std::max(1.f, std::round(std::abs(step))), notches);
-  slider->SetValue(slider->value() + step);
+  runtime_.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::Wheel, view_.ToScreenPixel(windowPoint), notches, 0, {}});
 }
 
 void InputRouter::KeyDown(engine::Key key) {
-  runtime_.system<engine::Input>().PressKey(key);
-  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Press(engine::input_names::kFire1);
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.Feed({engine::InputEvent::Kind::KeyPress, {}, 0.f, static_cast<int>(key), {}});
+  const engine::KeyBindings keys = Bindings();
+  if (key == keys.fire) feed.Press(engine::input_names::kFire1);
+  if (key == keys.zoomIn) ZoomStep(kZoomStepNotches);
+  if (key == keys.zoomOut) ZoomStep(-kZoomStepNotches);
 }
 
 void InputRouter::KeyUp(engine::Key key) {
-  runtime_.system<engine::Input>().ReleaseKey(key);
-  if (key == engine::Key::F) runtime_.system<engine::TouchInput>().Release(engine::input_names::kFire1);
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.Feed({engine::InputEvent::Kind::KeyRelease, {}, 0.f, static_cast<int>(key), {}});
+  if (key == Bindings().fire) feed.Release(engine::input_names::kFire1);
+}
+
+
+engine::KeyBindings InputRouter::Bindings() {
+  std::string problem;
+  const engine::KeyBindings keys = engine::KeyBindings::Read(runtime_.preferences(), &problem);
+  if (!problem.empty() && problem != lastBindingProblem_) engine::Log::Warning(problem);
+  lastBindingProblem_ = problem;
+  return keys;
+}
+
+void InputRouter::Look(const engine::Vec2& amount) {
+  if (amount == engine::Vec2{0.f} || CardShown(runtime_)) return;
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.AddAxis(engine::input_names::kMouseX, amount.x);
+  feed.AddAxis(engine::input_names::kMouseY, amount.y);
+}
+
+void InputRouter::ZoomStep(float notches) {
+  if (CardShown(runtime_)) return;
+  // A point off the screen, where no slider lies, so the wheel target takes the step.
+  runtime_.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::Wheel, {-1.f, -1.f}, notches, 0, {}});
+}
+
+void InputRouter::Fire(bool down) {
+  auto& feed = runtime_.system<engine::InputFeed>();
+  if (down)
+    feed.Press(engine::input_names::kFire1);
+  else
+    feed.Release(engine::input_names::kFire1);
 }
 
 }  // namespace frontend

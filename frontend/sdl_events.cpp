@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
+
+#include "platform/engine/base/log.h"
 
 namespace frontend {
 namespace {
@@ -38,6 +42,83 @@ std::optional<engine::PointerButton> OtherButtonOf(Uint8 button) {
   return std::nullopt;
 }
 }  // namespace
+
+float StickResponse(float axis) {
+  const float travel = (std::abs(axis) - kStickDeadZone) / (1.f - kStickDeadZone);
+  if (travel <= 0.f) return 0.f;
+  return std::copysign(std::min(travel, 1.f) * std::min(travel, 1.f), axis);
+}
+
+SdlEvents::SdlEvents() {
+  controllerSystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllerSystem_) engine::Log::Warning(std::string("window: no gamepad support: ") + SDL_GetError());
+}
+
+SdlEvents::~SdlEvents() {
+  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+  if (controllerSystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlEvents::FeedHeld(InputRouter& router, float seconds) {
+  router.Look(engine::Vec2{StickResponse(stickX_), StickResponse(stickY_)} * (kStickLookPerSecond * seconds));
+}
+
+void SdlEvents::Controller(const SDL_Event& e, InputRouter& router) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      std::optional<Key> key;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: key = Key::Return; break;
+        case SDL_CONTROLLER_BUTTON_B: key = Key::Escape; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+          if (down) router.ZoomStep(-kZoomStepNotches);
+          break;
+        default: break;
+      }
+      if (key) down ? router.KeyDown(*key) : router.KeyUp(*key);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_RIGHTX: stickX_ = value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: stickY_ = -value; break;  // SDL counts down as positive
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          if (const bool pulled = value > kTriggerPulled; pulled != leftTrigger_) {
+            leftTrigger_ = pulled;
+            if (pulled) router.ZoomStep(kZoomStepNotches);
+          }
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          if (const bool pulled = value > kTriggerPulled; pulled != rightTrigger_) {
+            rightTrigger_ = pulled;
+            router.Fire(pulled);
+          }
+          break;
+        default: break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 int SdlEvents::PointerOf(int64_t finger) {
   auto it = fingers_.find(finger);
@@ -101,6 +182,13 @@ WindowRequest SdlEvents::Handle(const SDL_Event& e, InputRouter& router) {
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      Controller(e, router);
+      break;
     default:
       break;
   }

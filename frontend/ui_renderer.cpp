@@ -5,11 +5,15 @@
 #include <cstddef>
 
 #include "frontend/ad_placeholders.h"
+#include "frontend/caption_lines.h"
+#include "frontend/marker_style.h"
 #include "frontend/text_layout.h"
 #include "platform/ads.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/offscreen_indicator.h"
+#include "platform/player_options.h"
+#include "platform/ui_focus.h"
 
 namespace frontend {
 namespace {
@@ -94,8 +98,6 @@ Color SelectableTint(const engine::UiSelectableLook& s) {
   if (s.pressed) return {0.78f, 0.78f, 0.78f, 1.f};
   return {};
 }
-
-const Color kMarkerColors[] = {{0.95f, 0.25f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.3f, 0.85f, 0.35f, 1.f}, {0.3f, 0.6f, 1.f, 1.f}};
 }  // namespace
 
 Vec2 UiRenderer::Placement::operator()(const Vec2& p) const {
@@ -226,7 +228,7 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
   }
   if (e.selectable.shown && e.selectable.slider) AddSlider(place, e.area, e.selectable, tint);
   if (const engine::UiLabelLook& label = e.label; label.shown)
-    AddText(place, label.text, e.area, label.fontSize * e.scale.y, label.color, label.alignment);
+    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment);
 }
 
 void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
@@ -234,23 +236,68 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
   if (!camera) return;
   engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView, view.drawableSize};
   const float size = 28.f * view.screen().canvasScale();
+  const bool colourBlind = engine::PlayerOptions::Read(runtime.preferences()).colourBlindMarkers;
   for (engine::OffscreenIndicator* indicator : runtime.FindAll<engine::OffscreenIndicator>()) {
     if (!indicator->isActiveAndEnabled()) continue;
     for (const engine::IndicatorMarker& m : indicator->Markers(screen)) {
-      const Color color = kMarkerColors[static_cast<size_t>(std::abs(m.indicatorId)) % std::size(kMarkerColors)];
+      const MarkerStyle style = MarkerStyleOf(m.indicatorId, colourBlind);
       const Vec2 at = m.placement.markerPosition;
+      const bool diamond = style.shape == MarkerShape::Diamond;
       if (!m.placement.offScreen) {
-        AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Ring, 0);
+        if (diamond) {
+          for (const auto& edge : DiamondOutline(at, size * 1.2f, size * 0.22f)) AddQuad(edge, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
+        } else {
+          AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Ring, 0);
+        }
         continue;
       }
-      // An arrow pointing along the marker's angle, on a small disc.
+      // An arrow pointing along the marker's angle, on a small disc (a diamond for a bystander).
       const float a = glm::radians(m.placement.markerAngle);
       const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
       const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
-      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
+      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
       const float r = size * 0.8f;
-      AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Disc, 0);
+      if (diamond)
+        AddQuad(Diamond(at, r * 1.2f), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
+      else
+        AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Disc, 0);
     }
+  }
+}
+
+void UiRenderer::AddFocusFrame(engine::Runtime& runtime, const CanvasView& view) {
+  auto* focus = runtime.findSystem<engine::UiFocus>();
+  engine::Button* button = focus ? focus->focused() : nullptr;
+  if (!button) return;
+  for (const engine::UiElement& e : runtime.system<engine::UiSystem>().drawList()) {
+    if (e.widget.get() != button) continue;
+    const Placement place{&view, e.pivot, e.angle};
+    constexpr float kGap = 6.f, kWidth = 6.f;
+    const Rect outer{e.area.min - Vec2(kGap + kWidth), e.area.max + Vec2(kGap + kWidth)};
+    const Rect inner{e.area.min - Vec2(kGap), e.area.max + Vec2(kGap)};
+    const Color white{1.f, 1.f, 1.f, 1.f};
+    AddRect(place, {outer.min, {outer.max.x, inner.min.y}}, white);
+    AddRect(place, {{outer.min.x, inner.max.y}, outer.max}, white);
+    AddRect(place, {{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, white);
+    AddRect(place, {{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, white);
+    return;
+  }
+}
+
+void UiRenderer::AddCaptions(engine::Runtime& runtime, const CanvasView& view) {
+  const auto* captions = runtime.findSystem<engine::Captions>();
+  const engine::Camera* camera = engine::Camera::Main(runtime);
+  if (!captions || !camera || !engine::PlayerOptions::Read(runtime.preferences()).captions) return;
+  const engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView,
+                                  view.drawableSize};
+  const Placement canvas{&view};
+  constexpr float kLineHeight = 64.f, kBottom = 120.f, kWidth = 720.f;
+  float y = kBottom;
+  for (const engine::Caption& caption : captions->Current()) {
+    const Rect line{{(engine::kCanvasWidth - kWidth) / 2.f, y}, {(engine::kCanvasWidth + kWidth) / 2.f, y + kLineHeight}};
+    AddRect(canvas, line, {0.f, 0.f, 0.f, 0.6f});
+    AddText(canvas, CaptionLine(caption, screen), line, 40.f * textScale_, {1.f, 1.f, 1.f, 1.f}, engine::TextAlignment::Center);
+    y += kLineHeight + 8.f;
   }
 }
 
@@ -287,11 +334,14 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   vertices_.clear();
   batches_.clear();
   if (!program_) return;
+  textScale_ = engine::PlayerOptions::Read(runtime.preferences()).largeText ? engine::kLargeTextScale : 1.f;
   // Markers lie under the UI, so panels cover them; the ad placeholders lie over everything.
   AddMarkers(runtime, view);
   auto& ui = runtime.system<engine::UiSystem>();
   ui.Layout();
   for (const engine::UiElement& e : ui.drawList()) AddElement(runtime, view, e);
+  AddFocusFrame(runtime, view);
+  AddCaptions(runtime, view);
   AddAdPlaceholders(runtime, view);
   if (vertices_.empty()) return;
 

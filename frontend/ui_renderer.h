@@ -3,7 +3,8 @@
 // element of the UI system's draw list, laid out afresh after the step (images
 // in their colour and fill, sprites, labels in the font atlas, the fill and
 // handle of sliders, the pressed and disabled looks of selectables), and the
-// placeholders of the local ad service on top. Vertices of the whole UI go up
+// placeholders of the local ad service on top. Marker styles follow
+// marker_style.h and the text size the player's options. Vertices of the whole UI go up
 // once per frame; draws break only where the texture changes. Needs a current
 // OpenGL 3.3 core context.
 #pragma once
@@ -73,10 +74,15 @@ class UiRenderer {
   void AddSlider(const Placement& place, const engine::Rect& area, const engine::UiSelectableLook& slider, const engine::Color& tint);
   void AddMarkers(engine::Runtime& runtime, const CanvasView& view);
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);
+  // A white frame around the button that has the keyboard or gamepad focus.
+  void AddFocusFrame(engine::Runtime& runtime, const CanvasView& view);
+  // The captions of sounds, bottom centre over the UI, when the player has them on.
+  void AddCaptions(engine::Runtime& runtime, const CanvasView& view);
   // The sprite of that name (null when there is none) and its texture (0 without a picture).
   std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name);
 
   GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0, fontTexture_ = 0;
+  float textScale_ = 1.f;  // the player's text size, read each frame
   std::optional<FontAtlas> font_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;

@@ -19,14 +19,32 @@
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 #include "platform/engine/base/log.h"
+#include "platform/input_feed.h"
 
 namespace frontend {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-void ApplyView(engine::Runtime& runtime, InputRouter& router, const CanvasView& view) {
+// The screen size reaches the game through the input feed, so a recording
+// keeps it; a replay brings its own.
+void ApplyView(engine::Runtime& runtime, InputRouter& router, const CanvasView& view, bool replaying) {
   router.SetView(view);
-  runtime.screen() = view.screen();
+  const engine::Screen screen = view.screen();
+  if (replaying || (screen.width == runtime.screen().width && screen.height == runtime.screen().height)) return;
+  runtime.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::ScreenSize,
+                                            {static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                                            0.f, 0, {}});
+}
+
+bool PlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
@@ -51,7 +69,7 @@ class WindowRun {
         audio_(runtime),
         router_(runtime),
         screenshots_(options.screenshots) {
-    ApplyView(runtime_, router_, window_->view());
+    ApplyView(runtime_, router_, window_->view(), options.replaying);
   }
   ~WindowRun() {
     for (const engine::ScreenshotRequest& shot : screenshots_.pending())
@@ -69,28 +87,31 @@ class WindowRun {
   bool Frame(Clock::time_point frameStart) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime_, router_, window_->view());
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyView(runtime_, router_, window_->view(), options_.replaying);
+      if (options_.replaying && PlayerInput(e)) continue;
       switch (events_.Handle(e, router_)) {
         case WindowRequest::Close:
           closed_ = true;
           return false;
         case WindowRequest::ToggleFullscreen:
           window_->SetFullscreen(!window_->fullscreen());
-          ApplyView(runtime_, router_, window_->view());
+          ApplyView(runtime_, router_, window_->view(), options_.replaying);
           break;
         case WindowRequest::None:
           break;
       }
     }
 
-    const float delta = first_ ? 1.f / static_cast<float>(frameRate()) : std::chrono::duration<float>(frameStart - last_).count();
+    float delta = first_ ? 1.f / static_cast<float>(frameRate()) : std::chrono::duration<float>(frameStart - last_).count();
     last_ = frameStart;
     first_ = false;
+    if (!options_.replaying) events_.FeedHeld(router_, delta);
+    if (options_.beforeStep) delta = options_.beforeStep(delta);
     runtime_.Step(delta);
     audio_.Feed();
 
     const CanvasView view = window_->view();
-    ApplyView(runtime_, router_, view);
+    ApplyView(runtime_, router_, view, options_.replaying);
     const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
     scene_.Render(runtime_, width, height);
     ui_.Render(runtime_, view);

@@ -2,6 +2,7 @@
 // take and how long to run. Plain data, free of any window-system header.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct WindowOptions {
   std::optional<double> maxSeconds;
   // No vsync and no cap at the target frame rate: frames come as fast as they are drawn.
   bool uncapped = false;
+  // Given each frame's measured delta before its step, returns the delta to
+  // step by (a recording keeps it, a replay gives the recorded one).
+  std::function<float(float)> beforeStep;
+  // A replay feeds the inputs: the player's are not read (closing the window still works).
+  bool replaying = false;
 };
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 
 #include "platform/engine/render/camera.h"
 #include "scenes/mission_selection_screen.h"
+#include "scenes/player_settings_screen.h"
 #include "scenes/store_screen.h"
 #include "scenes/ui_factory.h"
 #include "scenes/upgrade_screen.h"
@@ -140,9 +141,10 @@ void BuildSettingsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainM
   slider->SetRange(0.f, 1.f);
   slider->onValueChanged.Wire(&menu, &MainMenu::SoundSliderValueChange);
   menu.soundSliderValue = slider;
-  NewMenuButton(rt, "RateUs", screen, 20.f, "RATE US", menu, "RateUS");
-  NewMenuButton(rt, "MoreGames", screen, -140.f, "MORE GAMES", menu, "MoreAppsLinks");
-  NewMenuButton(rt, "PrivacyPolicy", screen, -300.f, "PRIVACY POLICY", menu, "PrivacrPolicyLink");
+  NewMenuButton(rt, "RateUs", screen, 90.f, "RATE US", menu, "RateUS");
+  NewMenuButton(rt, "MoreGames", screen, -40.f, "MORE GAMES", menu, "MoreAppsLinks");
+  NewMenuButton(rt, "PrivacyPolicy", screen, -170.f, "PRIVACY POLICY", menu, "PrivacrPolicyLink");
+  BuildPlayerSettingsPanel(rt, screen);
 }
 
 void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {

@@ -7,8 +7,11 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/player_options.h"
 #include "platform/touch_input.h"
 #include "platform/tween/tween.h"
+#include "weapons/aim_settings.h"
+#include "weapons/gun.h"
 
 namespace {
 
@@ -45,19 +48,51 @@ void FPSInputController::OnFrame() {
   auto& touch = runtime().system<engine::TouchInput>();
 
   if (time.timeScale > 0.05f && !canNotAim && FPSmotor)
-    FPSmotor->Aim({touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
+    FPSmotor->Aim(LookFactor() *
+                  engine::Vec2{touch.GetAxis(engine::input_names::kMouseX), touch.GetAxis(engine::input_names::kMouseY)});
 
   float value = SliderValue();
-  if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && SlowFireLevel()) time.timeScale = 0.15f;
-  if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
-    if (SlowFireLevel()) time.timeScale = 1.f;
-    if (!isFiringBullet) {
-      if (gunHanddle) gunHanddle->Shoot();
-      isFiringBullet = true;
+  const bool slowFire = SlowFireLevel();
+  if (slowFire && engine::PlayerOptions::Read(runtime().preferences()).slowFireToggle) {
+    // Toggled: the first release slows time, the next one shoots.
+    if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
+      if (!slowFireToggled_) {
+        time.timeScale = 0.15f;
+        slowFireToggled_ = true;
+      } else {
+        time.timeScale = 1.f;
+        slowFireToggled_ = false;
+        Fire();
+      }
+    }
+  } else {
+    if (touch.GetButtonDown(engine::input_names::kFire1) && value > 0.f && slowFire) time.timeScale = 0.15f;
+    if (touch.GetButtonUp(engine::input_names::kFire1) && value > 0.f) {
+      if (slowFire) time.timeScale = 1.f;
+      Fire();
     }
   }
 
   if (!canNotAim && shootButton) shootButton->SetActive(SliderValue() > 0.f);
+}
+
+engine::Vec2 FPSInputController::LookFactor() const {
+  AimView view;
+  if (gunHanddle) {
+    if (engine::Camera* camera = gunHanddle->firstPersonCamera.get()) view.fieldOfView = camera->fieldOfView;
+    if (const auto* gun = dynamic_cast<const Gun*>(gunHanddle->currentGun())) {
+      view.restFieldOfView = gun->fovTemp;
+      view.restMultiplier = gun->MouseSensitive;
+    }
+  }
+  if (FPSmotor) view.multiplier = FPSmotor->sensitivityXMultiplier;
+  return AimLookFactor(AimSettings::Read(runtime().preferences()), view);
+}
+
+void FPSInputController::Fire() {
+  if (isFiringBullet) return;
+  if (gunHanddle) gunHanddle->Shoot();
+  isFiringBullet = true;
 }
 
 void FPSInputController::ApplyZoom(bool zoomed, float fieldOfView) {

@@ -1,7 +1,9 @@
 // FPSInputController: the sniper's controls on the player's rig. Look input
 // turns the first-person controller, the zoom slider zooms the scope, and
 // releasing fire with the scope up shoots; after every shot it runs the
-// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider).
+// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). The
+// player's aim settings scale the look input (aim_settings.h); slow fire may be
+// toggled instead of held (player_options.h).
 #pragma once
 
 #include "platform/engine/audio/audio.h"
@@ -33,6 +35,8 @@ class FPSInputController : public engine::Component {
   void HideAim();
   void ShootBullet();
   void OnC();
+  // The factor the player's aim settings put on look input now (aim_settings.h).
+  engine::Vec2 LookFactor() const;
   void AnimateGuncamera() {}
   void HideGun() {}
 
@@ -43,10 +47,14 @@ class FPSInputController : public engine::Component {
 
  private:
   float SliderValue() const { return slider ? slider->value() : 0.f; }
+  // Shoots unless a shot is already on its way.
+  void Fire();
   // Zooms the gun in or out to `fieldOfView` and shows the scope or the crosshair.
   void ApplyZoom(bool zoomed, float fieldOfView);
   void TurnZoomRing(float value);
   void OnRingTweenStart();
   engine::Routine ReloadWait();
   void UpdateZoom();
+
+  bool slowFireToggled_ = false;  // the toggled slow fire has slowed time
 };

@@ -1,7 +1,8 @@
 #include "world/attack_player_script.h"
 
 #include "core/game_manager.h"
-#include "platform/engine/animation/animator.h"
+#include "platform/captions.h"
+#include "platform//engine/animation/animator.h"
 #include "platform/engine/base/log.h"
 #include "weapons/fps_input_controller.h"
 #include "world/combat_readiness.h"
@@ -105,6 +106,7 @@ void AttackPlayerScript::FireAtTarget() {
   if (shotSound)
     if (auto* source = GetComponent<engine::AudioSource>(); source && source->isActiveAndEnabled())
       source->PlayOneShot(shotSound);
+  runtime().system<engine::Captions>().Show(engine::kGunshotCaption, engine::kGunshotCaptionSeconds, transform().position());
   KillTarget();
 }
 

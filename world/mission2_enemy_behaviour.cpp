@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "core/debug_mode.h"
-#include "platform/engine/animation/animator.h"
+#include "platform/captions.h"
+#include "platform//engine/animation/animator.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/input/input.h"
 #include "platform/tween/tween.h"
@@ -85,6 +86,7 @@ engine::Routine Mission2EnemyBehaviour::StartShooting() {
     co_await engine::WaitSeconds(kAimSeconds);
     if (muzzleFlash) muzzleFlash->SetActive(true);
     if (firingSource && shotSound && firingSource->isActiveAndEnabled()) firingSource->PlayOneShot(shotSound);
+    runtime().system<engine::Captions>().Show(engine::kGunshotCaption, engine::kGunshotCaptionSeconds, transform().position());
     co_await engine::WaitSeconds(kFlashSeconds);
     if (muzzleFlash) muzzleFlash->SetActive(false);
     co_await engine::WaitSeconds(kRecoverSeconds);

@@ -6,7 +6,7 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
-                                   "--uncapped", "--debug", "--max-levels", "3"});
+                                   "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -23,6 +23,10 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.uncapped);
   EXPECT_TRUE(c.debug);
   EXPECT_EQ(c.maxLevels, 3);
+  EXPECT_TRUE(c.verbose);
+  EXPECT_EQ(c.recordFile, "r.replay");
+  EXPECT_EQ(ParseCommandLine({"--replay", "r.replay", "--headless"}).options->replayFile, "r.replay");
+  EXPECT_FALSE(ParseCommandLine({}).options->verbose);
   EXPECT_FALSE(ParseCommandLine({}).options->maxLevels);
   EXPECT_EQ(ParseCommandLine({"--autoplay"}).options->autoplay, AutoplayMode::Play) << "from launch, no level needed";
   EXPECT_FALSE(ParseCommandLine({}).options->debug) << "the debug keys are off unless asked for";
@@ -64,6 +68,10 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--screenshot", "@2"}, "--screenshot: expected FILE or FILE@SECONDS"},
       {{"--hero", "--headless"}, "--hero opens its own scene in the window"},
       {{"--level", "0", "--hero"}, "--hero opens its own scene in the window"},
+      {{"--record"}, "--record: expected a file"},
+      {{"--replay", ""}, "--replay: expected a file"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay: one or the other"},
+      {{"--replay", "a", "--autoplay"}, "--replay plays the recorded inputs: not with --autoplay"},
   };
   for (const auto& k : cases) {
     const auto p = ParseCommandLine(k.args);

@@ -5,8 +5,10 @@
 #include "frontend/ad_placeholders.h"
 #include "frontend/input_router.h"
 #include "platform/ads.h"
+#include "platform/engine/base/log.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
+#include "platform/player_options.h"
 #include "platform/touch_input.h"
 #include "tests/support/ui_fixture.h"
 
@@ -135,4 +137,46 @@ TEST_F(InputRouterTest, AFullScreenAdCardTakesThePointerAndItsCloseButtonClosesI
   router.PointerDown(At(frontend::kAdCardCloseButton.center()), 0);
   router.PointerUp(At(frontend::kAdCardCloseButton.center()), 0);
   EXPECT_FALSE(service.card());
+}
+
+TEST_F(InputRouterTest, TheFireAndZoomKeysFollowTheStoredBindings) {
+  engine::Log::SetEchoToStderr(false);
+  slider->wheelTarget = true;
+  slider->SetRange(0.f, 60.f);
+  const struct {
+    const char* fire;  // stored name, or null for none
+    engine::Key fires;
+    engine::Key doesNot;
+    bool warned;
+  } cases[] = {{nullptr, engine::Key::F, engine::Key::G, false},
+               {"G", engine::Key::G, engine::Key::F, false},
+               {"Space", engine::Key::Space, engine::Key::F, false},
+               {"Banana", engine::Key::F, engine::Key::G, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fire ? c.fire : "default");
+    engine::Log::Clear();
+    if (c.fire) runtime().preferences().SetString("keyFire", c.fire);
+    for (const auto& [key, fires] : {std::pair{c.doesNot, false}, std::pair{c.fires, true}}) {
+      router.KeyDown(key);
+      StepFrames(1);
+      EXPECT_EQ(touch().GetButton(engine::input_names::kFire1), fires);
+      router.KeyUp(key);
+      StepFrames(1);
+    }
+    EXPECT_EQ(engine::Log::Contains("keyFire: no key is named \"Banana\"; F is used"), c.warned);
+  }
+  runtime().preferences().SetString("keyZoomIn", "Z");
+  router.KeyDown(engine::Key::Z);
+  EXPECT_FLOAT_EQ(slider->value(), 12.f) << "a fifth of the range";
+  router.KeyDown(engine::Key::Q);
+  EXPECT_FLOAT_EQ(slider->value(), 0.f);
+}
+
+TEST(KeyNames, EveryKeyHasANameThatNamesIt) {
+  for (int k = 0; k <= static_cast<int>(engine::Key::Down); ++k) {
+    const auto key = static_cast<engine::Key>(k);
+    EXPECT_EQ(engine::KeyNamed(engine::KeyName(key)), key) << engine::KeyName(key);
+  }
+  EXPECT_EQ(engine::KeyNamed("f"), engine::Key::F);
+  for (const char* bad : {"", "F1", "space", "AB"}) EXPECT_FALSE(engine::KeyNamed(bad)) << bad;
 }

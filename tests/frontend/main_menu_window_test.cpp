@@ -64,7 +64,7 @@ TEST_F(MainMenuWindowTest, EveryScreenShowsItsButtonsUncoveredAtBothSizes) {
        {"LevelSelection/Back", "LevelSelection/MissionSelection/PlayButton"}},
       {"menu_upgrade", "GunUpgrade", false, {"LevelSelection/Back", "StoreSelection/StoreScreen/StoreUpgrade"}, {"GunUpgrade/UpgradeScreen/Navigation/Back"}},
       {"menu_settings", "Settings", false, {"GunUpgrade/UpgradeScreen/Navigation/Back", "StoreSelection/StoreScreen/StoreBack", "MainMenuScreen/Settings"},
-       {"Settings/Back", "Settings/RateUs", "Settings/MoreGames", "Settings/PrivacyPolicy"}},
+       {"Settings/Back", "Settings/RateUs", "Settings/MoreGames", "Settings/PrivacyPolicy", "Settings/PlayerOptions"}},
       {"menu_coins", "CoinsCounter", false, {"Settings/Back", "MainMenuScreen/FreeCoins"}, {"CoinsCounter/Back", "CoinsCounter/WatchVideo"}},
       {"menu_welcome", "WelcomePanel", true, {}, {"WelcomePanel/Collect"}},
       {"menu_welcome_taken", "WelcomePanel/Coin0", false, {"WelcomePanel/Collect"}, {"WelcomePanel/Continue"}},

@@ -157,6 +157,32 @@ TEST_F(InputControllerTest, HoldingFireSlowsTimeFromTheSixthLevelOn) {
   EXPECT_EQ(time().timeScale, 1.f);
 }
 
+TEST_F(InputControllerTest, ToggledSlowFireSlowsOnTheFirstReleaseAndShootsOnTheNext) {
+  const struct {
+    int level;
+    float afterFirstTap;
+    int firedAfterFirstTap;
+  } cases[] = {{4, 1.f, 1}, {5, 0.15f, 0}};  // levels without slow fire shoot as ever
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Open(c.level);
+    runtime().preferences().SetInt("slowFireToggle", 1);
+    slider().SetValue(20.f);
+    StepFrames(1);
+    PressFire();
+    EXPECT_EQ(time().timeScale, 1.f) << "a press alone changes nothing";
+    ReleaseFire();
+    EXPECT_EQ(time().timeScale, c.afterFirstTap);
+    EXPECT_EQ(fired, c.firedAfterFirstTap);
+    if (c.firedAfterFirstTap == 0) {
+      TapFire();
+      EXPECT_EQ(time().timeScale, 1.f);
+      EXPECT_EQ(fired, 1);
+    }
+    fired = 0;
+  }
+}
+
 TEST_F(InputControllerTest, LookInputTurnsTheViewNextFrameAboveAThreshold) {
   const struct {
     float timeScale;

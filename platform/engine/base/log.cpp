@@ -1,15 +1,53 @@
 #include "platform/engine/base/log.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <system_error>
 
 namespace engine {
 namespace {
+struct LogFile {
+  std::filesystem::path path;
+  std::uintmax_t limit = kLogFileLimitBytes;
+  std::uintmax_t size = 0;
+  int fd = -1;
+
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  bool Open() {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::error_code error;
+    const std::uintmax_t existing = std::filesystem::file_size(path, error);
+    size = error ? 0 : existing;
+    return true;
+  }
+  void Rotate() {
+    Close();
+    std::filesystem::path older = path;
+    older += ".1";
+    std::error_code error;
+    std::filesystem::rename(path, older, error);
+    if (!Open()) path.clear();
+  }
+  void Append(const std::string& line) {
+    if (fd < 0) return;
+    if (size > 0 && size + line.size() > limit) Rotate();
+    if (fd < 0) return;
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    if (written > 0) size += static_cast<std::uintmax_t>(written);
+  }
+};
+
 struct LogState {
   std::vector<LogEntry> entries;
   bool echo = true;
-  std::ofstream file;
+  bool verbose = false;
+  LogFile file;
 };
 LogState& State() {
   static LogState state;
@@ -32,8 +70,9 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   s.entries.push_back({level, std::string(message)});
-  if (s.echo) std::cerr << "[" << LevelName(level) << "] " << message << '\n';
-  if (s.file.is_open()) s.file << "[" << LevelName(level) << "] " << message << std::endl;
+  const std::string line = std::string("[") + LevelName(level) + "] " + std::string(message) + '\n';
+  if (s.echo && (s.verbose || level != LogLevel::Info)) std::cerr << line;
+  s.file.Append(line);
 }
 
 const std::vector<LogEntry>& Log::Entries() { return State().entries; }
@@ -46,11 +85,18 @@ bool Log::Contains(std::string_view text) {
 
 void Log::Clear() { State().entries.clear(); }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
-void Log::SetFile(const std::filesystem::path& file) {
-  LogState& s = State();
-  if (s.file.is_open()) s.file.close();
-  if (!file.empty()) s.file.open(file, std::ios::app);
+void Log::SetFile(const std::filesystem::path& file, std::uintmax_t limitBytes) {
+  LogFile& f = State().file;
+  f.Close();
+  f.path = file;
+  f.limit = limitBytes;
+  if (file.empty()) return;
+  if (!f.Open()) {
+    std::cerr << "[warning] log: cannot open " << file.string() << "; the log goes on without a file\n";
+    f.path.clear();
+  }
 }
 
 }  // namespace engine

@@ -1,7 +1,13 @@
-// The debug log: messages with a level, kept in memory (tests read them) and
-// written to standard error, and to a file when one is set. Main thread only.
+// The debug log: messages with a level, kept in memory (tests read them),
+// written to a file when one is set, and to standard error: warnings and
+// errors always, information lines only when verbose. Main thread only.
+//
+// The file is kept short: once it passes its size limit it is renamed to
+// "<name>.1" (replacing the older one) and a fresh file is started, so the two
+// together never hold much more than twice the limit.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +22,8 @@ struct LogEntry {
   std::string message;
 };
 
+inline constexpr std::uintmax_t kLogFileLimitBytes = 1024 * 1024;
+
 class Log {
  public:
   static void Info(std::string_view message);
@@ -27,9 +35,14 @@ class Log {
   // True when some message contains `text`.
   static bool Contains(std::string_view text);
   static void Clear();
+  // False silences standard error altogether (tests, benchmarks).
   static void SetEchoToStderr(bool echo);
-  // Appends every later message to `file`; an empty path stops it.
-  static void SetFile(const std::filesystem::path& file);
+  // True also sends information lines to standard error.
+  static void SetVerbose(bool verbose);
+  // Appends every later message to `file` (created readable by the user only),
+  // rotating it past `limitBytes`; an empty path stops it. A file that cannot
+  // be opened is reported on standard error and the log goes on without it.
+  static void SetFile(const std::filesystem::path& file, std::uintmax_t limitBytes = kLogFileLimitBytes);
 };
 
 }  // namespace engine

@@ -1,0 +1,102 @@
+// Keyboard focus alone, through the window's input router: from the main menu
+// through the store and the mission selection into the first level, its
+// objective panel, a zoomed shot, the complete panel and back to the menu.
+#include <gtest/gtest.h>
+
+#include "frontend/input_router.h"
+#include "platform/ui_focus.h"
+#include "tests/support/shipped_gameplay.h"
+#include "tests/support/shipped_menu.h"
+#include "ui/game_play_ui_handler.h"
+
+namespace {
+
+class KeyboardFocusTest : public ShippedMenuTest {
+ protected:
+  KeyboardFocusTest() : router(runtime()) {
+    router.SetView({{1920.f, 1080.f}, {1920.f, 1080.f}});
+    runtime().system<engine::UiFocus>();
+  }
+  void Key(engine::Key key) {
+    router.KeyDown(key);
+    StepFrames(1);
+    router.KeyUp(key);
+    StepFrames(1);
+  }
+  engine::Button* ButtonAt(const std::string& path) {
+    engine::SceneObject* object = Find(path);
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+  }
+  // Tabs to the button at `path` and presses Return; false when Tab never reaches it.
+  bool Activate(const std::string& path) {
+    engine::Button* target = ButtonAt(path);
+    if (!target) return false;
+    auto& focus = runtime().system<engine::UiFocus>();
+    for (int i = 0; i < 40 && focus.focused() != target; ++i) Key(engine::Key::Tab);
+    if (focus.focused() != target) return false;
+    Key(engine::Key::Return);
+    return true;
+  }
+  // Steps until `shown` holds, at most `frames` frames.
+  bool WaitFor(const std::function<bool()>& shown, int frames = 1200) {
+    for (int i = 0; i < frames && !shown(); ++i) StepFrames(1);
+    return shown();
+  }
+
+  frontend::InputRouter router;
+};
+
+TEST_F(KeyboardFocusTest, AKeyboardAlonePlaysFromTheMenuThroughALevelBackToTheMenu) {
+  if (Shown("WelcomePanel")) {
+    ASSERT_TRUE(Activate("WelcomePanel/Collect"));
+    ASSERT_TRUE(Activate("WelcomePanel/Continue"));
+  }
+  ASSERT_TRUE(Activate("MainMenuScreen/Play"));
+  ASSERT_TRUE(Activate("StoreSelection/StoreScreen/StoreNext"));
+  ASSERT_TRUE(Activate("LevelSelection/MissionSelection/PlayButton"));
+
+  ASSERT_TRUE(WaitFor([&] {
+    ads().CloseCard();
+    return Shown(panel_button::kSideStart) || Shown(panel_button::kCentreStart);
+  }));
+  ASSERT_TRUE(Activate(Shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart));
+  ASSERT_TRUE(WaitFor([&] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }));
+
+  Key(engine::Key::E);  // zoom in
+  StepFrames(60);
+  Key(engine::Key::F);  // fire on release
+  ASSERT_TRUE(WaitFor([&] { return Shown(panel_button::kMenu); })) << "the level is won by the keyboard's shot";
+
+  ASSERT_TRUE(Activate(panel_button::kMenu));
+  EXPECT_TRUE(WaitFor([&] {
+    if (runtime().findSystem<engine::LocalAdService>()->card()) StepFrames(1);  // the ad card closes by itself
+    return Shown("MainMenuScreen");
+  }));
+}
+
+TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestButtonThatWay) {
+  auto& focus = runtime().system<engine::UiFocus>();
+  if (Shown("WelcomePanel")) Find("WelcomePanel")->SetActive(false);
+  StepFrames(1);
+  Key(engine::Key::Down);  // the first move picks the first button in reading order
+  ASSERT_EQ(focus.focused(), ButtonAt("MainMenuScreen/Play"));
+  const struct {
+    engine::Key key;
+    const char* lands;
+  } moves[] = {{engine::Key::Down, "MainMenuScreen/FreeCoins"},
+               {engine::Key::Down, "MainMenuScreen/Settings"}, {engine::Key::Down, "MainMenuScreen/Settings"},
+               {engine::Key::Up, "MainMenuScreen/FreeCoins"}};
+  for (const auto& m : moves) {
+    Key(m.key);
+    EXPECT_EQ(focus.focused(), ButtonAt(m.lands)) << m.lands;
+  }
+  Key(engine::Key::Escape);  // nothing to go back to on the main menu
+  EXPECT_TRUE(Shown("MainMenuScreen"));
+  Key(engine::Key::Down);
+  Key(engine::Key::Return);
+  ASSERT_TRUE(Shown("Settings"));
+  Key(engine::Key::Escape);
+  EXPECT_TRUE(Shown("MainMenuScreen")) << "Escape presses the screen's back button";
+}
+
+}  // namespace

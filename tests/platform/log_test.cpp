@@ -1,0 +1,80 @@
+// The log's terminal lines and its file in the data folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
+
+namespace {
+
+class LogTest : public ::testing::Test {
+ protected:
+  LogTest() : folder_(std::filesystem::temp_directory_path() / ("sniper-log-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    engine::Log::SetEchoToStderr(true);
+  }
+  ~LogTest() override {
+    engine::Log::SetFile({});
+    engine::Log::SetVerbose(false);
+    engine::Log::SetEchoToStderr(false);
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(LogTest, InformationReachesTheTerminalOnlyWhenVerboseAndTheFileAlways) {
+  const auto file = folder_ / "sniper.log";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "quiet");
+    engine::Log::SetFile(file);
+    engine::Log::SetVerbose(verbose);
+    testing::internal::CaptureStderr();
+    engine::Log::Info("Here in the camera");
+    engine::Log::Warning("a warning");
+    engine::Log::Error("an error");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal.find("Here in the camera") != std::string::npos, verbose) << terminal;
+    EXPECT_NE(terminal.find("[warning] a warning"), std::string::npos);
+    EXPECT_NE(terminal.find("[error] an error"), std::string::npos);
+    engine::Log::SetFile({});
+    const std::string written = engine::ReadWholeFile(file).value_or("");
+    EXPECT_NE(written.find("[info] Here in the camera\n"), std::string::npos);
+    EXPECT_NE(written.find("[error] an error\n"), std::string::npos);
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(LogTest, TheFileIsTheUsersAloneAndRotatesPastItsLimit) {
+  const auto file = folder_ / "sniper.log";
+  constexpr std::uintmax_t limit = 4096;
+  engine::Log::SetEchoToStderr(false);
+  engine::Log::SetFile(file, limit);
+  const std::string line(100, 'x');
+  for (int i = 0; i < 200; ++i) engine::Log::Info(line + std::to_string(i));
+  engine::Log::SetFile({});
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const auto older = std::filesystem::path(file.string() + ".1");
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LE(std::filesystem::file_size(file), limit);
+  EXPECT_LE(std::filesystem::file_size(older), limit);
+  EXPECT_NE(engine::ReadWholeFile(file).value_or("").find(line + "199\n"), std::string::npos) << "the newest line is kept";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".2")) << "no more than one older file";
+}
+
+TEST_F(LogTest, AFileThatCannotBeOpenedLeavesTheLogRunning) {
+  testing::internal::CaptureStderr();
+  engine::Log::SetFile(folder_ / "missing-folder" / "sniper.log");
+  engine::Log::Error("still logged");
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_NE(terminal.find("log: cannot open"), std::string::npos);
+  EXPECT_NE(terminal.find("still logged"), std::string::npos);
+}
+
+}  // namespace
