@@ -1,6 +1,7 @@
-// The shipped levels, headless: one frame of a level as it plays (the
-// characters, physics and HUD of the busiest level), and each level's whole
-// autopilot run in frames per wall second and game seconds per wall second.
+// The shipped levels, headless: one frame of the busiest level as it plays
+// (the level with the most characters, props and boxes: their physics, AI
+// and the HUD), and each level's whole autopilot run: its frames, game
+// seconds and wall seconds, and those as rates.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,7 +40,6 @@ void LevelFrame(benchmark::State& state) {
   state.counters["components_walked"] = static_cast<double>(rt.walkedComponentCount());
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void AutopilotRun(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
@@ -60,12 +60,39 @@ void AutopilotRun(benchmark::State& state) {
     gameSeconds += result["gameSeconds"].get<double>();
     std::filesystem::remove_all(folder);
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / runs;
+  state.counters["game_seconds"] = gameSeconds / runs;
+  state.counters["wall_seconds"] = wallSeconds / runs;
   state.counters["frames_per_second"] = frames / wallSeconds;
   state.counters["game_seconds_per_second"] = gameSeconds / wallSeconds;
-  state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(AutopilotRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The level with the most objects to simulate.
+int BusiestLevel(const GameContent& content) {
+  size_t most = 0;
+  int busiest = 0;
+  for (size_t i = 0; i < content.levels.size(); ++i) {
+    const LevelLayout& l = content.levels[i].layout;
+    const size_t objects = l.characters.size() * 10 + l.props.size() + l.boxes.size() + l.barrels.size() + l.drones.size() +
+                           l.helicopters.size();  // a character is a rig of many bodies
+    if (objects > most) {
+      most = objects;
+      busiest = static_cast<int>(i);
+    }
+  }
+  return busiest;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const GameContent content = LoadGameContent(DefaultContentFolder());
+  benchmark::RegisterBenchmark("LevelFrame/busiest", LevelFrame)->Arg(BusiestLevel(content))->Unit(benchmark::kMicrosecond);
+  auto* runs = benchmark::RegisterBenchmark("AutopilotRun", AutopilotRun)->Unit(benchmark::kMillisecond);
+  for (int level = 0; level < static_cast<int>(content.levels.size()); ++level) runs->Arg(level);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

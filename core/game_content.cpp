@@ -37,6 +37,23 @@ LevelsData ReadTexts(const ContentNode& n) {
 
 Pose ReadPose(const ContentNode& n) { return {n["position"].Vector3(), n["rotation"].Vector3()}; }
 
+LevelLightContent ReadLight(const ContentNode& n) {
+  LevelLightContent l;
+  if (auto angles = n.Optional("sunAngles")) {
+    const std::vector<ContentNode> pitchYaw = angles->Elements(2);
+    if (pitchYaw.size() != 2) angles->Fail("[pitch, yaw] in degrees");
+    l.sunPitch = pitchYaw[0].Float(-90.f, 90.f);
+    l.sunYaw = pitchYaw[1].Float(-360.f, 360.f);
+  }
+  if (auto color = n.Optional("sunColor")) l.sunColor = color->Colour();
+  if (auto intensity = n.Optional("sunIntensity")) l.sunIntensity = intensity->Float(0.f, 8.f);
+  if (auto sky = n.Optional("ambientSky")) l.ambientSky = sky->Colour();
+  if (auto ground = n.Optional("ambientGround")) l.ambientGround = ground->Colour();
+  return l;
+}
+
+SkyColours ReadSkyColours(const ContentNode& n) { return {n["top"].Colour(), n["horizon"].Colour(), n["ground"].Colour()}; }
+
 LevelGameplayContent ReadGameplay(const ContentNode& n, int skyCount) {
   LevelGameplayContent g;
   g.playerStart = ReadPose(n["playerStartPostion"]);
@@ -56,6 +73,8 @@ LevelGameplayContent ReadGameplay(const ContentNode& n, int skyCount) {
   g.skybox = n["skybox"].Int(0, skyCount - 1);
   g.fogColor = n["fogColor"].Colour();
   g.fogDensity = n["fogDensity"].Float(0.f, 1.f);
+  if (auto light = n.Optional("light")) g.light = ReadLight(*light);
+  if (auto sky = n.Optional("sky")) g.sky = ReadSkyColours(*sky);
   return g;
 }
 
@@ -85,7 +104,8 @@ GunsData ReadGun(const ContentNode& n) {
 }
 
 SkyContent ReadSky(const ContentNode& n) {
-  return {n["name"].NonEmptyString(), n["top"].Colour(), n["horizon"].Colour(), n["ground"].Colour()};
+  const SkyColours colours = ReadSkyColours(n);
+  return {n["name"].NonEmptyString(), colours.top, colours.horizon, colours.ground};
 }
 
 }  // namespace

@@ -23,6 +23,24 @@ struct Pose {
   engine::Vec3 eulerAngles{0.f};
 };
 
+// A level's sun and ambient light; the defaults are the light of a level that
+// names none.
+struct LevelLightContent {
+  float sunPitch = 50.f;  // degrees below the horizon the sun shines down
+  float sunYaw = -30.f;
+  engine::Color sunColor{1.f, 0.96f, 0.88f, 1.f};
+  float sunIntensity = 1.1f;
+  engine::Color ambientSky{0.2f, 0.2f, 0.2f, 1.f};
+  engine::Color ambientGround{0.2f, 0.2f, 0.2f, 1.f};
+};
+
+// A sky gradient's three colours.
+struct SkyColours {
+  engine::Color top;
+  engine::Color horizon;
+  engine::Color ground;
+};
+
 // A level's gameplay settings as the file holds them (poses instead of objects).
 struct LevelGameplayContent {
   Pose playerStart;
@@ -37,6 +55,8 @@ struct LevelGameplayContent {
   int skybox = 0;
   engine::Color fogColor;
   float fogDensity = 0.f;
+  LevelLightContent light;
+  std::optional<SkyColours> sky;  // the level's own sky colours over its skybox's
 };
 
 // The settings of a level's LevelHandlerGamePlay; a level file without the

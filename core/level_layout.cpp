@@ -14,6 +14,50 @@ CivilianType ReadKind(const ContentNode& node) {
   node.Fail("one of ENEMEY, LOCAL, Other, CAR, Helper");
 }
 
+engine::Surface ReadSurface(const ContentNode& n) {
+  const std::string name = n.String();
+  if (auto surface = engine::SurfaceNamed(name)) return *surface;
+  std::string allowed;
+  for (const auto& [surface, surfaceName] : engine::kSurfaceNames)
+    allowed += (allowed.empty() ? "one of " : ", ") + std::string(surfaceName);
+  n.Fail(allowed);
+}
+
+engine::Surface SurfaceOr(const ContentNode& n) {
+  auto surface = n.Optional("surface");
+  return surface ? ReadSurface(*surface) : engine::Surface::Plain;
+}
+
+PropKind ReadPropKind(const ContentNode& n) {
+  const std::string name = n.String();
+  std::string allowed;
+  for (const auto& [kind, kindName] : kPropKindNames) {
+    if (kindName == name) return kind;
+    allowed += (allowed.empty() ? "one of " : ", ") + std::string(kindName);
+  }
+  n.Fail(allowed);
+}
+
+std::vector<engine::Vec3> ReadPoints(const ContentNode& n) {
+  std::vector<engine::Vec3> points;
+  for (const ContentNode& point : n.Elements(1)) points.push_back(point.Vector3());
+  return points;
+}
+
+PropContent ReadProp(const ContentNode& n) {
+  PropContent p;
+  p.kind = ReadPropKind(n["kind"]);
+  if (auto name = n.Optional("name")) p.name = name->NonEmptyString();
+  p.position = n["position"].Vector3();
+  if (auto yaw = n.Optional("yaw")) p.yaw = yaw->Float(-360.f, 360.f);
+  if (auto scale = n.Optional("scale")) p.scale = scale->Float(0.05f, 50.f);
+  if (auto color = n.Optional("color")) p.color = color->Colour();
+  if (auto surface = n.Optional("surface")) p.surface = ReadSurface(*surface);
+  if (auto path = n.Optional("path")) p.path = ReadPoints(*path);
+  if (auto speed = n.Optional("speed")) p.speed = speed->Float(0.1f, 60.f);
+  return p;
+}
+
 BoxContent ReadBox(const ContentNode& n) {
   BoxContent b;
   b.name = n["name"].NonEmptyString();
@@ -22,6 +66,7 @@ BoxContent ReadBox(const ContentNode& n) {
   if (b.size.x <= 0.f || b.size.y <= 0.f || b.size.z <= 0.f) n["size"].Fail("three sizes above 0");
   if (auto yaw = n.Optional("yaw")) b.yaw = yaw->Float(-360.f, 360.f);
   b.color = n["color"].Colour();
+  b.surface = SurfaceOr(n);
   return b;
 }
 
@@ -69,12 +114,6 @@ ActionSequenceContent ReadActionSequence(const ContentNode& n) {
     a.canCallInUpdate.push_back(action["canCallInUpdate"].Bool());
   }
   return a;
-}
-
-std::vector<engine::Vec3> ReadPoints(const ContentNode& n) {
-  std::vector<engine::Vec3> points;
-  for (const ContentNode& point : n.Elements(1)) points.push_back(point.Vector3());
-  return points;
 }
 
 bool BoolOr(const ContentNode& n, const std::string& key, bool fallback) {
@@ -132,11 +171,18 @@ CharacterContent ReadCharacter(const ContentNode& n) {
     if (c.attack) n["mission2"].Fail("either attack or mission2 on one character, not both");
     c.mission2 = ReadMission2(*mission2);
   }
+  if (auto rides = n.Optional("ridesOn")) {
+    if (c.roaming || c.actionSequence || !c.patrol.empty())
+      rides->Fail("no roaming, actionSequence or patrol on a character that rides");
+    c.ridesOn = rides->NonEmptyString();
+  }
   return c;
 }
 
-// Names that settings point at must name another character of the level.
-void CheckCharacterReferences(const ContentNode& list, const std::vector<CharacterContent>& characters) {
+// Names that settings point at must name another character of the level, and
+// a rider a prop that has a name.
+void CheckCharacterReferences(const ContentNode& list, const std::vector<CharacterContent>& characters,
+                              const std::vector<PropContent>& props) {
   auto named = [&](const std::string& name) {
     return std::any_of(characters.begin(), characters.end(), [&](const CharacterContent& c) { return c.name == name; });
   };
@@ -149,6 +195,8 @@ void CheckCharacterReferences(const ContentNode& list, const std::vector<Charact
       for (size_t t = 0; t < c.mission2->targets.size(); ++t)
         if (c.mission2->targets[t] == c.name || !named(c.mission2->targets[t]))
           node["mission2"]["targets"].Elements()[t].Fail("the name of another character");
+    if (!c.ridesOn.empty() && std::ranges::none_of(props, [&](const PropContent& p) { return p.name == c.ridesOn; }))
+      node["ridesOn"].Fail("the name of a prop of the level");
   }
 }
 
@@ -159,8 +207,11 @@ LevelLayout ReadLevelLayout(const ContentNode& n) {
   const ContentNode ground = n["ground"];
   layout.groundSize = ground["size"].Vector3();
   layout.groundColor = ground["color"].Colour();
+  layout.groundSurface = SurfaceOr(ground);
   if (auto boxes = n.Optional("boxes"))
     for (const ContentNode& box : boxes->Elements()) layout.boxes.push_back(ReadBox(box));
+  if (auto props = n.Optional("props"))
+    for (const ContentNode& prop : props->Elements()) layout.props.push_back(ReadProp(prop));
   if (auto barrels = n.Optional("barrels"))
     for (const ContentNode& barrel : barrels->Elements()) layout.barrels.push_back(ReadBarrel(barrel));
   if (auto bombs = n.Optional("bombs"))
@@ -171,6 +222,6 @@ LevelLayout ReadLevelLayout(const ContentNode& n) {
     for (const ContentNode& helicopter : helicopters->Elements()) layout.helicopters.push_back(ReadVehicle(helicopter));
   const ContentNode characters = n["characters"];
   for (const ContentNode& character : characters.Elements(1)) layout.characters.push_back(ReadCharacter(character));
-  CheckCharacterReferences(characters, layout.characters);
+  CheckCharacterReferences(characters, layout.characters, layout.props);
   return layout;
 }

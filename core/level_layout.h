@@ -1,16 +1,19 @@
 // The objects of one level as its content file lays them out: the ground,
-// solid boxes (buildings, walls, the player's perch), barrels, bombs, drones,
-// helicopters and characters.
+// solid boxes (buildings, walls, the player's perch), props (trees, lamps,
+// vehicles, ...), barrels, bombs, drones, helicopters and characters.
 // Read with every field checked; bad content throws engine::ContentError
 // naming the file and the path to the field.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/base/math.h"
 #include "platform/engine/io/content_reader.h"
+#include "platform/engine/render/surface.h"
 #include "world/civilian_type.h"
 
 struct BoxContent {
@@ -19,6 +22,32 @@ struct BoxContent {
   engine::Vec3 size{1.f};
   float yaw = 0.f;
   engine::Color color;
+  engine::Surface surface = engine::Surface::Plain;
+};
+
+// The shapes a prop can take; each is built from primitive pieces with a box
+// collider around it (scenes/prop_builder.cpp).
+enum class PropKind { Tree, Pine, Rock, Lamp, Fence, Car, Truck, Van, Crane, Container, Tank, Tower };
+
+inline constexpr std::pair<PropKind, std::string_view> kPropKindNames[] = {
+    {PropKind::Tree, "tree"},   {PropKind::Pine, "pine"},   {PropKind::Rock, "rock"},
+    {PropKind::Lamp, "lamp"},   {PropKind::Fence, "fence"}, {PropKind::Car, "car"},
+    {PropKind::Truck, "truck"}, {PropKind::Van, "van"},     {PropKind::Crane, "crane"},
+    {PropKind::Container, "container"}, {PropKind::Tank, "tank"}, {PropKind::Tower, "tower"},
+};
+
+// A piece of scenery. With a `path` it drives along it from the level's start
+// at `speed` (a vehicle with riders).
+struct PropContent {
+  PropKind kind = PropKind::Rock;
+  std::string name;            // optional; riders name the prop they sit on
+  engine::Vec3 position{0.f};  // base
+  float yaw = 0.f;
+  float scale = 1.f;
+  std::optional<engine::Color> color;      // the kind's own colour when absent
+  std::optional<engine::Surface> surface;  // the kind's own surfaces when absent
+  std::vector<engine::Vec3> path;
+  float speed = 4.f;  // metres per second along the path
 };
 
 struct BarrelContent {
@@ -97,12 +126,17 @@ struct CharacterContent {
   float pathSpeed = 1.5f;            // metres per second on the patrol path
   std::optional<AttackContent> attack;
   std::optional<Mission2Content> mission2;
+  // The name of a prop this character rides on; its position is then taken
+  // in the prop's frame.
+  std::string ridesOn;
 };
 
 struct LevelLayout {
   engine::Vec3 groundSize{400.f, 1.f, 400.f};
   engine::Color groundColor{0.35f, 0.45f, 0.3f, 1.f};
+  engine::Surface groundSurface = engine::Surface::Plain;
   std::vector<BoxContent> boxes;
+  std::vector<PropContent> props;
   std::vector<BarrelContent> barrels;
   std::vector<BombContent> bombs;
   std::vector<VehicleContent> drones;

@@ -14,18 +14,30 @@
 #include "weapons/camera_follow_bullet.h"
 #include "weapons/fps_input_controller.h"
 #include "world/debug_script.h"
+#include "world/level_lighting.h"
 
 namespace scenes {
 
 namespace {
 
-engine::MaterialPtr SkyMaterial(const SkyContent& sky) {
+engine::MaterialPtr SkyMaterial(const std::string& name, const SkyColours& colours) {
   engine::MaterialPtr material = engine::Material::Create("SkyGradient");
-  material->SetName(sky.name);
-  material->SetColor("_SkyColor", sky.top);
-  material->SetColor("_HorizonColor", sky.horizon);
-  material->SetColor("_GroundColor", sky.ground);
+  material->SetName(name);
+  material->SetColor("_SkyColor", colours.top);
+  material->SetColor("_HorizonColor", colours.horizon);
+  material->SetColor("_GroundColor", colours.ground);
   return material;
+}
+
+void AddLevelLighting(engine::SceneObject& levelRoot, engine::SceneObject* sun, const LevelLightContent& light) {
+  auto* lighting = levelRoot.AddComponent<LevelLighting>();
+  lighting->sun = sun;
+  lighting->sunPitch = light.sunPitch;
+  lighting->sunYaw = light.sunYaw;
+  lighting->sunColor = light.sunColor;
+  lighting->sunIntensity = light.sunIntensity;
+  lighting->ambientSky = light.ambientSky;
+  lighting->ambientGround = light.ambientGround;
 }
 
 GamePlayLevelsData LevelSettings(const LevelGameplayContent& g, const LevelObjects& objects) {
@@ -68,7 +80,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   gm->Player = rig.player;
   gm->camera = &rig.mainCamera->object();
   gm->indicator = managerObject->AddComponent<engine::OffscreenIndicator>();
-  for (const SkyContent& sky : content.skies) gm->material.push_back(SkyMaterial(sky));
+  for (const SkyContent& sky : content.skies) gm->material.push_back(SkyMaterial(sky.name, {sky.top, sky.horizon, sky.ground}));
   engine::SceneObject* levelFivePose = rt.CreateObject("PlayerPositionOnLevel2");
   levelFivePose->transform().SetPosition({0.f, 6.f, -2.f});
   gm->playerPositionOnLevel2 = levelFivePose;
@@ -81,7 +93,15 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
     gm->allLevelsData.emplace_back(objects.root);
     BuildLevelCutScenes(rt, content.levels[i].cutScenes, *objects.root, cutScenes, rig.player, hud.handler->gpPanel.get(),
                         PlayBegins(content.levels[i].gameplay, *objects.root));
-    gm->gamePlayLevelData.push_back(LevelSettings(content.levels[i].gameplay, objects));
+    const LevelGameplayContent& gameplay = content.levels[i].gameplay;
+    AddLevelLighting(*objects.root, sun, gameplay.light);
+    GamePlayLevelsData settings = LevelSettings(gameplay, objects);
+    // A level's own sky colours make a sky material of its own, named after its skybox.
+    if (gameplay.sky) {
+      settings.skybox = static_cast<int>(gm->material.size());
+      gm->material.push_back(SkyMaterial(content.skies[static_cast<size_t>(gameplay.skybox)].name, *gameplay.sky));
+    }
+    gm->gamePlayLevelData.push_back(settings);
   }
   if (DeploymentSettings::Current().debugKeys) rt.CreateObject("DebugScript")->AddComponent<DebugScript>();
 }

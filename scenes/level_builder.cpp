@@ -11,6 +11,7 @@
 #include "scenes/combat_behaviours.h"
 #include "scenes/destructible_builder.h"
 #include "scenes/explosion_effects.h"
+#include "scenes/prop_builder.h"
 #include "world/barrel_explosion_script.h"
 #include "world/enemy_health_manager.h"
 
@@ -21,14 +22,16 @@ namespace {
 engine::MaterialPtr Lit(const engine::Color& color) { return engine::Material::Create("Lit", color); }
 
 void AddSolidBox(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const engine::Vec3& centre,
-                 const engine::Vec3& size, float yaw, const engine::Color& color) {
+                 const engine::Vec3& size, float yaw, const engine::Color& color, engine::Surface surface) {
   engine::SceneObject* box = rt.CreateObject(name, parent);
   box->transform().SetPosition(centre);
   box->transform().SetEulerAngles({0.f, yaw, 0.f});
   box->AddComponent<engine::BoxCollider>()->SetSize(size);
   engine::SceneObject* view = rt.CreateObject(name + "Mesh", box);
   view->transform().SetLocalScale(size);
-  view->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, Lit(color));
+  engine::MaterialPtr material = Lit(color);
+  material->SetSurface(surface);
+  view->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, material);
 }
 
 void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelContent& content, int index) {
@@ -49,7 +52,9 @@ void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelCon
   script->fireParticle = fire;
 }
 
-engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content) {
+// A rider is built under its vehicle, placed in the vehicle's frame.
+engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content,
+                                  engine::SceneObject* vehicle) {
   engine::HumanoidCharacterSettings settings;
   settings.name = content.name;
   settings.height = content.height;
@@ -57,10 +62,15 @@ engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* pare
   // A roamer's root collider is its character controller, which rays pass as they pass the usual capsule.
   const bool ownRootCollider = NeedsOwnRootCollider(content);
   settings.rootCapsule = !ownRootCollider;
-  engine::SceneObject* character = engine::BuildHumanoidCharacter(rt, settings, parent);
+  engine::SceneObject* character = engine::BuildHumanoidCharacter(rt, settings, vehicle ? vehicle : parent);
   if (ownRootCollider) character->SetLayer(engine::kIgnoreRaycastLayer);
-  character->transform().SetPosition(content.position);
-  character->transform().SetEulerAngles({0.f, content.facing, 0.f});
+  if (vehicle) {
+    character->transform().SetLocalPosition(content.position);
+    character->transform().SetLocalEulerAngles({0.f, content.facing, 0.f});
+  } else {
+    character->transform().SetPosition(content.position);
+    character->transform().SetEulerAngles({0.f, content.facing, 0.f});
+  }
   // A shot counts on a bystander or vehicle only where it strikes the collider
   // that carries the health, so their root capsule stands in the ray's way;
   // other kinds let rays through it to the bones.
@@ -88,15 +98,26 @@ LevelObjects BuildLevel(engine::Runtime& rt, const LevelContent& level, int inde
   root->SetActive(false);
   objects.root = root;
   const LevelLayout& layout = level.layout;
-  AddSolidBox(rt, root, "Ground", {0.f, -layout.groundSize.y * 0.5f, 0.f}, layout.groundSize, 0.f, layout.groundColor);
-  for (const BoxContent& box : layout.boxes) AddSolidBox(rt, root, box.name, box.position, box.size, box.yaw, box.color);
+  AddSolidBox(rt, root, "Ground", {0.f, -layout.groundSize.y * 0.5f, 0.f}, layout.groundSize, 0.f, layout.groundColor,
+              layout.groundSurface);
+  for (const BoxContent& box : layout.boxes)
+    AddSolidBox(rt, root, box.name, box.position, box.size, box.yaw, box.color, box.surface);
+  std::vector<engine::SceneObject*> props;
+  for (size_t i = 0; i < layout.props.size(); ++i) props.push_back(BuildProp(rt, root, layout.props[i], static_cast<int>(i)));
+  auto vehicleNamed = [&](const std::string& name) -> engine::SceneObject* {
+    if (name.empty()) return nullptr;
+    for (size_t i = 0; i < layout.props.size(); ++i)
+      if (layout.props[i].name == name) return props[i];
+    return nullptr;
+  };
   for (size_t i = 0; i < layout.barrels.size(); ++i) AddBarrel(rt, root, layout.barrels[i], static_cast<int>(i));
   if (!layout.bombs.empty()) AddExplosionPool(rt, root);
   for (size_t i = 0; i < layout.bombs.size(); ++i) AddBomb(rt, root, layout.bombs[i], static_cast<int>(i));
   for (const VehicleContent& drone : layout.drones) AddDrone(rt, root, drone);
   for (const VehicleContent& helicopter : layout.helicopters) AddHelicopter(rt, root, helicopter);
   std::vector<engine::SceneObject*> characters;
-  for (const CharacterContent& character : layout.characters) characters.push_back(AddCharacter(rt, root, character));
+  for (const CharacterContent& character : layout.characters)
+    characters.push_back(AddCharacter(rt, root, character, vehicleNamed(character.ridesOn)));
   AddCombatBehaviours(rt, root, layout.characters, characters);
 
   objects.playerStart = rt.CreateObject("PlayerStart", root);

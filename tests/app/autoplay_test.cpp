@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/autopilot.h"
+#include "core/game_content.h"
 #include "core/game_save_data.h"
 #include "core/sniper_constants.h"
 #include "platform/engine/base/log.h"
@@ -77,35 +79,136 @@ std::vector<std::string> Tail(const std::vector<std::string>& events, size_t n) 
   return {events.end() - static_cast<long>(std::min(n, events.size())), events.end()};
 }
 
+// What each shipped level asks of a player, read from its content.
+struct LevelFacts {
+  int enemies;
+  bool headShots;  // the last kill must be a head shot
+  bool flees;      // an enemy runs off or a gunman kills once alerted
+  bool bystander;
+};
+
+std::vector<LevelFacts> ShippedLevels() {
+  std::vector<LevelFacts> facts;
+  for (const LevelContent& level : LoadGameContent(DefaultContentFolder()).levels) {
+    const auto& characters = level.layout.characters;
+    const bool flees = std::ranges::any_of(characters, [](const CharacterContent& c) {
+      return c.mission2 || (c.attack && (c.attack->canReactAndRun || c.attack->addOnCompletListner));
+    });
+    facts.push_back({level.gameplay.totalEnemiesToDestroy, level.gameplay.takeAllHeadShots, flees,
+                     app::LevelHasBystander(level.layout)});
+  }
+  return facts;
+}
+
+// 100 for the mission, 100 per head shot and 50 per other kill.
+int Reward(int kills, int headShots) { return 100 + 100 * headShots + 50 * (kills - headShots); }
+
+constexpr int kWelcomeGift = 2000;
+
+// The coins spent on what the save file says is owned: guns past the first
+// and every upgrade step up to the one bought last.
+int Spent(const GameSaveData& saved, const std::vector<GunsData>& guns) {
+  int spent = 0;
+  for (const auto& [name, gun] : saved.gunsModels) {
+    const size_t index = std::stoul(name.substr(name.find('_') + 1));
+    const GunsData& table = guns.at(index);
+    if (index > 0) spent += table.cashPrise;
+    const std::map<std::string, const std::vector<UpgradeTemplate>*> steps = {
+        {SniperConstants::ammoUpdate, &table.upgradedata.ammo}, {SniperConstants::magzineUpdate, &table.upgradedata.magzine},
+        {SniperConstants::muzzleUpdate, &table.upgradedata.muzzle}, {SniperConstants::scope, &table.upgradedata.scope}};
+    for (const auto& [kind, last] : gun.update)
+      for (int step = 0; step <= last; ++step) spent += steps.at(kind)->at(static_cast<size_t>(step)).price;
+  }
+  return spent;
+}
+
 }  // namespace
 
-TEST(Autoplay, WinsTheCampaignLevelByLevel) {
+TEST(Autoplay, WinsEveryLevelPlayedAloneOneAfterAnother) {
   DataFolder data("campaign");
-  const struct {
-    int level, kills, headShots, reward, levelsUnlocked;
-  } levels[] = {
-      {0, 1, 0, 150, 2},
-      {1, 2, 0, 200, 3},
-      {2, 1, 1, 200, 3},  // the last level unlocks nothing more
-  };
+  const std::vector<LevelFacts> levels = ShippedLevels();
+  const int count = static_cast<int>(levels.size());
   int coins = 0;
-  for (const auto& l : levels) {
-    SCOPED_TRACE("level " + std::to_string(l.level));
-    GameRun run = Play(data, l.level, AutoplayMode::Play);
+  for (int level = 0; level < count; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const LevelFacts& l = levels[static_cast<size_t>(level)];
+    GameRun run = Play(data, level, AutoplayMode::Play);
     EXPECT_EQ(run.exitCode, 0) << run.result.dump();
     EXPECT_EQ(run.result["result"], "complete");
-    EXPECT_EQ(run.result["kills"], l.kills);
-    EXPECT_EQ(run.result["headShots"], l.headShots);
-    EXPECT_EQ(run.result["reward"], l.reward);
-    coins += l.reward;
+    EXPECT_EQ(run.result["kills"], l.enemies);
+    const int headShots = run.result["headShots"];
+    if (l.headShots) {
+      EXPECT_GE(headShots, 1);
+    }
+    EXPECT_EQ(run.result["reward"], Reward(l.enemies, headShots));
+    coins += Reward(l.enemies, headShots);
     EXPECT_EQ(run.result["coins"], coins);
     EXPECT_EQ(data.Coins(), coins);
-    EXPECT_EQ(run.result["levelsUnlocked"], l.levelsUnlocked);
+    // Each win of the newest level unlocks the next; the last unlocks nothing more.
+    EXPECT_EQ(run.result["levelsUnlocked"], std::min(level + 2, count));
     EXPECT_EQ(run.result["saved"], true);
-    EXPECT_EQ(data.LevelsUnlockedInSaveFile(), l.levelsUnlocked);
-    const std::string n = std::to_string(l.level + 1);
+    EXPECT_EQ(data.LevelsUnlockedInSaveFile(), std::min(level + 2, count));
+    const std::string n = std::to_string(level + 1);
     EXPECT_EQ(Tail(data.AnalyticsEvents(), 4),
               (std::vector<std::string>{"QV_gp_ld", "QV_l_" + n + "_st", "QV_lc", "QV_l_" + n + "_ed"}));
+  }
+}
+
+// From launch, through the menus and the shops, the autopilot wins every level
+// in turn; what it holds at the end is the welcome gift and the rewards less
+// what it bought.
+TEST(Autoplay, FromLaunchItWinsTheWholeCampaign) {
+  DataFolder data("whole-campaign");
+  const std::vector<LevelFacts> levels = ShippedLevels();
+  const int count = static_cast<int>(levels.size());
+  CommandLine options;
+  options.autoplay = AutoplayMode::Play;
+  options.maxLevels = count;
+  options.maxSeconds = 100.0 * count;
+  GameRun run = RunGame(data, options);
+  EXPECT_EQ(run.exitCode, 0) << run.result.dump();
+  EXPECT_EQ(run.result["result"], "complete");
+  EXPECT_EQ(run.result["level"], count - 1);
+  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), count);
+
+  const std::vector<std::string> events = data.AnalyticsEvents();
+  std::vector<std::string> ended;
+  std::ranges::copy_if(events, std::back_inserter(ended), [](const std::string& e) { return e.ends_with("_ed"); });
+  std::vector<std::string> expected;
+  for (int level = 1; level <= count; ++level) expected.push_back("QV_l_" + std::to_string(level) + "_ed");
+  EXPECT_EQ(ended, expected);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 0);
+
+  const std::optional<GameSaveData> saved = data.SaveFile();
+  ASSERT_TRUE(saved);
+  const int rewards = data.Coins() - kWelcomeGift + Spent(*saved, LoadGameContent(DefaultContentFolder()).staticData.gunData);
+  // Every kill pays 50 or, as a head shot, 100; each head-shot level ends with one.
+  int least = 0, most = 0;
+  for (const LevelFacts& l : levels) {
+    least += Reward(l.enemies, l.headShots ? 1 : 0);
+    most += Reward(l.enemies, l.enemies);
+  }
+  EXPECT_GE(rewards, least);
+  EXPECT_LE(rewards, most);
+  EXPECT_EQ((rewards - least) % 50, 0);
+  EXPECT_EQ(run.result["coins"], data.Coins());
+}
+
+// Left alone after one shot into the air, a level with a runaway or a gunman
+// is lost; a blunder that shoots a bystander loses any level that has one.
+TEST(Autoplay, EveryLevelWithARunawayIsLostIdleAndEveryLevelWithABystanderByABlunder) {
+  const std::vector<LevelFacts> levels = ShippedLevels();
+  for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
+    const LevelFacts& l = levels[static_cast<size_t>(level)];
+    for (auto [mode, applies] : {std::pair{AutoplayMode::Idle, l.flees}, std::pair{AutoplayMode::Blunder, l.bystander}}) {
+      if (!applies) continue;
+      SCOPED_TRACE("level " + std::to_string(level) + (mode == AutoplayMode::Idle ? " idle" : " blunder"));
+      DataFolder data("lost-" + std::to_string(level));
+      GameRun run = Play(data, level, mode);
+      EXPECT_EQ(run.exitCode, 1) << run.result.dump();
+      EXPECT_EQ(run.result["result"], "failed");
+      EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 1);
+    }
   }
 }
 
@@ -122,8 +225,8 @@ TEST(Autoplay, FromLaunchItPlaysLevelAfterLevelThroughTheMenusAndShops) {
   EXPECT_EQ(run.exitCode, 0) << run.result.dump();
   EXPECT_EQ(run.result["result"], "complete");
   EXPECT_EQ(run.result["level"], 2);
-  // Three wins from one unlocked level reach the three levels the game ships.
-  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 3);
+  // Three wins from one unlocked level unlock a fourth.
+  EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 4);
   const int gift = 2000, rewards = 150 + 200 + 200, secondGun = 1500, scope = 400, ammo = 300;
   EXPECT_EQ(data.Coins(), gift + rewards - secondGun - scope - ammo);
   EXPECT_EQ(run.result["coins"], data.Coins());

@@ -1,5 +1,6 @@
-// The shipped content stretched to more levels: copies of the shipped levels,
-// renamed "Mission <n>", for screens that must cope with a long campaign.
+// The shipped content cut or stretched to `count` levels: the first shipped
+// levels, then copies of them renamed "Mission <n>", for screens that must
+// cope with a short or a long campaign.
 #pragma once
 
 #include "core/game_content.h"
