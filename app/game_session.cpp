@@ -39,7 +39,7 @@ namespace app {
 
 namespace {
 
-constexpr double kDefaultMaxSeconds = 180.0;
+constexpr double kDefaultMaxSeconds = 180.0;  // for each level the run plays
 
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -199,6 +199,9 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     err << "sniper: --level " << *options.level << ": the game has levels 0.." << levelCount - 1 << "\n";
     return 3;
   }
+  // The autopilot from launch, headless, plays the whole campaign unless told otherwise.
+  if (options.headless && options.autoplay == AutoplayMode::Play && !options.level && !options.hero && !options.maxLevels)
+    options.maxLevels = levelCount;
   if (options.autoplay == AutoplayMode::Blunder && !LevelHasBystander(content.levels[*options.level].layout)) {
     err << "sniper: --autoplay=blunder: level " << *options.level << " has no bystander to shoot\n";
     return 3;
@@ -256,7 +259,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     if (outcome && DataManager::Instance()) lastLevel = DataManager::Instance()->currentLevelSelected;
     return tally.ended() >= maxLevels || (player && player->done());
   };
-  const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+  const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds * options.maxLevels.value_or(1));
 #if SNIPER_WINDOW
   const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
 #else

@@ -161,10 +161,8 @@ TEST(Autoplay, FromLaunchItWinsTheWholeCampaign) {
   DataFolder data("whole-campaign");
   const std::vector<LevelFacts> levels = ShippedLevels();
   const int count = static_cast<int>(levels.size());
-  CommandLine options;
+  CommandLine options;  // as `sniper --headless --autoplay --data-dir D`: every level by default
   options.autoplay = AutoplayMode::Play;
-  options.maxLevels = count;
-  options.maxSeconds = 100.0 * count;
   GameRun run = RunGame(data, options);
   EXPECT_EQ(run.exitCode, 0) << run.result.dump();
   EXPECT_EQ(run.result["result"], "complete");
