@@ -70,7 +70,7 @@ engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::
   engine::SceneObject* object = NewRect(rt, name, parent, place);
   object->AddComponent<engine::Image>()->color = kButtonColor;
   auto* button = object->AddComponent<engine::Button>();
-  button->onClick.Wire(std::move(onClick));
+  if (onClick) button->onClick.Wire(std::move(onClick));
   NewLabel(rt, name + "Text", object, {{0.5f, 0.5f}, {0.f, 0.f}, place.size}, text, 40.f)->color = {0.1f, 0.1f, 0.1f, 1.f};
   return button;
 }

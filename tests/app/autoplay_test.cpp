@@ -190,6 +190,10 @@ TEST(Autoplay, FromLaunchItWinsTheWholeCampaign) {
   EXPECT_LE(rewards, most);
   EXPECT_EQ((rewards - least) % 50, 0);
   EXPECT_EQ(run.result["coins"], data.Coins());
+
+  // Every press of the run led somewhere: the log holds no error.
+  std::ifstream log(data.path() / "sniper.log");
+  for (std::string line; std::getline(log, line);) EXPECT_FALSE(line.starts_with("[error]")) << line;
 }
 
 // Left alone after one shot into the air, a level with a runaway or a gunman
