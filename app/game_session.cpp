@@ -71,13 +71,14 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 #if SNIPER_WINDOW
 // In a window the player plays on after a level ends, until the window closes,
 // the time limit (game seconds) passes or, with --max-levels, that many levels have ended.
-FrameLoop WindowLoop(const CommandLine& options) {
-  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
+FrameLoop WindowLoop(const CommandLine& options, engine::GraphicsQuality graphics) {
+  return [options, graphics](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
                    engine::FrameStats* stats) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
+    window.graphics = graphics;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
     return frontend::RunWindow(rt, window, options.maxLevels ? finished : std::function<bool()>{}, stats) == 0;
   };
@@ -201,7 +202,7 @@ int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err) {
   };
   const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
 #if SNIPER_WINDOW
-  const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
+  const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options, settings.graphics);
 #else
   const FrameLoop run = HeadlessLoop;
 #endif

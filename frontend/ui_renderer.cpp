@@ -36,7 +36,8 @@ void main() {
   gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring. Fill
+// Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring, 5 lens
+// (params.yzw: radius as a share of the height, vignette, range marks). Fill
 // methods (params.y): 0 none, 1 horizontal, 2 vertical, 3 radial; params.w is
 // the origin, plus 4 when counter-clockwise.
 const char* kFragment = R"(#version 330 core
@@ -47,6 +48,36 @@ flat in vec4 vParams;
 uniform sampler2D uTexture;
 out vec4 oColor;
 const float kTau = 6.28318531;
+// Coverage of a band of half width `w` pixels around 0.
+float Line(float x, float w) { return clamp(w + 0.5 - abs(x), 0.0, 1.0); }
+// The lens: opaque outside its circle, a vignette inside, and the reticle, in pixels from the centre.
+float Lens(vec2 local, float radiusShare, float vignette, float marks) {
+  vec2 perPixel = abs(vec2(dFdx(local.x), dFdy(local.y))) + 1e-6;
+  vec2 p = (local - 0.5) / perPixel;
+  float radius = radiusShare / perPixel.y;
+  float d = length(p);
+  float outside = clamp(d - radius + 0.5, 0.0, 1.0);
+  float rim = smoothstep(0.55 * radius, radius, d);
+  float shade = vignette * rim * rim;
+  float unit = radius * 0.08;
+  float fine = max(1.0, radius * 0.004);
+  float post = max(fine * 3.0, radius * 0.02);
+  vec2 a = abs(p);
+  // Thin crossed lines near the centre, posts from 0.45 of the radius out.
+  float width = mix(fine, post, step(0.45 * radius, max(a.x, a.y)));
+  float cross = max(Line(p.y, width) * step(a.x, radius), Line(p.x, width) * step(a.y, radius));
+  // Range marks: short ticks across each arm, one unit apart.
+  float ticks = 0.0;
+  float along = max(a.x, a.y);
+  float k = floor(along / unit + 0.5);
+  if (k >= 1.0 && k <= marks) {
+    float offset = along - k * unit;
+    float across = a.x > a.y ? a.y : a.x;
+    float tickLength = (mod(k, 5.0) == 0.0 ? 2.2 : 1.2) * post;
+    ticks = Line(offset, fine) * step(across, tickLength);
+  }
+  return max(max(outside, shade), max(cross, ticks) * (1.0 - outside));
+}
 bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
   if (method == 1) return origin == 0 ? l.x <= amount : l.x >= 1.0 - amount;
   if (method == 2) return origin == 0 ? l.y <= amount : l.y >= 1.0 - amount;
@@ -59,6 +90,12 @@ bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
 }
 void main() {
   int mode = int(vParams.x + 0.5);
+  if (mode == 5) {
+    float a = vColor.a * Lens(vLocal, vParams.y, vParams.z, vParams.w);
+    if (a <= 0.0) discard;
+    oColor = vec4(vColor.rgb, a);
+    return;
+  }
   int method = int(vParams.y + 0.5);
   if (method > 0) {
     int code = int(vParams.w + 0.5);
@@ -216,6 +253,13 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
     Color color = image.color * tint;
     const auto [sprite, texture] = SpriteOf(runtime, image.sprite);
     if (sprite) color = color * sprite->color;
+    if (sprite && sprite->lens) {
+      const engine::SpriteLens& lens = *sprite->lens;
+      const Color background = sprite->PixelAt(0, 0);
+      AddRect(place, e.area, color * Color{background.r, background.g, background.b, 1.f}, Mode::Lens, 0,
+              {lens.radius, lens.vignette, static_cast<float>(lens.marks)});
+      return;
+    }
     UiFill fill;
     if (image.type == engine::ImageType::Filled) {
       fill.method = static_cast<float>(static_cast<int>(image.fillMethod) + 1);

@@ -39,7 +39,7 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options, const std:
   if (!window) return 1;
   int result = 0;
   {
-    SceneRenderer scene;
+    SceneRenderer scene(options.graphics);
     UiRenderer ui;
     if (!scene.ready() || !ui.ready()) {
       engine::Log::Error("window: the renderer could not start");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/render/graphics_quality.h"
 #include "platform/engine/render/screenshot_request.h"
 
 namespace frontend {
@@ -21,6 +22,8 @@ struct WindowOptions {
   std::optional<double> maxSeconds;
   // No vsync and no cap at the target frame rate: frames come as fast as they are drawn.
   bool uncapped = false;
+  // Shadows and multisampling on high; neither on low.
+  engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
 };
 
 }  // namespace frontend
