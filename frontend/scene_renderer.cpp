@@ -27,10 +27,10 @@ constexpr float kBounceShare = 0.1f;
 constexpr int kShadowMapSize = 2048;
 constexpr int kSamples = 4;
 
-// A display colour (sRGB-like, gamma 2.2) as linear light, times `intensity`.
+// A display colour (gamma 2, as the mesh shader takes them) as linear light, times `intensity`.
 Vec3 Linear(const Color& c, float intensity) {
-  return Vec3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)) *
-         intensity;
+  const Vec3 v = glm::max(Vec3(c.r, c.g, c.b), Vec3(0.f));
+  return v * v * intensity;
 }
 
 void Store(float* out, const Mat4& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16); }
@@ -61,13 +61,18 @@ void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size
 }  // namespace
 
 SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
-  meshProgram_ = BuildProgram("mesh", kMeshVertexSource, kMeshFragmentSource.c_str());
+  bool meshesBuilt = true;
+  for (size_t surface = 0; surface < meshPrograms_.size(); ++surface) {
+    meshPrograms_[surface] = BuildProgram("mesh (" + std::string(engine::kSurfaceNames[surface].second) + ")", kMeshVertexSource,
+                                          MeshFragmentSource(static_cast<int>(surface)).c_str());
+    meshesBuilt = meshesBuilt && meshPrograms_[surface];
+  }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
   skyProgram_ = BuildProgram("sky", kFullScreenVertexSource, kSkyFragmentSource);
   particleProgram_ = BuildProgram("particles", kParticleVertexSource, kParticleFragmentSource.c_str());
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
-  ready_ = meshProgram_ && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
+  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
   if (quality == engine::GraphicsQuality::High) {
     shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
     multisample_ = std::make_unique<MultisampleTarget>(kSamples);
@@ -139,7 +144,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {meshProgram_, shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
+  for (GLuint p : meshPrograms_) glDeleteProgram(p);
+  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -274,7 +280,8 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     Store(c.instance.color, color);
     const engine::MaterialPtr& material = r->material();
     c.instance.params[0] = !material || material->shaderName() == "Lit" ? 1.f : 0.f;
-    c.instance.params[1] = material ? static_cast<float>(material->surface()) : 0.f;
+    c.surface = material ? static_cast<size_t>(material->surface()) : 0;
+    c.instance.params[1] = static_cast<float>(c.surface);
     c.instance.params[2] = static_cast<float>(r->mesh);
     c.instance.params[3] = 0.f;
     c.opaque = color.a >= 0.999f;
@@ -282,10 +289,11 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     collected_.push_back(c);
   }
   if (collected_.empty()) return;
-  // Opaque first by kind; see-through ones after, farthest first.
+  // Opaque first by surface and kind; see-through ones after, farthest first.
   std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
     if (a.opaque != b.opaque) return a.opaque;
-    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.opaque && a.surface != b.surface) return a.surface < b.surface;
+    if (a.opaque && a.kind != b.kind) return a.kind < b.kind;
     return !a.opaque && a.viewDistance > b.viewDistance;
   });
 
@@ -303,81 +311,95 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     shadowDrawn_ = true;
   }
 
-  glUseProgram(meshProgram_);
-  SetMat4(meshProgram_, "uViewProjection", viewProjection);
-  SetLightUniforms(runtime, camera);
-  glUniform1i(Uniform(meshProgram_, "uShadows"), shadowed ? 1 : 0);
-  glUniform1i(Uniform(meshProgram_, "uShadowMap"), 1);
+  PrepareLighting(runtime, camera, viewProjection, shadowed);
   if (shadowed) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
     glActiveTexture(GL_TEXTURE0);
-    SetMat4(meshProgram_, "uShadowMatrix", shadow_->textureMatrix());
-    glUniform1f(Uniform(meshProgram_, "uShadowTexel"), shadow_->texelMetres());
   }
-  SetFogUniforms(meshProgram_, runtime, camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  DrawBatches(false);
+  DrawBatches(&runtime, &camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::SetLightUniforms(engine::Runtime& runtime, const engine::Camera& camera) {
-  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
-  Vec3 sky{settings.ambient.r, settings.ambient.g, settings.ambient.b};
-  Vec3 ground{settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b};
-  std::array<float, 3 * kMaxDirectionalLights> directions{}, colors{};
-  for (size_t i = 0; i < directional_.size(); ++i) {
-    const engine::Light* l = directional_[i];
-    const Vec3 d = l->transform().forward();
-    const Vec3 c = Linear(l->color, l->intensity);
-    for (int k = 0; k < 3; ++k) {
-      directions[i * 3 + static_cast<size_t>(k)] = d[k];
-      colors[i * 3 + static_cast<size_t>(k)] = c[k];
-    }
-    sky += c * (kBounceShare * l->bounceIntensity);
-    ground += c * (kBounceShare * l->bounceIntensity);
+void SceneRenderer::PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection,
+                                    bool shadowed) {
+  MeshLighting& l = lighting_;
+  l.viewProjection = viewProjection;
+  l.shadowed = shadowed;
+  if (shadowed) {
+    l.shadowMatrix = shadow_->textureMatrix();
+    l.shadowTexel = shadow_->texelMetres();
   }
-  SetVec3(meshProgram_, "uSkyAmbient", sky);
-  SetVec3(meshProgram_, "uGroundAmbient", ground);
-  glUniform1f(Uniform(meshProgram_, "uExposure"), 1.f);
-  glUniform1i(Uniform(meshProgram_, "uLightCount"), static_cast<GLint>(directional_.size()));
-  if (!directional_.empty()) {
-    glUniform3fv(Uniform(meshProgram_, "uLightDirection"), static_cast<GLsizei>(directional_.size()), directions.data());
-    glUniform3fv(Uniform(meshProgram_, "uLightColor"), static_cast<GLsizei>(directional_.size()), colors.data());
+  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  l.sky = Vec3{settings.ambient.r, settings.ambient.g, settings.ambient.b};
+  l.ground = Vec3{settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b};
+  l.directionalCount = static_cast<int>(directional_.size());
+  for (size_t i = 0; i < directional_.size(); ++i) {
+    const engine::Light* light = directional_[i];
+    const Vec3 d = light->transform().forward();
+    const Vec3 c = Linear(light->color, light->intensity);
+    for (int k = 0; k < 3; ++k) {
+      l.directions[i * 3 + static_cast<size_t>(k)] = d[k];
+      l.colors[i * 3 + static_cast<size_t>(k)] = c[k];
+    }
+    l.sky += c * (kBounceShare * light->bounceIntensity);
+    l.ground += c * (kBounceShare * light->bounceIntensity);
   }
 
-  // The point and spot lights nearest the camera that reach it within a few of their ranges.
+  // The point and spot lights nearest the camera, counting from the edge of their reach.
   const Vec3 eye = camera.transform().position();
   points_.clear();
-  for (const engine::Light* l : runtime.FindAll<engine::Light>())
-    if (l->isActiveAndEnabled() && l->type != engine::LightType::Directional && l->range > 0.f && l->intensity > 0.f)
-      points_.emplace_back(glm::distance(eye, l->transform().position()) - l->range, l);
+  for (const engine::Light* light : runtime.FindAll<engine::Light>())
+    if (light->isActiveAndEnabled() && light->type != engine::LightType::Directional && light->range > 0.f &&
+        light->intensity > 0.f)
+      points_.emplace_back(glm::distance(eye, light->transform().position()) - light->range, light);
   const size_t count = std::min(points_.size(), static_cast<size_t>(kMaxPointLights));
   std::partial_sort(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(count), points_.end(),
                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::array<float, 3 * kMaxPointLights> positions{};
-  std::array<float, 4 * kMaxPointLights> pointColors{};
+  l.pointCount = static_cast<int>(count);
   for (size_t i = 0; i < count; ++i) {
-    const engine::Light* l = points_[i].second;
-    const Vec3 p = l->transform().position();
-    const Vec3 c = Linear(l->color, l->intensity);
+    const engine::Light* light = points_[i].second;
+    const Vec3 p = light->transform().position();
+    const Vec3 c = Linear(light->color, light->intensity);
     for (int k = 0; k < 3; ++k) {
-      positions[i * 3 + static_cast<size_t>(k)] = p[k];
-      pointColors[i * 4 + static_cast<size_t>(k)] = c[k];
+      l.pointPositions[i * 3 + static_cast<size_t>(k)] = p[k];
+      l.pointColors[i * 4 + static_cast<size_t>(k)] = c[k];
     }
-    pointColors[i * 4 + 3] = l->range;
+    l.pointColors[i * 4 + 3] = light->range;
   }
-  glUniform1i(Uniform(meshProgram_, "uPointCount"), static_cast<GLint>(count));
-  if (count > 0) {
-    glUniform3fv(Uniform(meshProgram_, "uPointPosition"), static_cast<GLsizei>(count), positions.data());
-    glUniform4fv(Uniform(meshProgram_, "uPointColor"), static_cast<GLsizei>(count), pointColors.data());
+}
+
+void SceneRenderer::UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera) {
+  const MeshLighting& l = lighting_;
+  glUseProgram(program);
+  SetMat4(program, "uViewProjection", l.viewProjection);
+  SetVec3(program, "uSkyAmbient", l.sky);
+  SetVec3(program, "uGroundAmbient", l.ground);
+  glUniform1f(Uniform(program, "uExposure"), 1.f);
+  glUniform1i(Uniform(program, "uLightCount"), l.directionalCount);
+  if (l.directionalCount > 0) {
+    glUniform3fv(Uniform(program, "uLightDirection"), l.directionalCount, l.directions.data());
+    glUniform3fv(Uniform(program, "uLightColor"), l.directionalCount, l.colors.data());
   }
+  glUniform1i(Uniform(program, "uPointCount"), l.pointCount);
+  if (l.pointCount > 0) {
+    glUniform3fv(Uniform(program, "uPointPosition"), l.pointCount, l.pointPositions.data());
+    glUniform4fv(Uniform(program, "uPointColor"), l.pointCount, l.pointColors.data());
+  }
+  glUniform1i(Uniform(program, "uShadows"), l.shadowed ? 1 : 0);
+  glUniform1i(Uniform(program, "uShadowMap"), 1);
+  if (l.shadowed) {
+    SetMat4(program, "uShadowMatrix", l.shadowMatrix);
+    glUniform1f(Uniform(program, "uShadowTexel"), l.shadowTexel);
+  }
+  SetFogUniforms(program, runtime, camera);
 }
 
 void SceneRenderer::DrawShadowCasters(const engine::Camera& camera, float aspect) {
@@ -393,21 +415,30 @@ void SceneRenderer::DrawShadowCasters(const engine::Camera& camera, float aspect
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
-  DrawBatches(true);
+  DrawBatches(nullptr, nullptr);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
-void SceneRenderer::DrawBatches(bool shadowCasters) {
+void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* camera) {
+  const bool shadowCasters = !runtime;
+  GLuint program = 0;
   for (size_t i = 0; i < collected_.size();) {
     const bool opaque = collected_[i].opaque;
     const engine::PrimitiveMesh kind = collected_[i].kind;
+    const size_t surface = collected_[i].surface;
     meshBatch_.clear();
-    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind; ++i)
+    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
+           collected_[i].surface == surface;
+         ++i)
       if (!shadowCasters || collected_[i].instance.params[0] > 0.5f) meshBatch_.push_back(collected_[i].instance);
     if (meshBatch_.empty() || (shadowCasters && !opaque)) continue;
     if (!shadowCasters) {
+      if (meshPrograms_[surface] != program) {
+        program = meshPrograms_[surface];
+        UseMeshProgram(program, *runtime, *camera);
+      }
       if (opaque) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

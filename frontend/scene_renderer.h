@@ -33,6 +33,7 @@
 #include "platform/engine/render/graphics_quality.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/primitive_mesh.h"
+#include "platform/engine/render/surface.h"
 
 namespace frontend {
 
@@ -62,9 +63,20 @@ class SceneRenderer {
   };
   struct Collected {
     engine::PrimitiveMesh kind;
+    size_t surface;
     bool opaque;
     float viewDistance;
     MeshInstance instance;
+  };
+  struct MeshLighting {
+    engine::Mat4 viewProjection{1.f}, shadowMatrix{1.f};
+    bool shadowed = false;
+    float shadowTexel = 0.f;
+    engine::Vec3 sky{0.f}, ground{0.f};
+    int directionalCount = 0, pointCount = 0;
+    std::array<float, 3 * kMaxDirectionalLights> directions{}, colors{};
+    std::array<float, 3 * kMaxPointLights> pointPositions{};
+    std::array<float, 4 * kMaxPointLights> pointColors{};
   };
   struct ParticleInstance {
     float position[3];
@@ -83,10 +95,13 @@ class SceneRenderer {
   void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, float aspect);
-  // Draws the collected instances in batches of one kind: the opaque lit ones into the shadow map, or all of them.
-  void DrawBatches(bool shadowCasters);
+  // Draws the collected instances in batches of one surface and kind, each surface in its own program;
+  // without a runtime, only the opaque lit ones, into the shadow map with its program bound.
+  void DrawBatches(engine::Runtime* runtime, const engine::Camera* camera);
   void DrawShadowCasters(const engine::Camera& camera, float aspect);
-  void SetLightUniforms(engine::Runtime& runtime, const engine::Camera& camera);
+  // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
+  void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
+  void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
   // Where the cameras draw: the multisampled buffer until it is resolved, else the frame target.
   GLuint drawFramebuffer() const;
   void Resolve();
@@ -102,7 +117,9 @@ class SceneRenderer {
   GLuint shadowProgram_ = 0;
   std::unique_ptr<ShadowMap> shadow_;
   std::unique_ptr<MultisampleTarget> multisample_;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
+  std::array<GLuint, std::size(engine::kSurfaceNames)> meshPrograms_{};
+  MeshLighting lighting_;
+  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;

@@ -1,5 +1,7 @@
 #include "frontend/scene_shaders.h"
 
+#include <string>
+
 namespace frontend {
 namespace {
 
@@ -38,7 +40,7 @@ float Detail(vec2 uv, float period) {
   float w = max(length(dFdx(uv)), length(dFdy(uv)));
   return 1.0 - smoothstep(0.3 * period, 1.2 * period, w);
 }
-// A band of half width `half` (metres) around 0, smoothed over a pixel.
+// A band of half width `halfWidth` (metres) around 0, smoothed over a pixel.
 float Band(float x, float halfWidth) {
   float w = fwidth(x) + 1e-4;
   return 1.0 - smoothstep(halfWidth - w, halfWidth + w, abs(x));
@@ -156,9 +158,12 @@ out vec3 vLocal;
 out vec3 vLocalNormal;
 flat out vec3 vScale;
 flat out vec4 vColor;
+flat out vec3 vLinear;
 flat out vec4 vParams;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
+  vLinear = max(iColor.rgb, vec3(0.0));
+  vLinear *= vLinear;
   vScale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
   vLocal = aPosition * vScale;
   vLocalNormal = aNormal;
@@ -169,7 +174,9 @@ void main() {
   gl_Position = uViewProjection * world;
 })";
 
-const std::string kMeshFragmentSource = std::string(R"(#version 330 core
+std::string MeshFragmentSource(int surface) {
+  return std::string(R"(#version 330 core
+#define SURFACE )") + std::to_string(surface) + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -178,6 +185,7 @@ in vec3 vLocal;
 in vec3 vLocalNormal;
 flat in vec3 vScale;
 flat in vec4 vColor;
+flat in vec3 vLinear;
 flat in vec4 vParams;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -193,7 +201,7 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
 uniform float uExposure;
 out vec4 oColor;
-)") + kFogFunction + kSurfaceFunctions + R"(
+)" + kFogFunction + kSurfaceFunctions + R"(
 // The face's own coordinates in metres: along it, up it, and the face's width and height.
 void FaceFrame(out vec2 uv, out vec2 size) {
   vec3 n = abs(vLocalNormal);
@@ -209,7 +217,10 @@ void FaceFrame(out vec2 uv, out vec2 size) {
   }
 }
 
-vec4 Pattern(int surface, int mesh) {
+vec4 Pattern(int mesh) {
+#if SURFACE == 0
+  return vec4(1.0, 1.0, 1.0, 0.0);
+#else
   vec2 ground = vWorld.xz;
   vec2 uv;
   vec2 size;
@@ -217,32 +228,43 @@ vec4 Pattern(int surface, int mesh) {
   bool top = vLocalNormal.y > 0.7;
   // Up the face from its bottom edge (boxes and cylinders are centred on their object).
   float up = uv.y + 0.5 * size.y;
-  if (mesh == 3) {  // a cylinder's side: around it, and up it
-    uv = vec2(atan(vLocal.z, vLocal.x) * 0.5 * (vScale.x + vScale.z) * 0.5, vLocal.y);
+  if (mesh == 3 && !top && vLocalNormal.y > -0.7) {  // a cylinder's side: around it, and up it
+    uv = vec2(atan(vLocal.z, vLocal.x) * 0.25 * (vScale.x + vScale.z), vLocal.y);
     size = vec2(3.14159 * vScale.x, vScale.y * 2.0);
     up = vLocal.y + vScale.y;
   }
-  if (surface == 1) return Grass(ground);
-  if (surface == 2) return Sand(ground);
-  if (surface == 3) return Snow(ground);
-  if (surface == 4) return Asphalt(ground);
-  if (surface == 5) return Concrete(top ? ground : vec2(uv.x, up));
-  if (surface == 6) return top ? Concrete(uv) : Facade(vec2(uv.x + 0.5 * size.x, up), size.y, size.x);
-  if (surface == 7) return Brick(vec2(uv.x, up));
-  if (surface == 8) {
-    if (mesh == 3) return Container(up, uv.x, size.y);  // a barrel: hoops around it
-    return Container(uv.x, top ? uv.y + 0.5 * size.y : up, size.y);
-  }
-  if (surface == 9) return Crate(uv, 0.5 * size);
-  if (surface == 10) return Planks(vec2(uv.x, up), 0.18);
-  if (surface == 11) return Metal(vec2(uv.x, up));
-  if (surface == 12) {
-    bool alongX = vScale.x >= vScale.z;
-    float along = alongX ? vLocal.x : vLocal.z;
-    float across = alongX ? vLocal.z : vLocal.x;
-    return Road(ground, along, across, 0.5 * (alongX ? vScale.z : vScale.x), top);
-  }
+#if SURFACE == 1
+  return Grass(ground);
+#elif SURFACE == 2
+  return Sand(ground);
+#elif SURFACE == 3
+  return Snow(ground);
+#elif SURFACE == 4
+  return Asphalt(ground);
+#elif SURFACE == 5
+  return Concrete(top ? ground : vec2(uv.x, up));
+#elif SURFACE == 6
+  return top ? Concrete(uv) : Facade(vec2(uv.x + 0.5 * size.x, up), size.y, size.x);
+#elif SURFACE == 7
+  return Brick(vec2(uv.x, up));
+#elif SURFACE == 8
+  if (mesh == 3) return Container(up, uv.x, size.y);  // a barrel: hoops around it
+  return Container(uv.x, top ? uv.y + 0.5 * size.y : up, size.y);
+#elif SURFACE == 9
+  return Crate(uv, 0.5 * size);
+#elif SURFACE == 10
+  return Planks(vec2(uv.x, up), 0.18);
+#elif SURFACE == 11
+  return Metal(vec2(uv.x, up));
+#elif SURFACE == 12
+  bool alongX = vScale.x >= vScale.z;
+  float along = alongX ? vLocal.x : vLocal.z;
+  float across = alongX ? vLocal.z : vLocal.x;
+  return Road(ground, along, across, 0.5 * (alongX ? vScale.z : vScale.x), top);
+#else
   return vec4(1.0, 1.0, 1.0, 0.0);
+#endif
+#endif
 }
 
 // Share of the sun that reaches this point: 1 outside the shadow map, soft at shadow edges.
@@ -266,7 +288,7 @@ float SunVisibility(vec3 n, vec3 toSun) {
 vec3 ToneCurve(vec3 x) {
   x *= uExposure;
   vec3 mapped = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-  return pow(mapped, vec3(1.0 / 2.2));
+  return sqrt(mapped);
 }
 
 void main() {
@@ -274,8 +296,8 @@ void main() {
   if (vParams.x > 0.5) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing && int(vParams.z + 0.5) == 4) n = -n;  // a plane seen from below
-    vec4 pattern = Pattern(int(vParams.y + 0.5), int(vParams.z + 0.5));
-    vec3 albedo = pow(max(color, vec3(0.0)), vec3(2.2)) * pattern.rgb;
+    vec4 pattern = Pattern(int(vParams.z + 0.5));
+    vec3 albedo = vLinear * pattern.rgb;
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 shine = vec3(0.0);
@@ -284,8 +306,10 @@ void main() {
       float facing = max(dot(n, toLight), 0.0);
       if (i == 0) facing *= SunVisibility(n, toLight);
       light += uLightColor[i] * facing;
+#if SURFACE != 0
       float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0);
       shine += uLightColor[i] * facing * highlight * pattern.a;
+#endif
     }
     for (int i = 0; i < uPointCount; ++i) {
       vec3 d = uPointPosition[i] - vWorld;
@@ -297,6 +321,7 @@ void main() {
   }
   oColor = vec4(Fogged(color, vWorld), vColor.a);
 })";
+}
 
 const char* const kShadowVertexSource = R"(#version 330 core
 precision highp float;
@@ -340,7 +365,9 @@ void main() {
   vec3 sky = uSky * up + uGround * down + uHorizon * (1.0 - up - down);
   float toward = max(dot(direction, uToSun), 0.0);
   float disc = smoothstep(0.9994, 0.9997, toward);
-  float glow = pow(toward, 300.0) * 0.35;
+  // A glow within some 8 degrees of the sun, by a cube instead of a steep power: powers cost much in software.
+  float around = max(toward - 0.99, 0.0) * 100.0;
+  float glow = around * around * around * 0.35;
   sky += uSunColor * (disc + glow) * step(0.0, direction.y + 0.02);
   oColor = vec4(min(sky, vec3(1.0)), 1.0);
 })";

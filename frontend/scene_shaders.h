@@ -3,10 +3,10 @@
 // so the same text builds with either version line.
 //
 // The lit mesh shader works in linear light: material colours are taken as
-// sRGB and made linear, lit by the sky-and-ground ambient, the sun (with its
+// display values (gamma 2) and squared into linear light, lit by the sky-and-ground ambient, the sun (with its
 // shadow map) and a few point lights, then passed through a filmic tone curve
 // back to display values and fogged with the level's fog colour. Surfaces get
-// their procedural pattern from the surface code each instance carries.
+// their procedural pattern from the program's variant.
 #pragma once
 
 #include <string>
@@ -14,7 +14,9 @@
 namespace frontend {
 
 extern const char* const kMeshVertexSource;
-extern const std::string kMeshFragmentSource;
+// The lit mesh shader for one surface pattern (engine::Surface's value): one
+// program per pattern, so a pixel runs only its own pattern's code.
+std::string MeshFragmentSource(int surface);
 extern const char* const kShadowVertexSource;
 extern const char* const kShadowFragmentSource;
 extern const char* const kFullScreenVertexSource;

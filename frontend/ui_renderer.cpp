@@ -56,6 +56,7 @@ float Lens(vec2 local, float radiusShare, float vignette, float marks) {
   vec2 p = (local - 0.5) / perPixel;
   float radius = radiusShare / perPixel.y;
   float d = length(p);
+  if (d > radius + 1.0) return 1.0;
   float outside = clamp(d - radius + 0.5, 0.0, 1.0);
   float rim = smoothstep(0.55 * radius, radius, d);
   float shade = vignette * rim * rim;
@@ -63,6 +64,7 @@ float Lens(vec2 local, float radiusShare, float vignette, float marks) {
   float fine = max(1.0, radius * 0.004);
   float post = max(fine * 3.0, radius * 0.02);
   vec2 a = abs(p);
+  if (min(a.x, a.y) > 2.5 * post + 1.0) return max(outside, shade);  // away from the reticle's arms
   // Thin crossed lines near the centre, posts from 0.45 of the radius out.
   float width = mix(fine, post, step(0.45 * radius, max(a.x, a.y)));
   float cross = max(Line(p.y, width) * step(a.x, radius), Line(p.x, width) * step(a.y, radius));
@@ -215,6 +217,22 @@ std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& r
   return {sprite.get(), it->second.second};
 }
 
+void UiRenderer::AddLens(const Placement& place, const Rect& area, const Color& tint, const engine::Sprite& sprite) {
+  const engine::SpriteLens& lens = *sprite.lens;
+  const Color background = sprite.PixelAt(0, 0);
+  const Color color = tint * Color{background.r, background.g, background.b, 1.f};
+  // The lens shader runs only over the circle's square, a little larger for its soft edge; the rest is solid.
+  const Vec2 centre = area.center();
+  const float half = lens.radius * area.size().y + 4.f;
+  const Rect square{centre - Vec2(half), centre + Vec2(half)};
+  for (const Rect& r : {Rect{area.min, {square.min.x, area.max.y}}, Rect{{square.max.x, area.min.y}, area.max},
+                        Rect{{square.min.x, area.min.y}, {square.max.x, square.min.y}},
+                        Rect{{square.min.x, square.max.y}, {square.max.x, area.max.y}}})
+    if (r.size().x > 0.f && r.size().y > 0.f) AddRect(place, r, color);
+  AddRect(place, square, color, Mode::Lens, 0,
+          {lens.radius * area.size().y / square.size().y, lens.vignette, static_cast<float>(lens.marks)});
+}
+
 void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::UiSelectableLook& slider, const Color& tint) {
   const float t = slider.normalizedValue;
   const bool horizontal =
@@ -254,10 +272,7 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
     const auto [sprite, texture] = SpriteOf(runtime, image.sprite);
     if (sprite) color = color * sprite->color;
     if (sprite && sprite->lens) {
-      const engine::SpriteLens& lens = *sprite->lens;
-      const Color background = sprite->PixelAt(0, 0);
-      AddRect(place, e.area, color * Color{background.r, background.g, background.b, 1.f}, Mode::Lens, 0,
-              {lens.radius, lens.vignette, static_cast<float>(lens.marks)});
+      AddLens(place, e.area, color, *sprite);
       return;
     }
     UiFill fill;

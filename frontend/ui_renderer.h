@@ -71,6 +71,8 @@ class UiRenderer {
   void AddText(const Placement& place, const std::string& text, const engine::Rect& box, float fontSize,
                const engine::Color& color, engine::TextAlignment alignment);
   void AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& element);
+  // A sprite's lens over `area`: solid outside the circle's square, the lens shader inside it.
+  void AddLens(const Placement& place, const engine::Rect& area, const engine::Color& tint, const engine::Sprite& sprite);
   void AddSlider(const Placement& place, const engine::Rect& area, const engine::UiSelectableLook& slider, const engine::Color& tint);
   void AddMarkers(engine::Runtime& runtime, const CanvasView& view);
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);
