@@ -59,16 +59,17 @@ vec4 Grass(vec2 p) {
 }
 vec4 Sand(vec2 p) {
   float ripple = sin(p.x * 2.2 + p.y * 0.6 + Fbm(p * 0.2) * 7.0) * Detail(p, 2.5);
-  return vec4(vec3(0.88 + 0.25 * Fbm(p * 0.05) + 0.06 * ripple), 0.0);
+  return vec4(vec3(0.85 + 0.3 * Fbm(p * 0.05) + 0.1 * ripple), 0.0);
 }
 vec4 Snow(vec2 p) {
   float drift = Fbm(p * 0.06);
-  return vec4(vec3(0.9 + 0.1 * drift) * vec3(0.97, 0.99, 1.03), 0.15);
+  float crust = mix(0.5, Noise(p * 3.0), Detail(p, 0.5));
+  return vec4(vec3(0.84 + 0.16 * drift + 0.08 * (crust - 0.5)) * vec3(0.97, 0.99, 1.03), 0.15);
 }
 vec4 Asphalt(vec2 p) {
   float grain = mix(0.5, Noise(p * 9.0), Detail(p, 0.2));
   float wear = Fbm(p * 0.12);
-  return vec4(vec3(0.75 + 0.35 * wear + 0.2 * (grain - 0.5)), 0.05);
+  return vec4(vec3(0.72 + 0.4 * wear + 0.3 * (grain - 0.5)), 0.05);
 }
 vec4 Concrete(vec2 uv) {
   float joint = max(Band(fract(uv.x / 3.0 + 0.5) - 0.5, 0.006), Band(fract(uv.y / 3.0 + 0.5) - 0.5, 0.006)) * Detail(uv, 0.4);
@@ -128,7 +129,8 @@ vec4 Crate(vec2 uv, vec2 halfSize) {
 }
 vec4 Metal(vec2 uv) {
   float brushed = mix(0.5, Noise(vec2(uv.x * 40.0, uv.y * 1.5)), Detail(uv, 0.05));
-  return vec4(vec3(0.9 + 0.2 * brushed), 0.6);
+  float panels = Band(fract(uv.y / 1.2 + 0.5) - 0.5, 0.01) * Detail(uv, 0.3);
+  return vec4(vec3((0.85 + 0.3 * brushed) * (1.0 - 0.4 * panels)), 0.6);
 }
 // Asphalt with a dashed centre line and solid edge lines along its long side.
 vec4 Road(vec2 p, float along, float across, float halfWidth, bool top) {
@@ -221,7 +223,9 @@ vec4 Pattern(int mesh) {
 #if SURFACE == 0
   return vec4(1.0, 1.0, 1.0, 0.0);
 #else
-  vec2 ground = vWorld.xz;
+  // Ground patterns run in world space across neighbouring objects, on the plane the face lies closest to.
+  vec3 wn = abs(vNormal);
+  vec2 ground = wn.y > 0.7 ? vWorld.xz : (wn.x > wn.z ? vWorld.zy : vWorld.xy);
   vec2 uv;
   vec2 size;
   FaceFrame(uv, size);
