@@ -7,6 +7,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/particles.h"
 #include "platform/first_person.h"
+#include "scenes/gun_model_builder.h"
 #include "weapons/bullet_script.h"
 #include "weapons/fps_input_controller.h"
 #include "weapons/gun.h"
@@ -15,14 +16,8 @@ namespace scenes {
 
 namespace {
 
-void AddBox(engine::Runtime& rt, engine::SceneObject* parent, const engine::Vec3& position, const engine::Vec3& size,
-            const engine::Color& color, int layer) {
-  engine::SceneObject* part = rt.CreateObject("Part", parent);
-  part->SetLayer(layer);
-  part->transform().SetLocalPosition(position);
-  part->transform().SetLocalScale(size);
-  part->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Material::Create("Lit", color));
-}
+// The held rifle is the shared gun model at this share of its size, turned to point along the view.
+constexpr float kHeldModelScale = 0.55f;
 
 // A short burst of billboards that removes itself.
 engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity) {
@@ -75,15 +70,16 @@ engine::SceneObject* BuildBullet(engine::Runtime& rt) {
   return bullet;
 }
 
-Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, FPSInputController* input) {
+Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, const GunsData& data,
+              FPSInputController* input) {
   engine::SceneObject* gunObject = rt.CreateObject("Gun_" + std::to_string(index), cameraObject);
   gunObject->transform().SetLocalPosition({0.22f, -0.22f, 0.45f});
-  const float hue = 0.15f + 0.08f * static_cast<float>(index);
-  AddBox(rt, gunObject, {0.f, 0.f, 0.f}, {0.07f, 0.1f, 0.8f}, {0.12f + hue, 0.12f, 0.1f, 1.f}, kGunLayer);
-  AddBox(rt, gunObject, {0.f, 0.09f, 0.05f}, {0.05f, 0.05f, 0.3f}, {0.1f, 0.1f, 0.1f, 1.f}, kGunLayer);
-  AddBox(rt, gunObject, {0.f, -0.07f, -0.25f}, {0.06f, 0.14f, 0.25f}, {0.35f, 0.22f, 0.12f, 1.f}, kGunLayer);
+  const GunModel model = BuildGunModel(rt, "Rifle", gunObject, index, data, kGunLayer);
+  model.root->transform().SetLocalScale(engine::Vec3(kHeldModelScale));
+  model.root->transform().SetLocalEulerAngles({0.f, -90.f, 0.f});  // the model's +X along the view
   engine::SceneObject* muzzle = rt.CreateObject("Muzzle", gunObject);
-  muzzle->transform().SetLocalPosition({0.f, 0.f, 0.42f});
+  const engine::Vec3 tip = model.muzzle->transform().localPosition() * kHeldModelScale;
+  muzzle->transform().SetLocalPosition({0.f, tip.y, tip.x});
 
   engine::SceneObject* viewPose = rt.CreateObject("GunViewPose", cameraObject);
   engine::Camera* gunCamera = NewGunViewCamera(rt, "GunCamera", gunObject);
@@ -159,7 +155,7 @@ PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns,
   });
 
   for (size_t i = 0; i < guns.size(); ++i) {
-    Gun* gun = BuildGun(rt, cameraObject, static_cast<int>(i), input);
+    Gun* gun = BuildGun(rt, cameraObject, static_cast<int>(i), guns[i], input);
     rig.guns.push_back(gun);
     rig.gunCameras.push_back(gun->gunCamera.get());
     handler->guns.emplace_back(gun);
