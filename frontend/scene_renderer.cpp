@@ -14,6 +14,7 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/particles.h"
+#include "platform/engine/render/render_registry.h"
 #include "platform/engine/render/render_settings.h"
 
 namespace frontend {
@@ -156,6 +157,7 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   if (multisample_) multisample_->Resize(width, height);
   resolved_ = !multisample_;
   shadowDrawn_ = false;
+  GatherDirectionalLights(runtime);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -189,6 +191,15 @@ void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height
     DrawParticles(runtime, *camera, viewProjection);
     DrawDebugLines(runtime, *camera, viewProjection);
   }
+}
+
+void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
+  directional_.clear();
+  for (const engine::Light* l : engine::RenderRegistry::Of(runtime).lights())
+    if (l->type == engine::LightType::Directional) directional_.push_back(l);
+  std::stable_sort(directional_.begin(), directional_.end(),
+                   [](const engine::Light* a, const engine::Light* b) { return a->intensity > b->intensity; });
+  if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
 }
 
 GLuint SceneRenderer::drawFramebuffer() const {
@@ -244,11 +255,11 @@ void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& came
   SetVec3(skyProgram_, "uGround", sky->GetColor("_GroundColor"));
   glUniform1f(Uniform(skyProgram_, "uExponent"), std::max(sky->GetFloat("_Exponent"), 1e-3f));
   Vec3 toSun(0.f, -1.f, 0.f), sunColor(0.f);
-  for (const engine::Light* l : runtime.FindAll<engine::Light>())
-    if (l->isActiveAndEnabled() && l->type == engine::LightType::Directional && l->intensity > glm::length(sunColor)) {
-      toSun = -l->transform().forward();
-      sunColor = Vec3(l->color.r, l->color.g, l->color.b) * std::min(l->intensity, 1.5f);
-    }
+  if (!directional_.empty()) {
+    const engine::Light* sun = directional_.front();
+    toSun = -sun->transform().forward();
+    sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * std::min(sun->intensity, 1.5f);
+  }
   SetVec3(skyProgram_, "uToSun", toSun);
   SetVec3(skyProgram_, "uSunColor", sunColor);
   glBindVertexArray(emptyVao_);
@@ -268,8 +279,8 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
                                float aspect) {
   const Vec3 eye = camera.transform().position();
   collected_.clear();
-  for (engine::MeshRenderer* r : runtime.FindAll<engine::MeshRenderer>()) {
-    if (!r->isActiveAndEnabled() || !camera.Draws(r->object().layer())) continue;
+  for (const engine::MeshRenderer* r : engine::RenderRegistry::Of(runtime).meshRenderers()) {
+    if (!camera.Draws(r->object().layer())) continue;
     Collected c;
     c.kind = r->mesh;
     const Mat4 model = r->transform().localToWorld();
@@ -296,13 +307,6 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     if (a.opaque && a.kind != b.kind) return a.kind < b.kind;
     return !a.opaque && a.viewDistance > b.viewDistance;
   });
-
-  directional_.clear();
-  for (const engine::Light* l : runtime.FindAll<engine::Light>())
-    if (l->isActiveAndEnabled() && l->type == engine::LightType::Directional) directional_.push_back(l);
-  std::stable_sort(directional_.begin(), directional_.end(),
-                   [](const engine::Light* a, const engine::Light* b) { return a->intensity > b->intensity; });
-  if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
 
   // The sun's shadow map, once a frame, for the first camera that draws the sky.
   const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !directional_.empty();
@@ -356,9 +360,8 @@ void SceneRenderer::PrepareLighting(engine::Runtime& runtime, const engine::Came
   // The point and spot lights nearest the camera, counting from the edge of their reach.
   const Vec3 eye = camera.transform().position();
   points_.clear();
-  for (const engine::Light* light : runtime.FindAll<engine::Light>())
-    if (light->isActiveAndEnabled() && light->type != engine::LightType::Directional && light->range > 0.f &&
-        light->intensity > 0.f)
+  for (const engine::Light* light : engine::RenderRegistry::Of(runtime).lights())
+    if (light->type != engine::LightType::Directional && light->range > 0.f && light->intensity > 0.f)
       points_.emplace_back(glm::distance(eye, light->transform().position()) - light->range, light);
   const size_t count = std::min(points_.size(), static_cast<size_t>(kMaxPointLights));
   std::partial_sort(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(count), points_.end(),
@@ -466,8 +469,9 @@ void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
   const Vec3 eye = camera.transform().position();
   particlesByDistance_.clear();
-  for (const engine::ParticleSystem* system : runtime.FindAll<engine::ParticleSystem>()) {
-    if (!system->isActiveAndEnabled() || !camera.Draws(system->object().layer())) continue;
+  for (const engine::Ref<engine::ParticleSystem>& entry : runtime.system<engine::ParticleSimulation>().systems()) {
+    const engine::ParticleSystem* system = entry.get();
+    if (!system || !camera.Draws(system->object().layer())) continue;
     for (const engine::Particle& p : system->particles()) {
       ParticleInstance instance{{p.position.x, p.position.y, p.position.z}, p.size, {}};
       Store(instance.color, p.color);

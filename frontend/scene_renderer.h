@@ -102,6 +102,8 @@ class SceneRenderer {
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
+  // The strongest few directional lights, strongest first, once a frame.
+  void GatherDirectionalLights(engine::Runtime& runtime);
   // Where the cameras draw: the multisampled buffer until it is resolved, else the frame target.
   GLuint drawFramebuffer() const;
   void Resolve();

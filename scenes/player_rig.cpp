@@ -20,7 +20,8 @@ namespace {
 constexpr float kHeldModelScale = 0.55f;
 
 // A short burst of billboards that removes itself.
-engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity) {
+engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
+                     float size = 0.12f) {
   return [=](engine::Runtime& rt) {
     engine::SceneObject* object = rt.CreateObject(name);
     auto* particles = object->AddComponent<engine::ParticleSystem>();
@@ -31,7 +32,7 @@ engine::Prefab Burst(const char* name, engine::Color color, int count, float spe
     particles->startColor = color;
     particles->startSpeed = speed;
     particles->startLifetime = lifetime;
-    particles->startSize = 0.12f;
+    particles->startSize = size;
     particles->gravityScale = gravity;
     particles->shape = engine::ParticleShape::Sphere;
     rt.Destroy(object, lifetime + 0.5f);
@@ -41,6 +42,20 @@ engine::Prefab Burst(const char* name, engine::Color color, int count, float spe
 
 const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f);
 const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
+const engine::Prefab kImpactDust = Burst("ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f);
+
+// A thin glowing streak, one metre long before the gun stretches it along the shot, gone after a few frames.
+engine::SceneObject* BuildTracer(engine::Runtime& rt) {
+  engine::SceneObject* tracer = rt.CreateObject("Tracer");
+  engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
+  streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
+  streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
+  streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
+  streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                             engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f}));
+  rt.Destroy(tracer, 0.07f);
+  return tracer;
+}
 
 engine::SceneObject* BuildBullet(engine::Runtime& rt) {
   engine::SceneObject* bullet = rt.CreateObject("Bullet");
@@ -90,6 +105,8 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   gun->bulletSpawnPoint = muzzle;
   gun->MuzzlePoint = muzzle;
   gun->MuzzleFX = kMuzzleFlash;
+  gun->ImpactFX = kImpactDust;
+  gun->TracerFX = BuildTracer;
   gun->gunCamera = gunCamera;
   gun->gunViewCameraPosition = viewPose;
   gun->ZoomFOVLists = {40.f, 25.f, 15.f};
