@@ -221,14 +221,17 @@ void UiRenderer::AddLens(const Placement& place, const Rect& area, const Color& 
   const engine::SpriteLens& lens = *sprite.lens;
   const Color background = sprite.PixelAt(0, 0);
   const Color color = tint * Color{background.r, background.g, background.b, 1.f};
-  // The lens shader runs only over the circle's square, a little larger for its soft edge; the rest is solid.
+  // The lens shader runs only over the circle's square, a little larger for its soft edge; the rest of the
+  // window, the bars beside a canvas of another shape included, is solid, so no world shows past the lens.
   const Vec2 centre = area.center();
   const float half = lens.radius * area.size().y + 4.f;
   const Rect square{centre - Vec2(half), centre + Vec2(half)};
-  for (const Rect& r : {Rect{area.min, {square.min.x, area.max.y}}, Rect{{square.max.x, area.min.y}, area.max},
-                        Rect{{square.min.x, area.min.y}, {square.max.x, square.min.y}},
-                        Rect{{square.min.x, square.max.y}, {square.max.x, area.max.y}}})
-    if (r.size().x > 0.f && r.size().y > 0.f) AddRect(place, r, color);
+  const Vec2 a = place(square.min), b = place(square.max);
+  const Rect inner{glm::min(a, b), glm::max(a, b)};
+  const Vec2 window = place.view->drawableSize;
+  for (const Rect& r : {Rect{{0.f, 0.f}, {inner.min.x, window.y}}, Rect{{inner.max.x, 0.f}, window},
+                        Rect{{inner.min.x, 0.f}, {inner.max.x, inner.min.y}}, Rect{{inner.min.x, inner.max.y}, {inner.max.x, window.y}}})
+    if (r.size().x > 0.f && r.size().y > 0.f) AddQuad(Corners(r), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
   AddRect(place, square, color, Mode::Lens, 0,
           {lens.radius * area.size().y / square.size().y, lens.vignette, static_cast<float>(lens.marks)});
 }

@@ -2,7 +2,8 @@
 // 1280x720: the sun's shadows darken the ground beside what stands on it in
 // the scope (the same frame drawn on low graphics, without shadows, is lighter there),
 // and the scope's edge is a smooth circle with intermediate tones, not a
-// staircase. The autopilot plays headless between the shots until it has
+// staircase, also in a window of another shape, whose bars beside the canvas
+// stay dark. The autopilot plays headless between the shots until it has
 // passed the level's opening panel and raised the scope.
 #include <gtest/gtest.h>
 
@@ -91,6 +92,26 @@ float EdgeRadius(const Picture& p, float angle, int& intermediate) {
   return crossing;
 }
 
+// The scope's edge, sampled between the reticle's arms, lies on one circle
+// and shows intermediate tones.
+void ExpectARoundSmoothEdge(const Picture& scoped) {
+  std::vector<float> radii;
+  int intermediate = 0, samples = 0;
+  for (float angle = 5.f; angle < 360.f; angle += 3.f) {
+    if (std::fmod(angle + 8.f, 90.f) < 16.f) continue;  // the reticle's posts
+    ++samples;
+    const float r = EdgeRadius(scoped, angle, intermediate);
+    if (r > 0.f) radii.push_back(r);
+  }
+  ASSERT_GT(radii.size(), static_cast<size_t>(samples) / 2) << "the scope's edge is found around most of the circle";
+  std::vector<float> sorted = radii;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  const auto onCircle = std::count_if(radii.begin(), radii.end(), [&](float r) { return std::abs(r - median) <= 1.f; });
+  EXPECT_GE(static_cast<double>(onCircle), 0.85 * static_cast<double>(radii.size())) << "a round edge, no stair steps";
+  EXPECT_GE(intermediate, static_cast<int>(radii.size()) / 3) << "intermediate tones along the edge";
+}
+
 }  // namespace
 
 TEST(LooksWindow, EveryLevelHasSunShadowsAndASmoothScopeEdge) {
@@ -124,21 +145,14 @@ TEST(LooksWindow, EveryLevelHasSunShadowsAndASmoothScopeEdge) {
 
     EXPECT_GT(ShadowedPixels(scoped, scopedLow), 200) << "shadows on the ground";
 
-    // Sample the edge between the reticle's arms and away from the HUD's corners.
-    std::vector<float> radii;
-    int intermediate = 0, samples = 0;
-    for (float angle = 5.f; angle < 360.f; angle += 3.f) {
-      if (std::fmod(angle + 8.f, 90.f) < 16.f) continue;  // the reticle's posts
-      ++samples;
-      const float r = EdgeRadius(scoped, angle, intermediate);
-      if (r > 0.f) radii.push_back(r);
+    ExpectARoundSmoothEdge(scoped);
+    if (level == 0) {
+      // A window of another shape keeps the lens round and its edge smooth.
+      SCOPED_TRACE("1600x600");
+      const Picture wide = WindowScreenshot(run.runtime, shot("scoped_wide"), 1600, 600, 1);
+      ASSERT_EQ(wide.width, 1600);
+      ExpectARoundSmoothEdge(wide);
+      for (int x : {5, 1595}) EXPECT_LT(Luminance(wide.At(x, 300)), 0.06f) << "the bars beside the canvas are dark too";
     }
-    ASSERT_GT(radii.size(), static_cast<size_t>(samples) / 2) << "the scope's edge is found around most of the circle";
-    std::vector<float> sorted = radii;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    const float median = sorted[sorted.size() / 2];
-    const auto onCircle = std::count_if(radii.begin(), radii.end(), [&](float r) { return std::abs(r - median) <= 1.f; });
-    EXPECT_GE(static_cast<double>(onCircle), 0.85 * static_cast<double>(radii.size())) << "a round edge, no stair steps";
-    EXPECT_GE(intermediate, static_cast<int>(radii.size()) / 3) << "intermediate tones along the edge";
   }
 }
