@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/render/graphics_quality.h"
+
 namespace {
 bool ParseLong(const std::string& text, long long& out) {
   if (text.empty()) return false;
@@ -43,6 +45,7 @@ std::string CommandLineHelp() {
          "  --setting KEY=VALUE   override a deployment setting of content/settings.json\n"
          "  --screenshot FILE[@SECONDS]  write a PNG of the frame shown at that game time\n"
          "                        (default: the first frame); may be given more than once\n"
+         "  --graphics low|high   shadows and smooth edges (high) or neither (low); the \"graphics\" setting\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
@@ -113,6 +116,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !(shot = engine::ParseScreenshotRequest(v)))
         return fail("--screenshot: expected FILE or FILE@SECONDS (seconds >= 0)");
       c.screenshots.push_back(*shot);
+    } else if (a == "--graphics") {
+      if (!value(v) || !engine::GraphicsQualityNamed(v)) return fail("--graphics: expected low or high");
+      c.settings.push_back("graphics=" + v);
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
     } else if (a == "--stats") {

@@ -1,7 +1,7 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--stats] [--uncapped]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics low|high] [--stats] [--uncapped]
 //          [--hero] [--verbose] [--record FILE | --replay FILE]
 //          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.

@@ -81,13 +81,14 @@ bool HeadlessLoop(engine::Runtime& rt, const std::function<bool()>& finished, do
 #if SNIPER_WINDOW
 // In a window the player plays on after a level ends, until the window closes,
 // the time limit (game seconds) passes or, with --max-levels, that many levels have ended.
-FrameLoop WindowLoop(const CommandLine& options) {
-  return [options](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
-                   engine::FrameStats* stats, const FrameHook& beforeStep) {
+FrameLoop WindowLoop(const CommandLine& options, engine::GraphicsQuality graphics) {
+  return [options, graphics](engine::Runtime& rt, const std::function<bool()>& finished, double maxSeconds,
+                             engine::FrameStats* stats, const FrameHook& beforeStep) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
+    window.graphics = graphics;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
     window.beforeStep = beforeStep;
     window.replaying = !options.replayFile.empty();
@@ -261,7 +262,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   };
   const double maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds * options.maxLevels.value_or(1));
 #if SNIPER_WINDOW
-  const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options);
+  const FrameLoop run = options.headless ? FrameLoop(HeadlessLoop) : WindowLoop(options, settings.graphics);
 #else
   const FrameLoop run = HeadlessLoop;
 #endif

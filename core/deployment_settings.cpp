@@ -25,6 +25,7 @@ constexpr std::pair<const char*, std::string DeploymentSettings::*> kTextSetting
 constexpr const char* kFlagSetting = "rewardedVideoAvailable";
 constexpr const char* kTimeoutSetting = "webRequestTimeoutSeconds";
 constexpr float kLongestTimeoutSeconds = 600.f;
+constexpr const char* kGraphicsSetting = "graphics";
 
 void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
   for (const auto& item : n.Raw().items()) {
@@ -35,6 +36,12 @@ void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
     }
     if (key == kTimeoutSetting) {
       s.webRequestTimeoutSeconds = n[key].Float(0.001f, kLongestTimeoutSeconds);
+      continue;
+    }
+    if (key == kGraphicsSetting) {
+      const auto quality = engine::GraphicsQualityNamed(n[key].String());
+      if (!quality) n[key].Fail("\"low\" or \"high\"");
+      s.graphics = *quality;
       continue;
     }
     const auto* text = std::find_if(std::begin(kTextSettings), std::end(kTextSettings),

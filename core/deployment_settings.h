@@ -1,7 +1,7 @@
 // The settings that differ between deployments: store, publisher and privacy
 // pages, the local ad service's rewarded-video availability, the ad test
 // device, the region-lookup endpoints (empty: no network), the web-request
-// time-out and the link opener.
+// time-out, the link opener and the graphics quality of the window.
 // Loaded from content/settings.json; each may be overridden as key=value (the
 // command line's --setting). Reached by the game through DeploymentSettings::Current().
 #pragma once
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/engine/render/graphics_quality.h"
 
 struct DeploymentSettings {
   std::string storePage;
@@ -21,6 +23,8 @@ struct DeploymentSettings {
   // How long one web request may take, from its start to its last byte.
   float webRequestTimeoutSeconds = 10.f;
   std::string linkOpener = "xdg-open";
+  // "graphics": "high" draws shadows and multisampled edges, "low" neither.
+  engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
   // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
   bool debugKeys = false;
 

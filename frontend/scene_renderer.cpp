@@ -14,6 +14,7 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/particles.h"
+#include "platform/engine/render/render_registry.h"
 #include "platform/engine/render/render_settings.h"
 
 namespace frontend {
@@ -22,151 +23,16 @@ using engine::Color;
 using engine::Mat4;
 using engine::Vec3;
 
-constexpr int kMaxLights = 4;
 // Share of each light's colour a surface passes to its surroundings as fill, times its bounce intensity.
 constexpr float kBounceShare = 0.1f;
+constexpr int kShadowMapSize = 2048;
+constexpr int kSamples = 4;
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormal;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in float iLit;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out float vLit;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = iNormal * aNormal;
-  vColor = iColor;
-  vLit = iLit;
-  gl_Position = uViewProjection * world;
-})";
-
-const char* kFogFunction = R"(
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCameraPosition;
-vec3 Fogged(vec3 surface, vec3 world) {
-  if (uFog == 0) return surface;
-  float visible = exp(-uFogDensity * distance(world, uCameraPosition));
-  return mix(uFogColor, surface, visible);
+// A display colour (gamma 2, as the mesh shader takes them) as linear light, times `intensity`.
+Vec3 Linear(const Color& c, float intensity) {
+  const Vec3 v = glm::max(Vec3(c.r, c.g, c.b), Vec3(0.f));
+  return v * v * intensity;
 }
-)";
-
-const std::string kMeshFragment = std::string(R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in float vLit;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec3 uLightDirection[4];
-uniform vec3 uLightColor[4];
-out vec4 oColor;
-)") + kFogFunction + R"(
-void main() {
-  vec3 color = vColor.rgb;
-  if (vLit > 0.5) {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
-    color *= light;
-  }
-  oColor = vec4(Fogged(color, vWorld), vColor.a);
-})";
-
-const char* kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uExponent;
-out vec4 oColor;
-void main() {
-  vec2 ndc = vUv * 2.0 - 1.0;
-  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
-  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = 1.0 - pow(1.0 - clamp(direction.y, 0.0, 1.0), uExponent);
-  float down = 1.0 - pow(1.0 - clamp(-direction.y, 0.0, 1.0), uExponent);
-  oColor = vec4(uSky * up + uGround * down + uHorizon * (1.0 - up - down), 1.0);
-})";
-
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 iPosition;
-layout(location = 1) in float iSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-out vec2 vCorner;
-out vec3 vWorld;
-flat out vec4 vColor;
-void main() {
-  vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
-  vec3 world = iPosition + (uCameraRight * corner.x + uCameraUp * corner.y) * (iSize * 0.5);
-  vCorner = corner;
-  vWorld = world;
-  vColor = iColor;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-})";
-
-const std::string kParticleFragment = std::string(R"(#version 330 core
-in vec2 vCorner;
-in vec3 vWorld;
-flat in vec4 vColor;
-out vec4 oColor;
-)") + kFogFunction + R"(
-void main() {
-  float r = length(vCorner);
-  if (r > 1.0) discard;
-  oColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
-})";
-
-const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 iPosition;
-layout(location = 1) in vec4 iColor;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-void main() {
-  vColor = iColor;
-  gl_Position = uViewProjection * vec4(iPosition, 1.0);
-})";
-
-const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; })";
-
-// The picture inside a centred circle of radius uRadius half-diagonals (1 reaches the corners), black outside,
-// with a one-pixel soft edge.
-const char* kCircleFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uPicture;
-uniform vec2 uResolution;
-uniform float uRadius;
-out vec4 oColor;
-void main() {
-  vec2 fromCentre = gl_FragCoord.xy - uResolution * 0.5;
-  float radius = uRadius * length(uResolution) * 0.5;
-  float inside = clamp(radius - length(fromCentre) + 0.5, 0.0, 1.0);
-  oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
-})";
 
 void Store(float* out, const Mat4& m) { std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16); }
 void Store(float* out, const Color& c) {
@@ -195,13 +61,23 @@ void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer() {
-  meshProgram_ = BuildProgram("mesh", kMeshVertex, kMeshFragment.c_str());
-  skyProgram_ = BuildProgram("sky", kFullScreenVertex, kSkyFragment);
-  particleProgram_ = BuildProgram("particles", kParticleVertex, kParticleFragment.c_str());
-  circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertex, kCircleFragment);
-  lineProgram_ = BuildProgram("debug lines", kLineVertex, kLineFragment);
-  ready_ = meshProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
+SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
+  bool meshesBuilt = true;
+  for (size_t surface = 0; surface < meshPrograms_.size(); ++surface) {
+    meshPrograms_[surface] = BuildProgram("mesh (" + std::string(engine::kSurfaceNames[surface].second) + ")", kMeshVertexSource,
+                                          MeshFragmentSource(static_cast<int>(surface)).c_str());
+    meshesBuilt = meshesBuilt && meshPrograms_[surface];
+  }
+  shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
+  skyProgram_ = BuildProgram("sky", kFullScreenVertexSource, kSkyFragmentSource);
+  particleProgram_ = BuildProgram("particles", kParticleVertexSource, kParticleFragmentSource.c_str());
+  circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
+  lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
+  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
+  if (quality == engine::GraphicsQuality::High) {
+    shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    multisample_ = std::make_unique<MultisampleTarget>(kSamples);
+  }
 
   glGenVertexArrays(1, &emptyVao_);
   for (int k = 0; k < kMeshKinds; ++k) {
@@ -233,7 +109,7 @@ SceneRenderer::SceneRenderer() {
     InstanceAttributes(2, 4, 4, stride, offsetof(MeshInstance, model));
     InstanceAttributes(6, 3, 3, stride, offsetof(MeshInstance, normal));
     InstanceAttributes(9, 1, 4, stride, offsetof(MeshInstance, color));
-    InstanceAttributes(10, 1, 1, stride, offsetof(MeshInstance, lit));
+    InstanceAttributes(10, 1, 4, stride, offsetof(MeshInstance, params));
   }
 
   glGenVertexArrays(1, &particleVao_);
@@ -269,7 +145,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : {meshProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
+  for (GLuint p : meshPrograms_) glDeleteProgram(p);
+  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -277,7 +154,11 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   width = std::max(width, 1);
   height = std::max(height, 1);
   target_.Resize(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  if (multisample_) multisample_->Resize(width, height);
+  resolved_ = !multisample_;
+  shadowDrawn_ = false;
+  GatherDirectionalLights(runtime);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -285,6 +166,7 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   if (ready_)
     for (engine::Camera* camera : engine::Camera::DrawOrder(runtime))
       if (!camera->drawOverUi) DrawCamera(runtime, *camera, width, height);
+  Resolve();
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
@@ -305,14 +187,33 @@ void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-    DrawMeshes(runtime, *camera, viewProjection);
+    DrawMeshes(runtime, *camera, viewProjection, aspect);
     DrawParticles(runtime, *camera, viewProjection);
     DrawDebugLines(runtime, *camera, viewProjection);
   }
 }
 
+void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
+  directional_.clear();
+  for (const engine::Light* l : engine::RenderRegistry::Of(runtime).lights())
+    if (l->type == engine::LightType::Directional) directional_.push_back(l);
+  std::stable_sort(directional_.begin(), directional_.end(),
+                   [](const engine::Light* a, const engine::Light* b) { return a->intensity > b->intensity; });
+  if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
+}
+
+GLuint SceneRenderer::drawFramebuffer() const {
+  return resolved_ ? target_.currentFramebuffer() : multisample_->framebuffer();
+}
+
+void SceneRenderer::Resolve() {
+  if (resolved_) return;
+  multisample_->ResolveInto(target_.currentFramebuffer());
+  resolved_ = true;
+}
+
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
@@ -330,7 +231,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
   }
-  DrawMeshes(runtime, camera, viewProjection);
+  DrawMeshes(runtime, camera, viewProjection, aspect);
   DrawParticles(runtime, camera, viewProjection);
   DrawDebugLines(runtime, camera, viewProjection);
   ApplyImagePasses(camera);
@@ -353,6 +254,14 @@ void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& came
   SetVec3(skyProgram_, "uHorizon", sky->GetColor("_HorizonColor"));
   SetVec3(skyProgram_, "uGround", sky->GetColor("_GroundColor"));
   glUniform1f(Uniform(skyProgram_, "uExponent"), std::max(sky->GetFloat("_Exponent"), 1e-3f));
+  Vec3 toSun(0.f, -1.f, 0.f), sunColor(0.f);
+  if (!directional_.empty()) {
+    const engine::Light* sun = directional_.front();
+    toSun = -sun->transform().forward();
+    sunColor = Vec3(sun->color.r, sun->color.g, sun->color.b) * std::min(sun->intensity, 1.5f);
+  }
+  SetVec3(skyProgram_, "uToSun", toSun);
+  SetVec3(skyProgram_, "uSunColor", sunColor);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
@@ -366,11 +275,12 @@ void SceneRenderer::SetFogUniforms(GLuint program, engine::Runtime& runtime, con
   SetVec3(program, "uCameraPosition", camera.transform().position());
 }
 
-void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection,
+                               float aspect) {
   const Vec3 eye = camera.transform().position();
   collected_.clear();
-  for (engine::MeshRenderer* r : runtime.FindAll<engine::MeshRenderer>()) {
-    if (!r->isActiveAndEnabled() || !camera.Draws(r->object().layer())) continue;
+  for (const engine::MeshRenderer* r : engine::RenderRegistry::Of(runtime).meshRenderers()) {
+    if (!camera.Draws(r->object().layer())) continue;
     Collected c;
     c.kind = r->mesh;
     const Mat4 model = r->transform().localToWorld();
@@ -380,69 +290,172 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     const Color color = r->surfaceColor();
     Store(c.instance.color, color);
     const engine::MaterialPtr& material = r->material();
-    c.instance.lit = !material || material->shaderName() == "Lit" ? 1.f : 0.f;
+    c.instance.params[0] = !material || material->shaderName() == "Lit" ? 1.f : 0.f;
+    c.surface = material ? static_cast<size_t>(material->surface()) : 0;
+    c.instance.params[1] = static_cast<float>(c.surface);
+    c.instance.params[2] = static_cast<float>(r->mesh);
+    c.instance.params[3] = 0.f;
     c.opaque = color.a >= 0.999f;
     c.viewDistance = glm::distance(eye, Vec3(model[3]));
     collected_.push_back(c);
   }
   if (collected_.empty()) return;
-  // Opaque first by kind; see-through ones after, farthest first.
+  // Opaque first by surface and kind; see-through ones after, farthest first.
   std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
     if (a.opaque != b.opaque) return a.opaque;
-    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.opaque && a.surface != b.surface) return a.surface < b.surface;
+    if (a.opaque && a.kind != b.kind) return a.kind < b.kind;
     return !a.opaque && a.viewDistance > b.viewDistance;
   });
 
-  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
-  Vec3 ambient{settings.ambient.r, settings.ambient.g, settings.ambient.b};
-  std::vector<const engine::Light*> lights;
-  for (const engine::Light* l : runtime.FindAll<engine::Light>())
-    if (l->isActiveAndEnabled() && l->type == engine::LightType::Directional) lights.push_back(l);
-  std::stable_sort(lights.begin(), lights.end(), [](const engine::Light* a, const engine::Light* b) { return a->intensity > b->intensity; });
-  if (lights.size() > kMaxLights) lights.resize(kMaxLights);
-  std::vector<float> directions, colors;
-  for (const engine::Light* l : lights) {
-    const Vec3 d = l->transform().forward();
-    const Vec3 c = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-    directions.insert(directions.end(), {d.x, d.y, d.z});
-    colors.insert(colors.end(), {c.x, c.y, c.z});
-    ambient += c * (kBounceShare * l->bounceIntensity);
+  // The sun's shadow map, once a frame, for the first camera that draws the sky.
+  const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !directional_.empty();
+  if (shadowed) {
+    DrawShadowCasters(camera, aspect);
+    shadowDrawn_ = true;
   }
 
-  glUseProgram(meshProgram_);
-  SetMat4(meshProgram_, "uViewProjection", viewProjection);
-  SetVec3(meshProgram_, "uAmbient", ambient);
-  glUniform1i(Uniform(meshProgram_, "uLightCount"), static_cast<GLint>(lights.size()));
-  if (!lights.empty()) {
-    glUniform3fv(Uniform(meshProgram_, "uLightDirection"), static_cast<GLsizei>(lights.size()), directions.data());
-    glUniform3fv(Uniform(meshProgram_, "uLightColor"), static_cast<GLsizei>(lights.size()), colors.data());
+  PrepareLighting(runtime, camera, viewProjection, shadowed);
+  if (shadowed) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    glActiveTexture(GL_TEXTURE0);
   }
-  SetFogUniforms(meshProgram_, runtime, camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  DrawBatches(&runtime, &camera);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
 
+void SceneRenderer::PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection,
+                                    bool shadowed) {
+  MeshLighting& l = lighting_;
+  l.viewProjection = viewProjection;
+  l.shadowed = shadowed;
+  if (shadowed) {
+    l.shadowMatrix = shadow_->textureMatrix();
+    l.shadowTexel = shadow_->texelMetres();
+  }
+  const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  l.sky = Vec3{settings.ambient.r, settings.ambient.g, settings.ambient.b};
+  l.ground = Vec3{settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b};
+  l.directionalCount = static_cast<int>(directional_.size());
+  for (size_t i = 0; i < directional_.size(); ++i) {
+    const engine::Light* light = directional_[i];
+    const Vec3 d = light->transform().forward();
+    const Vec3 c = Linear(light->color, light->intensity);
+    for (int k = 0; k < 3; ++k) {
+      l.directions[i * 3 + static_cast<size_t>(k)] = d[k];
+      l.colors[i * 3 + static_cast<size_t>(k)] = c[k];
+    }
+    l.sky += c * (kBounceShare * light->bounceIntensity);
+    l.ground += c * (kBounceShare * light->bounceIntensity);
+  }
+
+  // The point and spot lights nearest the camera, counting from the edge of their reach.
+  const Vec3 eye = camera.transform().position();
+  points_.clear();
+  for (const engine::Light* light : engine::RenderRegistry::Of(runtime).lights())
+    if (light->type != engine::LightType::Directional && light->range > 0.f && light->intensity > 0.f)
+      points_.emplace_back(glm::distance(eye, light->transform().position()) - light->range, light);
+  const size_t count = std::min(points_.size(), static_cast<size_t>(kMaxPointLights));
+  std::partial_sort(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(count), points_.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  l.pointCount = static_cast<int>(count);
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Light* light = points_[i].second;
+    const Vec3 p = light->transform().position();
+    const Vec3 c = Linear(light->color, light->intensity);
+    for (int k = 0; k < 3; ++k) {
+      l.pointPositions[i * 3 + static_cast<size_t>(k)] = p[k];
+      l.pointColors[i * 4 + static_cast<size_t>(k)] = c[k];
+    }
+    l.pointColors[i * 4 + 3] = light->range;
+  }
+}
+
+void SceneRenderer::UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera) {
+  const MeshLighting& l = lighting_;
+  glUseProgram(program);
+  SetMat4(program, "uViewProjection", l.viewProjection);
+  SetVec3(program, "uSkyAmbient", l.sky);
+  SetVec3(program, "uGroundAmbient", l.ground);
+  glUniform1f(Uniform(program, "uExposure"), 1.f);
+  glUniform1i(Uniform(program, "uLightCount"), l.directionalCount);
+  if (l.directionalCount > 0) {
+    glUniform3fv(Uniform(program, "uLightDirection"), l.directionalCount, l.directions.data());
+    glUniform3fv(Uniform(program, "uLightColor"), l.directionalCount, l.colors.data());
+  }
+  glUniform1i(Uniform(program, "uPointCount"), l.pointCount);
+  if (l.pointCount > 0) {
+    glUniform3fv(Uniform(program, "uPointPosition"), l.pointCount, l.pointPositions.data());
+    glUniform4fv(Uniform(program, "uPointColor"), l.pointCount, l.pointColors.data());
+  }
+  glUniform1i(Uniform(program, "uShadows"), l.shadowed ? 1 : 0);
+  glUniform1i(Uniform(program, "uShadowMap"), 1);
+  if (l.shadowed) {
+    SetMat4(program, "uShadowMatrix", l.shadowMatrix);
+    glUniform1f(Uniform(program, "uShadowTexel"), l.shadowTexel);
+  }
+  SetFogUniforms(program, runtime, camera);
+}
+
+void SceneRenderer::DrawShadowCasters(const engine::Camera& camera, float aspect) {
+  shadow_->Fit(camera, aspect, directional_.front()->transform().forward());
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  shadow_->BeginCasters();
+  glUseProgram(shadowProgram_);
+  SetMat4(shadowProgram_, "uLightViewProjection", shadow_->lightViewProjection());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  DrawBatches(nullptr, nullptr);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* camera) {
+  const bool shadowCasters = !runtime;
+  GLuint program = 0;
   for (size_t i = 0; i < collected_.size();) {
     const bool opaque = collected_[i].opaque;
     const engine::PrimitiveMesh kind = collected_[i].kind;
+    const size_t surface = collected_[i].surface;
     meshBatch_.clear();
-    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind; ++i)
-      meshBatch_.push_back(collected_[i].instance);
-    if (opaque) {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    } else {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
+    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
+           collected_[i].surface == surface;
+         ++i)
+      if (!shadowCasters || collected_[i].instance.params[0] > 0.5f) meshBatch_.push_back(collected_[i].instance);
+    if (meshBatch_.empty() || (shadowCasters && !opaque)) continue;
+    if (!shadowCasters) {
+      if (meshPrograms_[surface] != program) {
+        program = meshPrograms_[surface];
+        UseMeshProgram(program, *runtime, *camera);
+      }
+      if (opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      // A plane is seen from both sides.
+      if (kind == engine::PrimitiveMesh::Plane)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
     }
-    // A plane is seen from both sides.
-    if (kind == engine::PrimitiveMesh::Plane)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
     const MeshBuffers& m = meshes_[static_cast<size_t>(kind)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
@@ -451,16 +464,14 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(meshBatch_.size()));
     ++drawCalls_;
   }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
   const Vec3 eye = camera.transform().position();
   particlesByDistance_.clear();
-  for (const engine::ParticleSystem* system : runtime.FindAll<engine::ParticleSystem>()) {
-    if (!system->isActiveAndEnabled() || !camera.Draws(system->object().layer())) continue;
+  for (const engine::Ref<engine::ParticleSystem>& entry : runtime.system<engine::ParticleSimulation>().systems()) {
+    const engine::ParticleSystem* system = entry.get();
+    if (!system || !camera.Draws(system->object().layer())) continue;
     for (const engine::Particle& p : system->particles()) {
       ParticleInstance instance{{p.position.x, p.position.y, p.position.z}, p.size, {}};
       Store(instance.color, p.color);
@@ -494,6 +505,7 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera
 
 void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
   for (const engine::MaterialPtr& pass : camera.ActiveImagePasses()) {
+    Resolve();
     if (pass->shaderName() != "Hidden/Circle") {
       if (unknownPasses_.insert(pass->shaderName()).second)
         engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
@@ -533,7 +545,10 @@ void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const engine::Camer
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(),
                GL_STREAM_DRAW);
+  // Lines stay crisp, one whole pixel wide, in a multisampled buffer too.
+  glDisable(GL_MULTISAMPLE);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
+  glEnable(GL_MULTISAMPLE);
   ++drawCalls_;
 }
 

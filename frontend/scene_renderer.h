@@ -3,31 +3,43 @@
 // depth only, so a gun-view camera draws over the world), then draws:
 //   - the mesh renderers that are active and enabled on the layers it shows,
 //     one instanced draw per primitive kind (opaque, then see-through ones back
-//     to front), lit by the ambient light and up to four directional lights,
-//     in exponential fog when the render settings have fog;
+//     to front), each in its material's surface pattern, lit by the sky and
+//     ground ambient, up to four directional lights (the strongest casting the
+//     shadow map, on high quality, for the first camera that draws the sky)
+//     and the point lights nearest the camera, in exponential fog when the
+//     render settings have fog;
 //   - the particles of active particle systems as camera-facing discs, one draw;
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
-// and then applies its image passes to the picture so far. The finished
-// picture ends up in the window's framebuffer; the UI is drawn over it after.
+// and then applies its image passes to the picture so far. On high quality the
+// cameras draw into a multisampled buffer, resolved before the first image
+// pass or at the end. The finished picture ends up in the window's
+// framebuffer; the UI is drawn over it after.
 // Needs a current OpenGL 3.3 core context for its whole life.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frontend/gl_program.h"
+#include "frontend/multisample_target.h"
+#include "frontend/scene_shaders.h"
+#include "frontend/shadow_map.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/graphics_quality.h"
+#include "platform/engine/render/light.h"
 #include "platform/engine/render/primitive_mesh.h"
+#include "platform/engine/render/surface.h"
 
 namespace frontend {
 
 class SceneRenderer {
  public:
-  SceneRenderer();
+  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -47,13 +59,24 @@ class SceneRenderer {
     float model[16];
     float normal[9];
     float color[4];
-    float lit;
+    float params[4];  // lit (0 or 1), surface, primitive kind, unused
   };
   struct Collected {
     engine::PrimitiveMesh kind;
+    size_t surface;
     bool opaque;
     float viewDistance;
     MeshInstance instance;
+  };
+  struct MeshLighting {
+    engine::Mat4 viewProjection{1.f}, shadowMatrix{1.f};
+    bool shadowed = false;
+    float shadowTexel = 0.f;
+    engine::Vec3 sky{0.f}, ground{0.f};
+    int directionalCount = 0, pointCount = 0;
+    std::array<float, 3 * kMaxDirectionalLights> directions{}, colors{};
+    std::array<float, 3 * kMaxPointLights> pointPositions{};
+    std::array<float, 4 * kMaxPointLights> pointColors{};
   };
   struct ParticleInstance {
     float position[3];
@@ -71,7 +94,19 @@ class SceneRenderer {
 
   void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
-  void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, float aspect);
+  // Draws the collected instances in batches of one surface and kind, each surface in its own program;
+  // without a runtime, only the opaque lit ones, into the shadow map with its program bound.
+  void DrawBatches(engine::Runtime* runtime, const engine::Camera* camera);
+  void DrawShadowCasters(const engine::Camera& camera, float aspect);
+  // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
+  void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
+  void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
+  // The strongest few directional lights, strongest first, once a frame.
+  void GatherDirectionalLights(engine::Runtime& runtime);
+  // Where the cameras draw: the multisampled buffer until it is resolved, else the frame target.
+  GLuint drawFramebuffer() const;
+  void Resolve();
   void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void ApplyImagePasses(const engine::Camera& camera);
@@ -79,13 +114,22 @@ class SceneRenderer {
 
   bool ready_ = false;
   int drawCalls_ = 0;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
+  bool resolved_ = true;
+  bool shadowDrawn_ = false;
+  GLuint shadowProgram_ = 0;
+  std::unique_ptr<ShadowMap> shadow_;
+  std::unique_ptr<MultisampleTarget> multisample_;
+  std::array<GLuint, std::size(engine::kSurfaceNames)> meshPrograms_{};
+  MeshLighting lighting_;
+  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   std::array<MeshBuffers, kMeshKinds> meshes_;
   FrameTarget target_;
   // Scratch lists refilled every frame, kept to reuse their storage.
   std::vector<Collected> collected_;
   std::vector<MeshInstance> meshBatch_;
+  std::vector<const engine::Light*> directional_;
+  std::vector<std::pair<float, const engine::Light*>> points_;
   std::vector<LineVertex> lineVertices_;
   std::vector<std::pair<float, ParticleInstance>> particlesByDistance_;
   std::vector<ParticleInstance> particleInstances_;

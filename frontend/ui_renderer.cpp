@@ -40,7 +40,8 @@ void main() {
   gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring. Fill
+// Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring, 5 lens
+// (params.yzw: radius as a share of the height, vignette, range marks). Fill
 // methods (params.y): 0 none, 1 horizontal, 2 vertical, 3 radial; params.w is
 // the origin, plus 4 when counter-clockwise.
 const char* kFragment = R"(#version 330 core
@@ -51,6 +52,38 @@ flat in vec4 vParams;
 uniform sampler2D uTexture;
 out vec4 oColor;
 const float kTau = 6.28318531;
+// Coverage of a band of half width `w` pixels around 0.
+float Line(float x, float w) { return clamp(w + 0.5 - abs(x), 0.0, 1.0); }
+// The lens: opaque outside its circle, a vignette inside, and the reticle, in pixels from the centre.
+float Lens(vec2 local, float radiusShare, float vignette, float marks) {
+  vec2 perPixel = abs(vec2(dFdx(local.x), dFdy(local.y))) + 1e-6;
+  vec2 p = (local - 0.5) / perPixel;
+  float radius = radiusShare / perPixel.y;
+  float d = length(p);
+  if (d > radius + 1.0) return 1.0;
+  float outside = clamp(d - radius + 0.5, 0.0, 1.0);
+  float rim = smoothstep(0.55 * radius, radius, d);
+  float shade = vignette * rim * rim;
+  float unit = radius * 0.08;
+  float fine = max(1.0, radius * 0.004);
+  float post = max(fine * 3.0, radius * 0.02);
+  vec2 a = abs(p);
+  if (min(a.x, a.y) > 2.5 * post + 1.0) return max(outside, shade);  // away from the reticle's arms
+  // Thin crossed lines near the centre, posts from 0.45 of the radius out.
+  float width = mix(fine, post, step(0.45 * radius, max(a.x, a.y)));
+  float cross = max(Line(p.y, width) * step(a.x, radius), Line(p.x, width) * step(a.y, radius));
+  // Range marks: short ticks across each arm, one unit apart.
+  float ticks = 0.0;
+  float along = max(a.x, a.y);
+  float k = floor(along / unit + 0.5);
+  if (k >= 1.0 && k <= marks) {
+    float offset = along - k * unit;
+    float across = a.x > a.y ? a.y : a.x;
+    float tickLength = (mod(k, 5.0) == 0.0 ? 2.2 : 1.2) * post;
+    ticks = Line(offset, fine) * step(across, tickLength);
+  }
+  return max(max(outside, shade), max(cross, ticks) * (1.0 - outside));
+}
 bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
   if (method == 1) return origin == 0 ? l.x <= amount : l.x >= 1.0 - amount;
   if (method == 2) return origin == 0 ? l.y <= amount : l.y >= 1.0 - amount;
@@ -63,6 +96,12 @@ bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
 }
 void main() {
   int mode = int(vParams.x + 0.5);
+  if (mode == 5) {
+    float a = vColor.a * Lens(vLocal, vParams.y, vParams.z, vParams.w);
+    if (a <= 0.0) discard;
+    oColor = vec4(vColor.rgb, a);
+    return;
+  }
   int method = int(vParams.y + 0.5);
   if (method > 0) {
     int code = int(vParams.w + 0.5);
@@ -180,6 +219,25 @@ std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& r
   return {sprite.get(), it->second.second};
 }
 
+void UiRenderer::AddLens(const Placement& place, const Rect& area, const Color& tint, const engine::Sprite& sprite) {
+  const engine::SpriteLens& lens = *sprite.lens;
+  const Color background = sprite.PixelAt(0, 0);
+  const Color color = tint * Color{background.r, background.g, background.b, 1.f};
+  // The lens shader runs only over the circle's square, a little larger for its soft edge; the rest of the
+  // window, the bars beside a canvas of another shape included, is solid, so no world shows past the lens.
+  const Vec2 centre = area.center();
+  const float half = lens.radius * area.size().y + 4.f;
+  const Rect square{centre - Vec2(half), centre + Vec2(half)};
+  const Vec2 a = place(square.min), b = place(square.max);
+  const Rect inner{glm::min(a, b), glm::max(a, b)};
+  const Vec2 window = place.view->drawableSize;
+  for (const Rect& r : {Rect{{0.f, 0.f}, {inner.min.x, window.y}}, Rect{{inner.max.x, 0.f}, window},
+                        Rect{{inner.min.x, 0.f}, {inner.max.x, inner.min.y}}, Rect{{inner.min.x, inner.max.y}, {inner.max.x, window.y}}})
+    if (r.size().x > 0.f && r.size().y > 0.f) AddQuad(Corners(r), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
+  AddRect(place, square, color, Mode::Lens, 0,
+          {lens.radius * area.size().y / square.size().y, lens.vignette, static_cast<float>(lens.marks)});
+}
+
 void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::UiSelectableLook& slider, const Color& tint) {
   const float t = slider.normalizedValue;
   const bool horizontal =
@@ -218,6 +276,10 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
     Color color = image.color * tint;
     const auto [sprite, texture] = SpriteOf(runtime, image.sprite);
     if (sprite) color = color * sprite->color;
+    if (sprite && sprite->lens) {
+      AddLens(place, e.area, color, *sprite);
+      return;
+    }
     UiFill fill;
     if (image.type == engine::ImageType::Filled) {
       fill.method = static_cast<float>(static_cast<int>(image.fillMethod) + 1);

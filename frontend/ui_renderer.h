@@ -27,7 +27,8 @@
 namespace frontend {
 
 // How much of a quad shows: method 0 all, 1 horizontal, 2 vertical, 3 radial;
-// origin as engine::Image has it, plus 4 when counter-clockwise.
+// origin as engine::Image has it, plus 4 when counter-clockwise. A lens quad
+// carries its radius, vignette and range marks in these three instead.
 struct UiFill {
   float method = 0.f, amount = 1.f, origin = 0.f;
 };
@@ -46,7 +47,7 @@ class UiRenderer {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  enum class Mode { Solid = 0, Texture = 1, Text = 2, Disc = 3, Ring = 4 };
+  enum class Mode { Solid = 0, Texture = 1, Text = 2, Disc = 3, Ring = 4, Lens = 5 };
   struct Vertex {
     float x, y, u, v, localX, localY, r, g, b, a;
     float mode, fillMethod, fillAmount, fillOrigin;
@@ -71,6 +72,8 @@ class UiRenderer {
   void AddText(const Placement& place, const std::string& text, const engine::Rect& box, float fontSize,
                const engine::Color& color, engine::TextAlignment alignment);
   void AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& element);
+  // A sprite's lens over `area`: solid outside the circle's square, the lens shader inside it.
+  void AddLens(const Placement& place, const engine::Rect& area, const engine::Color& tint, const engine::Sprite& sprite);
   void AddSlider(const Placement& place, const engine::Rect& area, const engine::UiSelectableLook& slider, const engine::Color& tint);
   void AddMarkers(engine::Runtime& runtime, const CanvasView& view);
   void AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& view);

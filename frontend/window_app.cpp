@@ -66,6 +66,7 @@ class WindowRun {
         finished_(std::move(finished)),
         stats_(stats),
         window_(std::move(window)),
+        scene_(options.graphics),
         audio_(runtime),
         router_(runtime),
         screenshots_(options.screenshots) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/render/graphics_quality.h"
 #include "platform/engine/render/screenshot_request.h"
 
 namespace frontend {
@@ -27,6 +28,8 @@ struct WindowOptions {
   std::function<float(float)> beforeStep;
   // A replay feeds the inputs: the player's are not read (closing the window still works).
   bool replaying = false;
+  // Shadows and multisampling on high; neither on low.
+  engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
 };
 
 }  // namespace frontend

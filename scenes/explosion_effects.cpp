@@ -2,6 +2,8 @@
 
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_synth.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/particle_glow.h"
 #include "platform/engine/render/particles.h"
 
 namespace scenes {
@@ -35,6 +37,18 @@ engine::ParticleSystem* AddBurst(engine::SceneObject* owner, int count, float de
   return burst;
 }
 
+// A warm point light on `owner` that glows with its particles (see particle_glow.h).
+void AddGlow(engine::SceneObject* owner, float peak, float fullCount, float range) {
+  auto* light = owner->AddComponent<engine::Light>();
+  light->type = engine::LightType::Point;
+  light->color = {1.f, 0.62f, 0.3f, 1.f};
+  light->intensity = 0.f;
+  light->range = range;
+  auto* glow = owner->AddComponent<engine::ParticleGlow>();
+  glow->peak = peak;
+  glow->fullCount = fullCount;
+}
+
 engine::AudioSource* AddSound(engine::SceneObject* owner, const char* clip, bool loop, float volume, bool onActivation) {
   auto* sound = owner->AddComponent<engine::AudioSource>();
   sound->clip = engine::SynthesizedClip(clip);
@@ -58,6 +72,7 @@ engine::SceneObject* AddFireEffect(engine::Runtime& rt, engine::SceneObject* par
   flames->startSize = 0.4f * scale;
   flames->coneAngle = 15.f;
   flames->shapeRadius = 0.1f * scale;
+  AddGlow(fire, 1.5f, 30.f * scale, 8.f * scale);
   AddSmoke(rt, fire, scale);
   AddSound(fire, "fire", true, 0.4f, true);
   return fire;
@@ -72,6 +87,17 @@ engine::SceneObject* AddBlastEffect(engine::Runtime& rt, engine::SceneObject* pa
   fireballs->startColor = {1.f, 0.75f, 0.2f, 1.f};
   fireballs->endTint = {0.6f, 0.15f, 0.05f, 0.f};
   fireballs->gravityScale = -0.05f;
+  AddGlow(blast, 4.f, 40.f, 25.f * scale);
+
+  // Dark fragments thrown out and falling back.
+  engine::SceneObject* fragments = rt.CreateObject("BlastDebris", blast);
+  auto* debris = AddBurst(fragments, 30, 0.f, onActivation);
+  debris->startLifetime = 1.6f;
+  debris->startSpeed = 9.f * scale;
+  debris->startSize = 0.14f * scale;
+  debris->startColor = {0.16f, 0.14f, 0.12f, 1.f};
+  debris->endTint = {1.f, 1.f, 1.f, 0.f};
+  debris->gravityScale = 1.f;
 
   engine::SceneObject* cloud = rt.CreateObject("BlastSmoke", blast);
   auto* smoke = AddBurst(cloud, 30, 0.1f, onActivation);

@@ -9,9 +9,10 @@
 
 namespace scenes {
 
-// Rising flames with a crackling loop and a column of smoke above them.
+// Rising flames with a crackling loop, a warm light that flickers with them and a column of smoke above them.
 engine::SceneObject* AddFireEffect(engine::Runtime& rt, engine::SceneObject* parent, float scale = 1.f);
-// One burst of fireballs and dark smoke with the explosion sound.
+// One burst of fireballs with a flash of light that fades with them, debris that falls back, dark smoke
+// and the explosion sound.
 engine::SceneObject* AddBlastEffect(engine::Runtime& rt, engine::SceneObject* parent, float scale = 1.f,
                                     bool onActivation = true);
 

@@ -100,8 +100,6 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
 
   engine::SceneObject* aim = NewFullRect(rt, "Aim", canvas);
   hud.scope = NewImage(rt, "ScopeOverlay", aim, {kCenter, {0.f, 0.f}, {1920.f, 1080.f}}, {1.f, 1.f, 1.f, 1.f}, "UI/ScopeOverlay");
-  for (engine::Vec2 size : {engine::Vec2{1000.f, 3.f}, engine::Vec2{3.f, 1000.f}})
-    NewImage(rt, "Reticle", &hud.scope->object(), {kCenter, {0.f, 0.f}, size}, {0.f, 0.f, 0.f, 1.f});
   hud.scope->object().SetActive(false);
   hud.crosshair = NewImage(rt, "Crosshair", aim, {kCenter, {0.f, 0.f}, {96.f, 96.f}}, {1.f, 1.f, 1.f, 1.f}, "UI/Crosshair");
 

@@ -21,6 +21,9 @@ constexpr std::array<GunColours, 5> kFinishes{{
     {{0.12f, 0.12f, 0.13f, 1.f}, {0.20f, 0.20f, 0.22f, 1.f}, {0.85f, 0.68f, 0.25f, 1.f}},
 }};
 
+// Every gun's scope is dark anodised metal, whatever its finish.
+constexpr engine::Color kScopeBody{0.11f, 0.115f, 0.12f, 1.f};
+
 engine::SceneObject* Part(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
                           engine::PrimitiveMesh mesh, const engine::Color& colour, const engine::Vec3& position,
                           const engine::Vec3& scale, int layer, const engine::Vec3& euler = engine::Vec3(0.f)) {
@@ -66,7 +69,7 @@ GunModel BuildGunModel(engine::Runtime& rt, const std::string& name, engine::Sce
        {0.035f, barrelLength * 0.5f, 0.035f}, layer, {0.f, 0.f, 90.f});
   model.muzzle = Part(rt, "Muzzle", root, PrimitiveMesh::Cylinder, c.accent,
                       {barrelStart + barrelLength + 0.05f, 0.02f, 0.f}, {0.06f, 0.05f, 0.06f}, layer, {0.f, 0.f, 90.f});
-  model.scope = Part(rt, "Scope", root, PrimitiveMesh::Cylinder, c.accent, {bodyCentre, 0.06f + scopeRadius + 0.03f, 0.f},
+  model.scope = Part(rt, "Scope", root, PrimitiveMesh::Cylinder, kScopeBody, {bodyCentre, 0.06f + scopeRadius + 0.03f, 0.f},
                      {scopeRadius * 2.f, 0.18f + 0.10f * gun.maxZoom / 100.f, scopeRadius * 2.f}, layer, {0.f, 0.f, 90.f});
   Part(rt, "ScopeMount", root, PrimitiveMesh::Box, c.metal, {bodyCentre, 0.075f, 0.f}, {0.10f, 0.05f, 0.04f}, layer);
   model.magazine = Part(rt, "Magazine", root, PrimitiveMesh::Box, c.accent,

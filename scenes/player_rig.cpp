@@ -7,6 +7,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/particles.h"
 #include "platform/first_person.h"
+#include "scenes/gun_model_builder.h"
 #include "weapons/bullet_script.h"
 #include "weapons/fps_input_controller.h"
 #include "weapons/gun.h"
@@ -15,17 +16,12 @@ namespace scenes {
 
 namespace {
 
-void AddBox(engine::Runtime& rt, engine::SceneObject* parent, const engine::Vec3& position, const engine::Vec3& size,
-            const engine::Color& color, int layer) {
-  engine::SceneObject* part = rt.CreateObject("Part", parent);
-  part->SetLayer(layer);
-  part->transform().SetLocalPosition(position);
-  part->transform().SetLocalScale(size);
-  part->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, engine::Material::Create("Lit", color));
-}
+// The held rifle is the shared gun model at this share of its size, turned to point along the view.
+constexpr float kHeldModelScale = 0.55f;
 
 // A short burst of billboards that removes itself.
-engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity) {
+engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
+                     float size = 0.12f) {
   return [=](engine::Runtime& rt) {
     engine::SceneObject* object = rt.CreateObject(name);
     auto* particles = object->AddComponent<engine::ParticleSystem>();
@@ -36,7 +32,7 @@ engine::Prefab Burst(const char* name, engine::Color color, int count, float spe
     particles->startColor = color;
     particles->startSpeed = speed;
     particles->startLifetime = lifetime;
-    particles->startSize = 0.12f;
+    particles->startSize = size;
     particles->gravityScale = gravity;
     particles->shape = engine::ParticleShape::Sphere;
     rt.Destroy(object, lifetime + 0.5f);
@@ -46,6 +42,20 @@ engine::Prefab Burst(const char* name, engine::Color color, int count, float spe
 
 const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f);
 const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
+const engine::Prefab kImpactDust = Burst("ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f);
+
+// A thin glowing streak, one metre long before the gun stretches it along the shot, gone after a few frames.
+engine::SceneObject* BuildTracer(engine::Runtime& rt) {
+  engine::SceneObject* tracer = rt.CreateObject("Tracer");
+  engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
+  streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
+  streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
+  streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
+  streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
+                                             engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f}));
+  rt.Destroy(tracer, 0.07f);
+  return tracer;
+}
 
 engine::SceneObject* BuildBullet(engine::Runtime& rt) {
   engine::SceneObject* bullet = rt.CreateObject("Bullet");
@@ -75,15 +85,16 @@ engine::SceneObject* BuildBullet(engine::Runtime& rt) {
   return bullet;
 }
 
-Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, FPSInputController* input) {
+Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, const GunsData& data,
+              FPSInputController* input) {
   engine::SceneObject* gunObject = rt.CreateObject("Gun_" + std::to_string(index), cameraObject);
   gunObject->transform().SetLocalPosition({0.22f, -0.22f, 0.45f});
-  const float hue = 0.15f + 0.08f * static_cast<float>(index);
-  AddBox(rt, gunObject, {0.f, 0.f, 0.f}, {0.07f, 0.1f, 0.8f}, {0.12f + hue, 0.12f, 0.1f, 1.f}, kGunLayer);
-  AddBox(rt, gunObject, {0.f, 0.09f, 0.05f}, {0.05f, 0.05f, 0.3f}, {0.1f, 0.1f, 0.1f, 1.f}, kGunLayer);
-  AddBox(rt, gunObject, {0.f, -0.07f, -0.25f}, {0.06f, 0.14f, 0.25f}, {0.35f, 0.22f, 0.12f, 1.f}, kGunLayer);
+  const GunModel model = BuildGunModel(rt, "Rifle", gunObject, index, data, kGunLayer);
+  model.root->transform().SetLocalScale(engine::Vec3(kHeldModelScale));
+  model.root->transform().SetLocalEulerAngles({0.f, -90.f, 0.f});  // the model's +X along the view
   engine::SceneObject* muzzle = rt.CreateObject("Muzzle", gunObject);
-  muzzle->transform().SetLocalPosition({0.f, 0.f, 0.42f});
+  const engine::Vec3 tip = model.muzzle->transform().localPosition() * kHeldModelScale;
+  muzzle->transform().SetLocalPosition({0.f, tip.y, tip.x});
 
   engine::SceneObject* viewPose = rt.CreateObject("GunViewPose", cameraObject);
   engine::Camera* gunCamera = NewGunViewCamera(rt, "GunCamera", gunObject);
@@ -94,6 +105,8 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   gun->bulletSpawnPoint = muzzle;
   gun->MuzzlePoint = muzzle;
   gun->MuzzleFX = kMuzzleFlash;
+  gun->ImpactFX = kImpactDust;
+  gun->TracerFX = BuildTracer;
   gun->gunCamera = gunCamera;
   gun->gunViewCameraPosition = viewPose;
   gun->ZoomFOVLists = {40.f, 25.f, 15.f};
@@ -159,7 +172,7 @@ PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns,
   });
 
   for (size_t i = 0; i < guns.size(); ++i) {
-    Gun* gun = BuildGun(rt, cameraObject, static_cast<int>(i), input);
+    Gun* gun = BuildGun(rt, cameraObject, static_cast<int>(i), guns[i], input);
     rig.guns.push_back(gun);
     rig.gunCameras.push_back(gun->gunCamera.get());
     handler->guns.emplace_back(gun);

@@ -107,11 +107,15 @@ void Gun::Shoot() {
   for (int i = 0; i < BulletNum; ++i) {
     if (!Bullets) continue;
     std::optional<engine::RaycastHit> hit;
+    engine::Ray ray{transform().position(), transform().forward()};
     if (NormalCamera) {
       engine::Transform& eye = NormalCamera->transform();
-      hit = engine::PhysicsWorld::Of(runtime()).Raycast({eye.position(), eye.forward()}, kRange);
+      ray = {eye.position(), eye.forward()};
+      hit = engine::PhysicsWorld::Of(runtime()).Raycast(ray, kRange);
     }
-    if (HandleHit(hit) == RayOutcome::EndsShot) return;
+    const bool ends = HandleHit(hit) == RayOutcome::EndsShot;
+    ShotEffects(hit, ray);
+    if (ends) return;
     StartRoutine(ZoomOutGun(), "ZoomOutGun");
     OnBulletFired.Invoke();
   }
@@ -179,6 +183,27 @@ Gun::RayOutcome Gun::HandleHit(const std::optional<engine::RaycastHit>& hit) {
   return RayOutcome::FollowUp;
 }
 
+void Gun::ShotEffects(const std::optional<engine::RaycastHit>& hit, const engine::Ray& ray) {
+  const engine::Vec3 from = MuzzlePoint ? MuzzlePoint->transform().position() : ray.origin;
+  const engine::Vec3 to = hit ? hit->point : ray.origin + ray.direction * kRange;
+  if (MuzzleFX && MuzzlePoint) {
+    engine::Transform& muzzle = MuzzlePoint->transform();
+    if (engine::SceneObject* flash = runtime().Spawn(MuzzleFX, muzzle.position(), muzzle.rotation())) {
+      flash->SetParent(MuzzlePoint.get(), true);
+      runtime().Destroy(flash, 3.f);
+    }
+  }
+  const float length = glm::distance(from, to);
+  if (TracerFX && length > 0.5f)
+    if (engine::SceneObject* tracer = runtime().Spawn(TracerFX, from, engine::LookRotation((to - from) / length)))
+      tracer->transform().SetLocalScale({1.f, 1.f, length});
+  if (!ImpactFX || !hit || !hit->collider) return;
+  const engine::SceneObject& struck = hit->collider->object();
+  if (struck.CompareTag("Enemy") || struck.CompareTag("Head")) return;
+  if (engine::SceneObject* dust = runtime().Spawn(ImpactFX, hit->point, engine::LookRotation(hit->normal)))
+    runtime().Destroy(dust, 3.f);
+}
+
 void Gun::Recoil() {
   if (FPSmotor) FPSmotor->Stun(KickPower);
 }
@@ -199,13 +224,6 @@ void Gun::LaunchBullet(const engine::RaycastHit& hit, bool headShot) {
   if (auto* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
     script->ShotBullet(true, &hit.collider->object(), hit.point, headShot);
   if (inputController) inputController->HideAim();
-  if (MuzzleFX && MuzzlePoint) {
-    engine::Transform& muzzle = MuzzlePoint->transform();
-    if (engine::SceneObject* flash = runtime().Spawn(MuzzleFX, muzzle.position(), muzzle.rotation())) {
-      flash->SetParent(MuzzlePoint.get(), true);
-      runtime().Destroy(flash, 3.f);
-    }
-  }
   OnBulletFired.Invoke();
 }
 

@@ -53,10 +53,16 @@ class Gun : public engine::FirstPersonGun {
   engine::Event<> OnBulletFired;
   // The blood of ordinary hits (the bullet template's large blood effect).
   engine::Prefab largeBloodParticle;
+  // Dust thrown up where a shot strikes anything but a character.
+  engine::Prefab ImpactFX;
+  // A streak along the shot: spawned at the muzzle facing the shot's end, its Z scale set to the length.
+  engine::Prefab TracerFX;
 
   virtual void UpdateFixedGun();
   virtual void UpdateGun();
   void ZoomDelta(float plus) override;
+  // The muzzle flash, the tracer and the impact of one shot along `ray`.
+  void ShotEffects(const std::optional<engine::RaycastHit>& hit, const engine::Ray& ray);
   void Reload() override;
   void Zoom(bool val) override;
   virtual void ZoomToggle();

@@ -6,7 +6,8 @@ TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
-                                   "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay"});
+                                   "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay",
+                                   "--graphics", "low"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -15,7 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.dataDir, "/tmp/d");
   EXPECT_EQ(c.seed, 7u);
   EXPECT_DOUBLE_EQ(*c.maxSeconds, 30.5);
-  EXPECT_EQ(c.settings, std::vector<std::string>{"storePage=https://x"});
+  EXPECT_EQ(c.settings, (std::vector<std::string>{"storePage=https://x", "graphics=low"})) << "--graphics is the setting";
   const std::vector<engine::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
   EXPECT_EQ(c.screenshots, shots);
   EXPECT_TRUE(c.fullscreen);
@@ -62,6 +63,8 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--max-levels", "0"}, "--max-levels: expected a number of levels >= 1"},
       {{"--max-levels", "two"}, "--max-levels: expected a number of levels >= 1"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
+      {{"--graphics", "ultra"}, "--graphics: expected low or high"},
+      {{"--graphics"}, "--graphics: expected low or high"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
       {{"--screenshot"}, "--screenshot: expected FILE or FILE@SECONDS"},
       {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE or FILE@SECONDS"},

@@ -50,6 +50,8 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   // through the freeze: some 3 s at 60 frames a second, but the creep moves
   // once a frame, so on a busy machine drawing in software it lasts far longer.
   options.maxSeconds = 20.0;
+  // The screenshot times follow the autopilot's pace in frames: low graphics keeps the frames short.
+  options.settings = {"graphics=low"};
   options.screenshots = {{shot("level0_start.png"), std::nullopt},
                          {shot("level0_zoomed.png"), 0.58},
                          {shot("level0_bullet.png"), 1.2},

@@ -1,5 +1,5 @@
 // A screenshot the window takes of a runtime, at a size, after `frames` frames
-// (the second by default), read back.
+// (the second by default), at a graphics quality (high by default), read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,10 @@
 #include "tests/frontend/picture.h"
 
 inline Picture WindowScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, int width = 1280,
-                                int height = 720, int frames = 2) {
+                                int height = 720, int frames = 2,
+                                engine::GraphicsQuality graphics = engine::GraphicsQuality::High) {
   frontend::WindowOptions options;
+  options.graphics = graphics;
   options.width = width;
   options.height = height;
   options.screenshots = {{file.string(), std::nullopt}};

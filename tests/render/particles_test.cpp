@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/particle_glow.h"
 #include "platform/engine/render/particles.h"
 #include "tests/support/headless_fixture.h"
 
@@ -109,4 +111,30 @@ TEST_F(ParticlesTest, ParticlesLeaveWithinTheConeAroundTheForwardAndFadeByTheEnd
     EXPECT_NEAR(particle.color.a, 1.f - particle.age / particle.lifetime, 1e-4f);
     EXPECT_EQ(particle.color.g, 0.5f);
   }
+}
+
+// A glow's light follows its particles: full at a burst of at least its full
+// count, fading as they age, dark once they are gone.
+TEST_F(ParticlesTest, AGlowFadesWithItsBurstAndIsDarkWithoutParticles) {
+  engine::Light* light = nullptr;
+  ParticleSystem* p = MakeSystem([&](ParticleSystem& system) {
+    system.looping = false;
+    system.emissionRate = 0.f;
+    system.bursts = {{0.f, 40}};
+    system.startLifetime = 1.f;
+    light = system.object().AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    auto* glow = system.object().AddComponent<engine::ParticleGlow>();
+    glow->peak = 4.f;
+    glow->fullCount = 20.f;
+  });
+  StepFrames(2);
+  ASSERT_EQ(p->particleCount(), 40u);
+  EXPECT_FLOAT_EQ(light->intensity, 4.f) << "capped at its peak";
+  StepSeconds(0.75f);
+  EXPECT_GT(light->intensity, 0.5f);
+  EXPECT_LT(light->intensity, 2.5f) << "40 particles at about a quarter of their life left: half the full count";
+  StepSeconds(0.5f);
+  EXPECT_EQ(p->particleCount(), 0u);
+  EXPECT_FLOAT_EQ(light->intensity, 0.f);
 }

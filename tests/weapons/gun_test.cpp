@@ -200,3 +200,36 @@ TEST_F(GunTest, ShotSoundPitchFollowsTheTimeScaleDownToAHalf) {
     EXPECT_FLOAT_EQ(gun()->audiosource->pitch, c.pitch) << c.timeScale;
   }
 }
+
+// Every shot flashes at the muzzle and leaves a tracer from it to where the
+// shot ends; dust rises only where it strikes something other than a character.
+TEST_F(GunTest, EveryShotFlashesAndTracesAndDustRisesOnlyOffCharacters) {
+  const struct {
+    const char* name;
+    Aim aim;
+    bool dust;
+  } cases[] = {{"crate", Aim::Crate, true}, {"enemy's chest", Aim::Chest, false}, {"sky", Aim::Sky, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    gm()->currentRemaingEnemies = 2;
+    const HitCase aim{c.name, "Enemy", c.aim, 2, false, 0, 0, false, false, false, false, false, 0};
+    AimAt(AimPoint(aim));
+    gun()->Shoot();
+    EXPECT_NE(runtime().FindObject("MuzzleFlash"), nullptr);
+    const engine::SceneObject* tracer = runtime().FindObject("Tracer");
+    ASSERT_NE(tracer, nullptr);
+    const engine::Vec3 muzzle = gun()->MuzzlePoint->transform().position();
+    EXPECT_LT(glm::distance(tracer->transform().position(), muzzle), 1e-3f);
+    EXPECT_GT(glm::dot(tracer->transform().forward(), mainCamera()->transform().forward()), 0.95f) << "along the shot";
+    const engine::SceneObject* dust = runtime().FindObject("ImpactDust");
+    EXPECT_EQ(dust != nullptr, c.dust);
+    if (c.dust) {
+      EXPECT_NEAR(tracer->transform().localScale().z, glm::distance(muzzle, dust->transform().position()), 1e-3f)
+          << "the tracer ends where the dust rises";
+      EXPECT_LT(std::abs(dust->transform().position().z - (kCrateCentre.z - 0.75f)), 0.05f) << "on the crate's face";
+    }
+    StepFrames(10);
+    EXPECT_EQ(runtime().FindObject("Tracer"), nullptr) << "the tracer lasts a few frames";
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/render/render_registry.h"
+
 namespace engine {
 
 Vec3 Light::DirectionAt(const Vec3& point) const {
@@ -21,6 +23,12 @@ float Light::Attenuation(const Vec3& point) const {
   const float x = distance / range;
   const float falloff = 1.f - x * x;
   return falloff * falloff;
+}
+
+void Light::OnActivate() { RenderRegistry::Of(runtime()).Add(*this); }
+
+void Light::OnDeactivate() {
+  if (auto* registry = runtime().findSystem<RenderRegistry>()) registry->Remove(*this);
 }
 
 }  // namespace engine

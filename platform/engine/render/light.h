@@ -27,6 +27,10 @@ class Light : public Component {
   // light; for point and spot lights falling smoothly from 1 at the light to
   // 0 at `range`, and 0 outside a spot light's cone.
   float Attenuation(const Vec3& point) const;
+
+  // Listed in the RenderRegistry while active and enabled.
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace engine

@@ -32,6 +32,10 @@ class MeshRenderer : public Component {
   // The colour the surface is drawn in.
   Color surfaceColor() const;
   const MeshData& meshData() const { return PrimitiveMeshData(mesh); }
+
+  // Listed in the RenderRegistry while active and enabled.
+  void OnActivate() override;
+  void OnDeactivate() override;
 };
 
 }  // namespace engine

@@ -98,6 +98,8 @@ class ParticleSimulation : public System {
   void Add(ParticleSystem& system) { systems_.emplace_back(&system); }
   void Remove(const ParticleSystem& system);
   Random& random() { return random_; }
+  // The active, enabled particle systems (an entry empties when its system is destroyed).
+  const std::vector<Ref<ParticleSystem>>& systems() const { return systems_; }
   void OnAfterLateFrame() override;
 
  private:

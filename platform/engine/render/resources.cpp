@@ -125,6 +125,19 @@ bool ReadPicture(const Json& j, FieldReader& r, Sprite& sprite) {
   return true;
 }
 
+bool ReadLens(const Json& j, FieldReader& r, Sprite& sprite) {
+  if (!j.is_object()) return r.Fail("lens", "an object");
+  SpriteLens lens;
+  if (j.contains("radius") && (!r.Number(j["radius"], "lens.radius", lens.radius) || lens.radius <= 0.f || lens.radius > 2.f))
+    return r.Fail("lens.radius", "a number above 0, at most 2");
+  if (j.contains("vignette") &&
+      (!r.Number(j["vignette"], "lens.vignette", lens.vignette) || lens.vignette < 0.f || lens.vignette > 1.f))
+    return r.Fail("lens.vignette", "a number from 0 to 1");
+  if (j.contains("marks") && !r.Integer(j["marks"], "lens.marks", 0, 20, lens.marks)) return false;
+  sprite.lens = lens;
+  return true;
+}
+
 std::optional<Sprite> ReadSprite(const Json& j, const std::string& file, const std::string& defaultName,
                                  std::string& error) {
   FieldReader r(file);
@@ -138,6 +151,7 @@ std::optional<Sprite> ReadSprite(const Json& j, const std::string& file, const s
   }
   if (ok && j.contains("color")) ok = r.ColorOf(j["color"], "color", sprite.color);
   if (ok && j.contains("picture")) ok = ReadPicture(j["picture"], r, sprite);
+  if (ok && j.contains("lens")) ok = ReadLens(j["lens"], r, sprite);
   if (ok) return sprite;
   error = r.error();
   return std::nullopt;

@@ -18,7 +18,13 @@
 //   { "name": "render", "color": [r, g, b, a],
 //     "picture": { "width": 256, "height": 96, "background": [r, g, b, a],
 //                  "rectangles": [ { "x": 0, "y": 0, "width": 8, "height": 8, "color": [...] } ],
-//                  "circles":    [ { "x": 4, "y": 4, "radius": 3, "color": [...] } ] } }
+//                  "circles":    [ { "x": 4, "y": 4, "radius": 3, "color": [...] } ] },
+//     "lens": { "radius": 0.46, "vignette": 0.35, "marks": 5 } }
+// A lens is drawn at the display's own resolution instead of from the picture:
+// the picture's background outside a centred circle of `radius` (share of
+// the sprite's height), clear inside with the edge smooth, darkening towards
+// the rim by `vignette` (0..1), and a reticle: crossed lines, heavier posts
+// towards the rim, and `marks` range marks (0..20) out along each arm.
 // Colours are 0..1 (alpha optional, 1); picture coordinates are pixels from
 // the top-left corner; shapes are painted in order, rectangles first.
 #pragma once
@@ -36,8 +42,15 @@
 
 namespace engine {
 
+struct SpriteLens {
+  float radius = 0.46f;
+  float vignette = 0.35f;
+  int marks = 5;
+};
+
 struct Sprite {
   std::string name;
+  std::optional<SpriteLens> lens;
   Color color;
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // RGBA, 8 bits each, rows from the top
