@@ -66,8 +66,10 @@ TEST_F(ShippedSceneryTest, EachLevelShowsItsOwnSunAmbientSkyAndLamps) {
 
     const auto& props = content.levels[static_cast<size_t>(level)].layout.props;
     const auto lamps = std::ranges::count_if(props, [](const PropContent& p) { return p.kind == PropKind::Lamp; });
-    const auto lights = std::ranges::count_if(runtime().FindAll<engine::Light>(),
-                                              [](const engine::Light* l) { return l->type == engine::LightType::Point; });
+    // Lamps shine from the start; the glow of blasts and fires waits, dark, for its particles.
+    const auto lights = std::ranges::count_if(runtime().FindAll<engine::Light>(), [](const engine::Light* l) {
+      return l->type == engine::LightType::Point && l->intensity > 0.f;
+    });
     EXPECT_EQ(lights, lamps);
   }
 }
