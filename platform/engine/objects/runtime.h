@@ -116,7 +116,9 @@ class Runtime {
   // Frame loop.
   void Step(float unscaledDelta);
   bool inFrame() const { return inFrame_; }
-  size_t walkedComponentCount() const { return walk_.size(); }
+  // Components the frame loop visits in its per-frame phases (those that
+  // override OnFrame, OnLateFrame or OnPhysicsStep), counted once per phase.
+  size_t walkedComponentCount() const { return framers_.size() + lateFramers_.size() + steppers_.size(); }
 
   // Systems, created on first use and kept for the runtime's life.
   template <class S>
@@ -159,6 +161,11 @@ class Runtime {
     for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
   }
   std::unique_ptr<SceneObject> DetachOwned(SceneObject& object);
+  void StartNewComponents();
+  // Calls `hook` on the active components of `list` (the first `count`); drops
+  // those whose call reached the base hook, as they do not override it.
+  template <void (Component::*hook)(), uint8_t bit>
+  void VisitPhase(std::vector<Component*>& list);
 
   AppPaths paths_;
   Time time_;
@@ -171,8 +178,16 @@ class Runtime {
   std::vector<std::unique_ptr<System>> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> walk_;
+  // The frame loop's lists, each in attachment order: components attached
+  // since the last frame, those waiting for their OnStart, and the started ones
+  // that override each per-frame hook.
   std::vector<Component*> joining_;
+  std::vector<Component*> starting_;
+  std::vector<Component*> framers_;
+  std::vector<Component*> lateFramers_;
+  std::vector<Component*> steppers_;
+  uint64_t nextSequence_ = 0;
+  bool destroyedSinceFlush_ = false;
   std::vector<Ref<Component>> builtComponents_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

@@ -145,6 +145,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.runtime_ = &runtime_;
   components_.push_back(std::move(component));
   runtime_.OnAttached(c);
 }
