@@ -91,6 +91,10 @@ struct RoutineTask {
   bool done = false;
   bool running = false;
   bool stopRequested = false;
+  // The scheduler's bookkeeping: start order, and whether one of its wait
+  // lists or timer queues still refers to the task (it is freed only once none does).
+  uint64_t sequence = 0;
+  bool filed = false;
   ~RoutineTask();
 };
 
@@ -154,17 +158,44 @@ class RoutineScheduler {
   void StopAll(const Component& owner);
   // Resumes the routines whose waits are over; endOfFrame selects the end-of-frame waits.
   void Tick(bool endOfFrame);
-  size_t runningCount() const { return tasks_.size(); }
+  size_t runningCount() const { return live_; }
   const Time& time() const { return time_; }
 
  private:
-  bool Due(const RoutineTask& t, bool endOfFrame) const;
-  void Resume(const std::shared_ptr<RoutineTask>& t);
+  // A routine waiting for a time, in a queue ordered by when it is due (then by start order).
+  struct Timer {
+    double until;
+    uint64_t sequence;
+    RoutineTask* task;
+    bool operator>(const Timer& o) const { return until != o.until ? until > o.until : sequence > o.sequence; }
+  };
+
+  bool Due(const RoutineTask& t) const;
+  void Resume(RoutineTask& t);
+  // Puts a task that waits into the list or queue its wait belongs to.
+  void File(RoutineTask& t);
   void Finish(RoutineTask& t);
+  void PopDueTimers(std::vector<Timer>& queue, double now);
+  void TickFrame();
+  void TickEndOfFrame();
+  void ResumeTaskWaits();
   void Compact();
 
   const Time& time_;
-  std::vector<std::shared_ptr<RoutineTask>> tasks_;
+  std::vector<std::shared_ptr<RoutineTask>> tasks_;  // owners, in start order
+  size_t live_ = 0;
+  bool finishedSinceCompact_ = false;
+  // Waits checked every frame (the next frame, a condition, another routine),
+  // kept in start order; a task filed out of order marks them for sorting.
+  std::vector<RoutineTask*> polled_;
+  bool polledUnsorted_ = false;
+  std::vector<RoutineTask*> endOfFrame_;
+  std::vector<Timer> scaledTimers_, realTimers_;  // min-heaps
+  // Reused by each pass, so a steady frame allocates nothing.
+  std::vector<RoutineTask*> pass_;
+  std::vector<RoutineTask*> dueTimers_;
+  std::vector<Timer> notYet_;
+  uint64_t nextSequence_ = 0;
 };
 
 }  // namespace engine
