@@ -61,7 +61,8 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   const EnemyHealthManager* best = nullptr;
   bool bestUrgent = false;
   float bestDistance = 1e30f;
-  for (EnemyHealthManager* character : runtime_.FindAll<EnemyHealthManager>()) {
+  runtime_.FindAll(characters_);
+  for (EnemyHealthManager* character : characters_) {
     if (character->m_Health <= 0) continue;
     if (character->civilianType != wanted) continue;
     const bool urgent = style_ == AutopilotStyle::Play && IsUrgent(*character);

@@ -20,12 +20,14 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/level_tally.h"
 #include "core/level_layout.h"
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/runtime.h"
 
+class EnemyHealthManager;
 class FPSInputController;
 class GunsUpgrade;
 class StoreSelection;
@@ -88,6 +90,8 @@ class Autopilot : public engine::System {
     bool shopped = false;  // the store was left for the level selection
   };
   MenuVisit visit_;
+  // The characters found by the last aim, a list kept so the search each frame allocates nothing.
+  mutable std::vector<EnemyHealthManager*> characters_;
 };
 
 }  // namespace app

@@ -69,7 +69,8 @@ int BusiestLevel() {
 
 namespace {
 
-double AllocationsPerFrame(engine::Runtime& rt) {
+// Kept out of line so a profiler can collect inside it alone.
+[[gnu::noinline]] double AllocationsPerFrame(engine::Runtime& rt) {
   const uint64_t before = AllocationCount();
   for (int i = 0; i < kMeasured; ++i) rt.Step(kFrame);
   return static_cast<double>(AllocationCount() - before) / kMeasured;

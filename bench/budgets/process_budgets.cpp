@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +34,24 @@ struct ProcessRun {
   double peakMegabytes = 0.0;
 };
 
-ProcessRun RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {}) {
+// The peak resident memory the kernel has seen for the running process, in MB;
+// 0 once it has exited. (The child's own rusage would also count the memory of
+// this program, which the spawn shares until the child's exec.)
+double PeakMegabytes(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!status) return 0.0;
+  char line[256];
+  double kilobytes = 0.0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes / 1024.0;
+}
+
+// Runs the program to its end; with `watchMemory`, samples its peak resident
+// memory every millisecond while it runs.
+ProcessRun RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
+                      bool watchMemory = false) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -55,10 +71,12 @@ ProcessRun RunProgram(const std::vector<std::string>& arguments, const std::vect
   run.started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
   if (!run.started) return run;
-  rusage usage{};
-  wait4(pid, &run.status, 0, &usage);
+  while (watchMemory && waitpid(pid, &run.status, WNOHANG) == 0) {
+    run.peakMegabytes = std::max(run.peakMegabytes, PeakMegabytes(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!watchMemory) waitpid(pid, &run.status, 0);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return run;
 }
 
@@ -154,7 +172,8 @@ std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel) {
   start.note = "whole process; --help takes " + std::to_string(help * 1e3).substr(0, 4) + " ms";
   rows.push_back(start);
 
-  const ProcessRun headlessLevel = RunProgram({sniper, "--headless", "--data-dir", data, "--level", level, "--autoplay"});
+  const ProcessRun headlessLevel =
+      RunProgram({sniper, "--headless", "--data-dir", data, "--level", level, "--autoplay"}, {}, true);
   Row memory{"peak resident memory, busiest level headless", headlessLevel.peakMegabytes, " MB", 0.0};
   memory.informational = true;
   rows.push_back(memory);
@@ -170,7 +189,7 @@ std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel) {
     const double windowStart = BestSeconds({sniper, "--data-dir", data, "--level", level, "--max-seconds", "0.01"}, env);
     rows.push_back({"window start to the first drawn frame", windowStart * 1e3, "ms", 1000.0});
     const ProcessRun windowLevel =
-        RunProgram({sniper, "--data-dir", data, "--level", level, "--autoplay", "--max-seconds", "10"}, env);
+        RunProgram({sniper, "--data-dir", data, "--level", level, "--autoplay", "--max-seconds", "10"}, env, true);
     Row windowMemory{"peak resident memory, busiest level in the window", windowLevel.peakMegabytes, " MB", 0.0};
     windowMemory.informational = true;
     rows.push_back(windowMemory);

@@ -121,18 +121,18 @@ void Runtime::KeepAcrossLoads(SceneObject* object) {
   if (object) object->root()->sceneId_ = kPersistentScene;
 }
 
-SceneObject* Runtime::FindObject(const std::string& name) const {
-  std::vector<const SceneObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    if (o->name_ == name) return const_cast<SceneObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+namespace {
+SceneObject* FindNamed(const std::vector<std::unique_ptr<SceneObject>>& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->name() == name) return o.get();
+    if (SceneObject* found = FindNamed(o->children(), name)) return found;
   }
   return nullptr;
 }
+}  // namespace
+
+SceneObject* Runtime::FindObject(const std::string& name) const { return FindNamed(roots_, name); }
 
 std::unique_ptr<SceneObject> Runtime::DetachOwned(SceneObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;

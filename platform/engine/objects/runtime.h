@@ -108,9 +108,14 @@ class Runtime {
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& root : roots_)
-      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    FindAll(out, includeInactive);
     return out;
+  }
+  // As above into `out` (cleared first), so a caller that searches every frame can reuse its list.
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    for (const auto& root : roots_) root->CollectInChildren(out, includeInactive);
   }
 
   // Frame loop.
