@@ -80,7 +80,7 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
 }
 
 std::optional<engine::Vec3> Autopilot::SkyPoint() const {
-  auto* input = runtime_.FindFirst<FPSInputController>();
+  auto* input = input_.Get(runtime_);
   engine::Camera* camera = engine::Camera::Main(runtime_);
   if (!input || !input->FPSmotor || !camera) return std::nullopt;
   engine::Vec3 ahead = input->FPSmotor->transform().forward();
@@ -154,7 +154,7 @@ void Autopilot::OnAfterLateFrame() {
   if (LeaveResultPanel()) return;
   if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
-  auto* input = runtime_.FindFirst<FPSInputController>();
+  auto* input = input_.Get(runtime_);
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
   if (runtime_.time().time < kLookSeconds) return;
   // A cut scene is waited out, like a player watching it.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/level_tally.h"
+#include "app/scene_find.h"
 #include "core/level_layout.h"
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/runtime.h"
@@ -30,6 +31,8 @@
 class EnemyHealthManager;
 class FPSInputController;
 class GunsUpgrade;
+class MainMenu;
+class UserConsentManager;
 class StoreSelection;
 
 namespace engine {
@@ -92,6 +95,10 @@ class Autopilot : public engine::System {
   MenuVisit visit_;
   // The characters found by the last aim, a list kept so the search each frame allocates nothing.
   mutable std::vector<EnemyHealthManager*> characters_;
+  // What it reads every frame, without a search of the scene each time.
+  mutable SceneFind<FPSInputController> input_;
+  SceneFind<MainMenu> menu_;
+  SceneFind<UserConsentManager> consent_;
 };
 
 }  // namespace app

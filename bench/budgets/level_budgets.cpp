@@ -78,7 +78,7 @@ namespace {
 
 // Wall seconds of each of kMeasured frames; with `saveAt`, the save file is
 // written in that frame (as a level end does).
-std::vector<double> FrameTimes(engine::Runtime& rt, int saveAt) {
+[[gnu::noinline]] std::vector<double> FrameTimes(engine::Runtime& rt, int saveAt) {
   std::vector<double> times;
   times.reserve(kMeasured);
   for (int i = 0; i < kMeasured; ++i) {
