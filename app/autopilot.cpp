@@ -11,8 +11,9 @@
 #include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"
 #include "world/attack_player_script.h"
-#include "world/cut_scene_showing.h"
+#include "world/cut_scene_manager.h"
 #include "world/enemy_health_manager.h"
+#include "world/level2_cut_scene.h"
 #include "world/mission2_enemy_behaviour.h"
 
 namespace app {
@@ -77,6 +78,11 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   // A bystander's arms hang in front of its body; its head is clear.
   bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);
   return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
+}
+
+bool Autopilot::CutSceneShowing() {
+  if (CutSceneManager* manager = cutSceneManager_.Get(runtime_); manager && manager->isPlaying()) return true;
+  return inPlayCutScenes_.Any(runtime_, [](const Level2CutScene& c) { return c.inCutScene(); });
 }
 
 std::optional<engine::Vec3> Autopilot::SkyPoint() const {
@@ -158,7 +164,7 @@ void Autopilot::OnAfterLateFrame() {
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
   if (runtime_.time().time < kLookSeconds) return;
   // A cut scene is waited out, like a player watching it.
-  if (CutSceneShowing(runtime_) || input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
+  if (CutSceneShowing() || input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
     steadyFrames_ = 0;
     return;
   }

@@ -28,7 +28,9 @@
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/runtime.h"
 
+class CutSceneManager;
 class EnemyHealthManager;
+class Level2CutScene;
 class FPSInputController;
 class GunsUpgrade;
 class MainMenu;
@@ -54,6 +56,8 @@ class Autopilot : public engine::System {
 
  private:
   std::optional<engine::Vec3> AimPoint() const;
+  // A cut scene has the player out of play: the cut-scene manager plays one, or an in-play cut scene runs.
+  bool CutSceneShowing();
   // A point high in the air ahead of the player.
   std::optional<engine::Vec3> SkyPoint() const;
   // Waits out or presses through a showing objective panel; true while one shows.
@@ -99,6 +103,8 @@ class Autopilot : public engine::System {
   mutable SceneFind<FPSInputController> input_;
   SceneFind<MainMenu> menu_;
   SceneFind<UserConsentManager> consent_;
+  SceneFind<CutSceneManager> cutSceneManager_;
+  SceneFindAll<Level2CutScene> inPlayCutScenes_;
 };
 
 }  // namespace app

@@ -27,7 +27,9 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
 Runtime::~Runtime() {
   DestroyAllExcept(kPersistentScene - 1);
   FlushDestroyed();
+  systemLookups_.clear();
   systems_.clear();
+  systemLookups_.clear();
   g_current = nullptr;
 }
 

@@ -125,23 +125,31 @@ class Runtime {
   // override OnFrame, OnLateFrame or OnPhysicsStep), counted once per phase.
   size_t walkedComponentCount() const { return framers_.size() + lateFramers_.size() + steppers_.size(); }
 
-  // Systems, created on first use and kept for the runtime's life.
+  // Systems, created on first use and kept for the runtime's life. A lookup
+  // searches once per type and remembers the answer until a system is added.
   template <class S>
   S& system() {
-    for (auto& s : systems_)
-      if (auto* found = dynamic_cast<S*>(s.get())) return *found;
+    if (S* found = findSystem<S>()) return *found;
     auto created = std::make_unique<S>(*this);
     S& ref = *created;
-    systems_.push_back(std::move(created));
+    AddSystem(std::move(created));
     return ref;
   }
   template <class S>
   S* findSystem() const {
+    const size_t slot = SystemSlot<S>();
+    if (slot < systemLookups_.size() && systemLookups_[slot].known) return static_cast<S*>(systemLookups_[slot].found);
+    S* found = nullptr;
     for (auto& s : systems_)
-      if (auto* found = dynamic_cast<S*>(s.get())) return found;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+    systemLookups_[slot] = {found, true};
+    return found;
   }
-  void AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+  void AddSystem(std::unique_ptr<System> system) {
+    systems_.push_back(std::move(system));
+    systemLookups_.clear();
+  }
 
  private:
   friend class SceneObject;
@@ -166,6 +174,16 @@ class Runtime {
     for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
   }
   std::unique_ptr<SceneObject> DetachOwned(SceneObject& object);
+  // A number per system type asked for, an index into systemLookups_.
+  static size_t NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   void StartNewComponents();
   // Calls `hook` on the active components of `list` (the first `count`); drops
   // those whose call reached the base hook, as they do not override it.
@@ -181,6 +199,11 @@ class Runtime {
   RoutineScheduler routines_{time_};
   DelayedCalls delayedCalls_{time_};
   std::vector<std::unique_ptr<System>> systems_;
+  struct SystemLookup {
+    void* found = nullptr;  // the S* the search gave, or null
+    bool known = false;
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   // The frame loop's lists, each in attachment order: components attached
