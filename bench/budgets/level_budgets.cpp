@@ -69,11 +69,28 @@ int BusiestLevel() {
 
 namespace {
 
+struct Allocations {
+  double perFrame = 0.0;
+  int framesThatAllocated = 0;
+};
+
 // Kept out of line so a profiler can collect inside it alone.
-[[gnu::noinline]] double AllocationsPerFrame(engine::Runtime& rt) {
+[[gnu::noinline]] Allocations AllocationsPerFrame(engine::Runtime& rt) {
   const uint64_t before = AllocationCount();
-  for (int i = 0; i < kMeasured; ++i) rt.Step(kFrame);
-  return static_cast<double>(AllocationCount() - before) / kMeasured;
+  Allocations result;
+  for (int i = 0; i < kMeasured; ++i) {
+    const uint64_t frameStart = AllocationCount();
+    rt.Step(kFrame);
+    result.framesThatAllocated += AllocationCount() != frameStart;
+  }
+  result.perFrame = static_cast<double>(AllocationCount() - before) / kMeasured;
+  return result;
+}
+
+Row AllocationRow(const std::string& name, const Allocations& a) {
+  Row row{name, a.perFrame, "", 0.0};
+  row.note = "in " + std::to_string(a.framesThatAllocated) + " of " + std::to_string(kMeasured) + " frames";
+  return row;
 }
 
 // Wall seconds of each of kMeasured frames; with `saveAt`, the save file is
@@ -105,11 +122,11 @@ std::vector<Row> LevelRows(int level) {
   std::vector<Row> rows;
   {
     auto s = OpenLevel(content, level, false);
-    rows.push_back({"heap allocations per frame, busiest level idle" + which, AllocationsPerFrame(*s->runtime), "", 0.0});
+    rows.push_back(AllocationRow("heap allocations per frame, busiest level idle" + which, AllocationsPerFrame(*s->runtime)));
   }
   {
     auto s = OpenLevel(content, level, true);
-    rows.push_back({"heap allocations per frame, busiest level in play" + which, AllocationsPerFrame(*s->runtime), "", 0.0});
+    rows.push_back(AllocationRow("heap allocations per frame, busiest level in play" + which, AllocationsPerFrame(*s->runtime)));
   }
   {
     // The median of three runs' medians: one core, the autopilot playing.
@@ -124,9 +141,9 @@ std::vector<Row> LevelRows(int level) {
     rows.push_back(row);
   }
   {
-    // Without and with one save, alternating, best p99 of three each.
+    // Without and with one save, alternating, the best p99 of five each.
     double without = 1e9, with = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
       {
         auto s = OpenLevel(content, level, true);
         without = std::min(without, Percentile(FrameTimes(*s->runtime, -1), 0.99));

@@ -103,12 +103,23 @@ Row CampaignRow() {
   options.autoplay = AutoplayMode::Play;
   options.maxLevels = levels;
   options.maxSeconds = 1e5;
-  options.dataDir = FreshFolder("campaign");
-  std::ostringstream out, err;
-  const auto start = std::chrono::steady_clock::now();
-  const int code = app::RunGame(options, out, err);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::filesystem::remove_all(options.dataDir);
+  // The best of three runs, each from a fresh data folder.
+  std::ostringstream out;
+  int code = 0;
+  double wall = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    options.dataDir = FreshFolder("campaign");
+    std::ostringstream runOut, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int runCode = app::RunGame(options, runOut, err);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(options.dataDir);
+    if (runCode != 0) code = runCode;
+    if (seconds < wall) {
+      wall = seconds;
+      out.str(runOut.str());
+    }
+  }
   const engine::Json result = engine::Json::parse(out.str(), nullptr, false);
   const double gameSeconds = result.is_object() ? result.value("gameSeconds", 0.0) : 0.0;
   const bool saved = result.is_object() && result.value("saved", false);

@@ -6,7 +6,6 @@
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/component.h"
-#include "platform/engine/objects/runtime.h"
 #include "platform/engine/objects/time.h"
 
 namespace engine {
@@ -63,52 +62,38 @@ bool RoutineHandle::running() const {
   return t && !t->done;
 }
 
-namespace {
-RoutineTask& TaskOf(Routine::Handle h) {
-  RoutineTask* t = h.promise().task;
-  // Awaiting outside a started routine cannot be resumed by anyone.
-  if (!t) {
-    std::fprintf(stderr, "a routine waited before it was started with Component::StartRoutine\n");
-    std::terminate();
-  }
-  return *t;
+// Awaiting outside a started routine cannot be resumed by anyone.
+void WaitedOutsideARoutine() {
+  std::fprintf(stderr, "a routine waited before it was started with Component::StartRoutine\n");
+  std::terminate();
 }
-const Time& Now() { return Runtime::Current().time(); }
-void Begin(Routine::Handle h, WaitKind kind) {
-  RoutineTask& t = TaskOf(h);
-  t.current = h;
-  t.wait = {};
-  t.wait.kind = kind;
-  t.wait.frame = Now().frameCount;
+
+namespace {
+RoutineTask& Begin(Routine::Handle h, WaitKind kind) {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(kind, t.time->frameCount);
+  return t;
 }
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::ScaledSeconds);
-  TaskOf(h).wait.until = Now().time + seconds;
+  RoutineTask& t = Begin(h, WaitKind::ScaledSeconds);
+  t.wait.until = t.time->time + seconds;
 }
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::RealSeconds);
-  TaskOf(h).wait.until = Now().unscaledTime + seconds;
+  RoutineTask& t = Begin(h, WaitKind::RealSeconds);
+  t.wait.until = t.time->unscaledTime + seconds;
 }
-void NextFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::EndOfFrame); }
-void WaitUntil::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::Condition);
-  TaskOf(h).wait.condition = condition;
-}
-void WaitRoutine::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::Task);
-  TaskOf(h).wait.other = handle.task();
-}
+void WaitUntil::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Condition).wait.condition = condition; }
+void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Task).wait.other = handle.task(); }
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
   auto task = std::make_shared<RoutineTask>();
-  task->owner = &owner;
   task->ownerRaw = &owner;
+  task->time = &time_;
   task->name = std::move(name);
   task->root = routine.Release();
   task->root.promise().task = task.get();
@@ -124,7 +109,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
 
 void RoutineScheduler::Resume(RoutineTask& t) {
   t.running = true;
-  t.wait = {};
+  t.wait.kind = WaitKind::None;
   t.current.resume();
   t.running = false;
   if (t.done || t.stopRequested) Finish(t);
@@ -150,6 +135,7 @@ void RoutineScheduler::File(RoutineTask& t) {
     default:
       if (!polled_.empty() && (!polled_.back() || polled_.back()->sequence > t.sequence)) polledUnsorted_ = true;
       polled_.push_back(&t);
+      polledWaitForRoutine_ |= t.wait.kind == WaitKind::Task;
       break;
   }
 }
@@ -166,7 +152,6 @@ void RoutineScheduler::Finish(RoutineTask& t) {
     t.ownerRaw->routineCount_--;
     --live_;
   }
-  t.owner.reset();
   t.ownerRaw = nullptr;
 }
 
@@ -257,6 +242,7 @@ void RoutineScheduler::TickFrame() {
 
   pass_.swap(polled_);
   polled_.clear();
+  polledWaitForRoutine_ = false;  // every polled task is filed again below
   size_t p = 0, d = 0;
   while (p < pass_.size() || d < dueTimers_.size()) {
     const bool timer = p == pass_.size() || (d < dueTimers_.size() && dueTimers_[d]->sequence < pass_[p]->sequence);
@@ -266,7 +252,7 @@ void RoutineScheduler::TickFrame() {
       finishedSinceCompact_ = true;
       continue;
     }
-    if (!t.owner) {
+    if (!t.ownerRaw) {
       Finish(t);
       File(t);
       continue;
@@ -275,7 +261,7 @@ void RoutineScheduler::TickFrame() {
     File(t);
   }
   pass_.clear();
-  ResumeTaskWaits();
+  if (polledWaitForRoutine_) ResumeTaskWaits();
 }
 
 // A routine waiting for another resumes in the frame the other one ends.
@@ -284,7 +270,7 @@ void RoutineScheduler::ResumeTaskWaits() {
     resumed = false;
     for (size_t i = 0; i < polled_.size(); ++i) {
       RoutineTask* t = polled_[i];
-      if (!t || t->done || t->running || t->wait.kind != WaitKind::Task || !t->owner || !Due(*t)) continue;
+      if (!t || t->done || t->running || t->wait.kind != WaitKind::Task || !t->ownerRaw || !Due(*t)) continue;
       polled_[i] = nullptr;
       Resume(*t);
       File(*t);
@@ -299,7 +285,7 @@ void RoutineScheduler::TickEndOfFrame() {
   endOfFrame_.clear();
   std::sort(pass_.begin(), pass_.end(), [](const RoutineTask* a, const RoutineTask* b) { return a->sequence < b->sequence; });
   for (RoutineTask* t : pass_) {
-    if (!t->done && !t->owner) Finish(*t);
+    if (!t->done && !t->ownerRaw) Finish(*t);
     if (!t->done) Resume(*t);
     File(*t);
   }

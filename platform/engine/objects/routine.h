@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/time.h"
 
 namespace engine {
 
 class Component;
-struct Time;
 struct RoutineTask;
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Condition, Task };
@@ -79,11 +79,21 @@ struct WaitState {
   int frame = 0;
   std::function<bool()> condition;
   std::weak_ptr<RoutineTask> other;
+  // Starts a wait begun in `frame`, clearing what an earlier one left.
+  void Begin(WaitKind k, int beganIn) {
+    kind = k;
+    until = 0.0;
+    frame = beganIn;
+    if (condition) condition = nullptr;
+    other.reset();
+  }
 };
 
 struct RoutineTask {
-  Ref<Component> owner;
+  // Set while the routine runs: a component stops its routines before it is
+  // destroyed or freed, and none start on a destroyed one.
   Component* ownerRaw = nullptr;
+  const Time* time = nullptr;  // the scheduler's clock, read by the waits
   std::string name;
   Routine::Handle root;
   std::coroutine_handle<> current;
@@ -126,6 +136,11 @@ struct WaitRealSeconds : WaitBase {
   float seconds;
   void await_suspend(Routine::Handle h) const;
 };
+// Ends the program: a routine waited before it was started with Component::StartRoutine.
+[[noreturn]] void WaitedOutsideARoutine();
+// The task of the routine about to wait; here in the header so the commonest
+// waits cost no call.
+RoutineTask& WaitingTask(Routine::Handle h);
 struct NextFrame : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
@@ -147,6 +162,21 @@ struct WaitRoutine : WaitBase {
   bool await_ready() const { return !handle.running(); }
   void await_suspend(Routine::Handle h) const;
 };
+
+inline RoutineTask& WaitingTask(Routine::Handle h) {
+  RoutineTask* t = h.promise().task;
+  if (!t) WaitedOutsideARoutine();
+  t->current = h;
+  return *t;
+}
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(WaitKind::NextFrame, t.time->frameCount);
+}
+inline void EndOfFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(WaitKind::EndOfFrame, t.time->frameCount);
+}
 
 class RoutineScheduler {
  public:
@@ -189,6 +219,7 @@ class RoutineScheduler {
   // kept in start order; a task filed out of order marks them for sorting.
   std::vector<RoutineTask*> polled_;
   bool polledUnsorted_ = false;
+  bool polledWaitForRoutine_ = false;  // one of them waits for another routine
   std::vector<RoutineTask*> endOfFrame_;
   std::vector<Timer> scaledTimers_, realTimers_;  // min-heaps
   // Reused by each pass, so a steady frame allocates nothing.
