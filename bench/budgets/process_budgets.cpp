@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,11 +81,16 @@ ProcessRun RunProgram(const std::vector<std::string>& arguments, const std::vect
   return run;
 }
 
-double BestSeconds(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+// True when the game ran: it exits 3 when it could not start (bad arguments, no window).
+bool Ran(const ProcessRun& run) { return run.started && WIFEXITED(run.status) && WEXITSTATUS(run.status) != 3; }
+
+// The shortest of five runs; nullopt when one could not start.
+std::optional<double> BestSeconds(const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment = {}) {
   double best = 1e9;
   for (int i = 0; i < 5; ++i) {
     const ProcessRun run = RunProgram(arguments, environment);
-    if (!run.started) return 1e9;
+    if (!Ran(run)) return std::nullopt;
     best = std::min(best, run.seconds);
   }
   return best;
@@ -177,10 +183,11 @@ std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel) {
   const std::string level = std::to_string(busiestLevel);
   const std::string data = FreshFolder("start");
   const std::vector<std::string> headless{sniper, "--headless", "--data-dir", data, "--level", level, "--max-seconds", "0.01"};
-  const double help = BestSeconds({sniper, "--help"});
-  const double headlessStart = BestSeconds(headless);
-  Row start{"headless start to the first stepped frame", headlessStart * 1e3, "ms", 150.0};
+  const double help = BestSeconds({sniper, "--help"}).value_or(0.0);
+  const std::optional<double> headlessStart = BestSeconds(headless);
+  Row start{"headless start to the first stepped frame", headlessStart.value_or(1e9) * 1e3, "ms", 150.0};
   start.note = "whole process; --help takes " + std::to_string(help * 1e3).substr(0, 4) + " ms";
+  if (!headlessStart) start.note = "the game did not start";
   rows.push_back(start);
 
   const ProcessRun headlessLevel =
@@ -197,13 +204,21 @@ std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel) {
     rows.push_back(window);
   } else {
     const std::vector<std::string> env{"DISPLAY=" + x.display()};
-    const double windowStart = BestSeconds({sniper, "--data-dir", data, "--level", level, "--max-seconds", "0.01"}, env);
-    rows.push_back({"window start to the first drawn frame", windowStart * 1e3, "ms", 1000.0});
-    const ProcessRun windowLevel =
-        RunProgram({sniper, "--data-dir", data, "--level", level, "--autoplay", "--max-seconds", "10"}, env, true);
-    Row windowMemory{"peak resident memory, busiest level in the window", windowLevel.peakMegabytes, " MB", 0.0};
-    windowMemory.informational = true;
-    rows.push_back(windowMemory);
+    const std::optional<double> windowStart =
+        BestSeconds({sniper, "--data-dir", data, "--level", level, "--max-seconds", "0.01"}, env);
+    Row window{"window start to the first drawn frame", windowStart.value_or(0.0) * 1e3, "ms", 1000.0};
+    if (!windowStart) {
+      window.informational = true;
+      window.note = "not measured: the game opened no window (a headless-only build?)";
+    }
+    rows.push_back(window);
+    if (windowStart) {
+      const ProcessRun windowLevel =
+          RunProgram({sniper, "--data-dir", data, "--level", level, "--autoplay", "--max-seconds", "10"}, env, true);
+      Row windowMemory{"peak resident memory, busiest level in the window", windowLevel.peakMegabytes, " MB", 0.0};
+      windowMemory.informational = true;
+      rows.push_back(windowMemory);
+    }
   }
   std::filesystem::remove_all(data);
   return rows;
