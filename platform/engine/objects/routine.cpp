@@ -89,6 +89,40 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
+void RoutineScheduler::Resume(RoutineTask& t) {
+  t.running = true;
+  t.wait.kind = WaitKind::None;
+  t.current.resume();
+  t.running = false;
+  if (t.done || t.stopRequested) Finish(t);
+}
+
+void RoutineScheduler::FileTimer(RoutineTask& t) {
+  auto& queue = t.wait.kind == WaitKind::RealSeconds ? realTimers_ : scaledTimers_;
+  queue.push_back({t.wait.until, t.sequence, &t});
+  std::push_heap(queue.begin(), queue.end(), std::greater<>{});
+}
+
+// The commonest case, a wait checked each frame, stays short enough to inline into the passes.
+inline void RoutineScheduler::File(RoutineTask& t) {
+  if (t.done) {
+    t.filed = false;
+    finishedSinceCompact_ = true;
+    return;
+  }
+  t.filed = true;
+  const WaitKind kind = t.wait.kind;
+  if (kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds) {
+    FileTimer(t);
+  } else if (kind == WaitKind::EndOfFrame) {
+    endOfFrame_.push_back(&t);
+  } else {
+    if (!polled_.empty() && (!polled_.back() || polled_.back()->sequence > t.sequence)) polledUnsorted_ = true;
+    polled_.push_back(&t);
+    polledWaitForRoutine_ |= kind == WaitKind::Task;
+  }
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
   auto task = std::make_shared<RoutineTask>();
@@ -105,39 +139,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
   Resume(*task);
   File(*task);
   return RoutineHandle(task);
-}
-
-void RoutineScheduler::Resume(RoutineTask& t) {
-  t.running = true;
-  t.wait.kind = WaitKind::None;
-  t.current.resume();
-  t.running = false;
-  if (t.done || t.stopRequested) Finish(t);
-}
-
-void RoutineScheduler::File(RoutineTask& t) {
-  if (t.done) {
-    t.filed = false;
-    finishedSinceCompact_ = true;
-    return;
-  }
-  t.filed = true;
-  switch (t.wait.kind) {
-    case WaitKind::ScaledSeconds:
-      scaledTimers_.push_back({t.wait.until, t.sequence, &t});
-      std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), std::greater<>{});
-      break;
-    case WaitKind::RealSeconds:
-      realTimers_.push_back({t.wait.until, t.sequence, &t});
-      std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>{});
-      break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(&t); break;
-    default:
-      if (!polled_.empty() && (!polled_.back() || polled_.back()->sequence > t.sequence)) polledUnsorted_ = true;
-      polled_.push_back(&t);
-      polledWaitForRoutine_ |= t.wait.kind == WaitKind::Task;
-      break;
-  }
 }
 
 void RoutineScheduler::Finish(RoutineTask& t) {

@@ -204,6 +204,7 @@ class RoutineScheduler {
   void Resume(RoutineTask& t);
   // Puts a task that waits into the list or queue its wait belongs to.
   void File(RoutineTask& t);
+  void FileTimer(RoutineTask& t);
   void Finish(RoutineTask& t);
   void PopDueTimers(std::vector<Timer>& queue, double now);
   void TickFrame();
