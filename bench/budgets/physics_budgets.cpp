@@ -32,10 +32,11 @@ struct Field {
   std::vector<engine::Ray> rays;
 };
 
+std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "sniper-budgets-physics"; }
+
 std::unique_ptr<Field> BuildField(int colliders) {
   auto field = std::make_unique<Field>();
-  field->runtime = std::make_unique<engine::Runtime>(
-      engine::RuntimeOptions{std::filesystem::temp_directory_path() / "sniper-budgets-physics", 1});
+  field->runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{Folder(), 1});
   engine::Runtime& rt = *field->runtime;
   const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(colliders))));
   engine::Random random(7);
@@ -140,6 +141,8 @@ std::vector<Row> PhysicsRows() {
   everyBox.note = us(large.seconds) + " vs " + us(brute) + " us; same hit on " + std::to_string(agreed) + " of " +
                   std::to_string(kChecked) + " rays";
   if (agreed != kChecked) everyBox.measured = 0.0;  // unlike hits make the comparison void
+  field.reset();
+  std::filesystem::remove_all(Folder());
   return {scale, everyBox};
 }
 
