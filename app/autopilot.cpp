@@ -11,8 +11,9 @@
 #include "platform/ragdoll.h"
 #include "weapons/fps_input_controller.h"
 #include "world/attack_player_script.h"
-#include "world/cut_scene_showing.h"
+#include "world/cut_scene_manager.h"
 #include "world/enemy_health_manager.h"
+#include "world/level2_cut_scene.h"
 #include "world/mission2_enemy_behaviour.h"
 
 namespace app {
@@ -61,7 +62,8 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   const EnemyHealthManager* best = nullptr;
   bool bestUrgent = false;
   float bestDistance = 1e30f;
-  for (EnemyHealthManager* character : runtime_.FindAll<EnemyHealthManager>()) {
+  runtime_.FindAll(characters_);
+  for (EnemyHealthManager* character : characters_) {
     if (character->m_Health <= 0) continue;
     if (character->civilianType != wanted) continue;
     const bool urgent = style_ == AutopilotStyle::Play && IsUrgent(*character);
@@ -78,8 +80,13 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
 }
 
+bool Autopilot::CutSceneShowing() {
+  if (CutSceneManager* manager = cutSceneManager_.Get(runtime_); manager && manager->isPlaying()) return true;
+  return inPlayCutScenes_.Any(runtime_, [](const Level2CutScene& c) { return c.inCutScene(); });
+}
+
 std::optional<engine::Vec3> Autopilot::SkyPoint() const {
-  auto* input = runtime_.FindFirst<FPSInputController>();
+  auto* input = input_.Get(runtime_);
   engine::Camera* camera = engine::Camera::Main(runtime_);
   if (!input || !input->FPSmotor || !camera) return std::nullopt;
   engine::Vec3 ahead = input->FPSmotor->transform().forward();
@@ -149,11 +156,11 @@ void Autopilot::OnAfterLateFrame() {
   if (LeaveResultPanel()) return;
   if (PassObjectivePanel()) return;
   GameManager* gm = GameManager::Instance();
-  auto* input = runtime_.FindFirst<FPSInputController>();
+  auto* input = input_.Get(runtime_);
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;
   if (runtime_.time().time < kLookSeconds) return;
   // A cut scene is waited out, like a player watching it.
-  if (CutSceneShowing(runtime_) || input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
+  if (CutSceneShowing() || input->isFiringBullet || input->isReloading || runtime_.time().timeScale < 0.99f) {
     steadyFrames_ = 0;
     return;
   }

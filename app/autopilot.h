@@ -20,14 +20,21 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/level_tally.h"
+#include "app/scene_find.h"
 #include "core/level_layout.h"
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/runtime.h"
 
+class CutSceneManager;
+class EnemyHealthManager;
+class Level2CutScene;
 class FPSInputController;
 class GunsUpgrade;
+class MainMenu;
+class UserConsentManager;
 class StoreSelection;
 
 namespace engine {
@@ -49,6 +56,8 @@ class Autopilot : public engine::System {
 
  private:
   std::optional<engine::Vec3> AimPoint() const;
+  // A cut scene has the player out of play: the cut-scene manager plays one, or an in-play cut scene runs.
+  bool CutSceneShowing();
   // A point high in the air ahead of the player.
   std::optional<engine::Vec3> SkyPoint() const;
   // Waits out or presses through a showing objective panel; true while one shows.
@@ -88,6 +97,14 @@ class Autopilot : public engine::System {
     bool shopped = false;  // the store was left for the level selection
   };
   MenuVisit visit_;
+  // The characters found by the last aim, a list kept so the search each frame allocates nothing.
+  mutable std::vector<EnemyHealthManager*> characters_;
+  // What it reads every frame, without a search of the scene each time.
+  mutable SceneFind<FPSInputController> input_;
+  SceneFind<MainMenu> menu_;
+  SceneFind<UserConsentManager> consent_;
+  SceneFind<CutSceneManager> cutSceneManager_;
+  SceneFindAll<Level2CutScene> inPlayCutScenes_;
 };
 
 }  // namespace app

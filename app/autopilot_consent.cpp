@@ -6,7 +6,7 @@
 namespace app {
 
 bool Autopilot::AcceptTerms() {
-  auto* consent = runtime_.FindFirst<UserConsentManager>();
+  auto* consent = consent_.Get(runtime_);
   if (!consent || !consent->TermsPanel || !consent->TermsPanel->activeInHierarchy()) return false;
   if (engine::Transform* accept = consent->TermsPanel->transform().Find("Box/Accept")) Click(accept->object());
   return true;

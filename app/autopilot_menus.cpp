@@ -58,8 +58,7 @@ bool Autopilot::CloseAdCard() {
 }
 
 bool Autopilot::DriveMenus() {
-  engine::SceneObject* canvas = runtime_.FindObject("MainMenuCanvas");
-  auto* menu = canvas ? canvas->GetComponent<MainMenu>() : nullptr;
+  MainMenu* menu = menu_.Get(runtime_);
   if (!menu) return false;
   if (visit_.sceneId != runtime_.scenes().activeSceneId()) visit_ = {runtime_.scenes().activeSceneId()};
   if (menu->loading() || Shown(menu->loadingScreen.get())) return true;

@@ -22,6 +22,7 @@ void DataManager::OnCreate() {
 
 void DataManager::OnStart() {
   auto& prefs = runtime().preferences();
+  const engine::Preferences::Batch batch(prefs);
   prefs.SetInt(PreferenceKeys::gun0, 1);
   prefs.SetInt(PreferenceKeys::level0, 1);
   if (!prefs.HasKey(SniperConstants::gunSelected)) prefs.SetInt(SniperConstants::gunSelected, 0);

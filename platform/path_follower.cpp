@@ -104,8 +104,10 @@ void PathFollower::OnFrame() {
 }
 
 void PathFollowerAnimation::OnLateFrame() {
-  const PathFollower* follower = GetComponent<PathFollower>();
-  Animator* animator = GetComponentInChildren<Animator>();
+  PathFollower* follower = follower_.get();
+  if (!follower) follower_ = follower = GetComponent<PathFollower>();
+  Animator* animator = animator_.get();
+  if (!animator || !animator->object().activeInHierarchy()) animator_ = animator = GetComponentInChildren<Animator>();
   if (!follower || !animator) return;
   animator->SetFloat(speedParameter, follower->isMoving() ? follower->speed : 0.f);
 }

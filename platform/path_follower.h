@@ -31,6 +31,8 @@ class WaypointPath : public Component {
   float Length() const;
 };
 
+class Animator;
+
 class PathFollower : public Component {
  public:
   float speed = 2.f;
@@ -70,6 +72,11 @@ class PathFollowerAnimation : public Component {
  public:
   std::string speedParameter = "Speed";
   void OnLateFrame() override;
+
+ private:
+  // The follower and the animator under it, looked up again only once either is gone or inactive.
+  Ref<PathFollower> follower_;
+  Ref<Animator> animator_;
 };
 
 }  // namespace engine

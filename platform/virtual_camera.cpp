@@ -83,11 +83,10 @@ void CameraRigSystem::Remove(VirtualCamera& camera) {
   std::erase_if(cameras_, [&](const Ref<VirtualCamera>& c) { return c.get() == &camera; });
 }
 void CameraRigSystem::Add(CameraBrain& brain) {
-  if (std::none_of(brains_.begin(), brains_.end(), [&](const Ref<CameraBrain>& b) { return b.get() == &brain; }))
-    brains_.emplace_back(&brain);
+  if (!brains_.Contains(brain)) brains_.Add(brain);
 }
 void CameraRigSystem::Remove(CameraBrain& brain) {
-  std::erase_if(brains_, [&](const Ref<CameraBrain>& b) { return b.get() == &brain; });
+  brains_.Remove(brain);
 }
 
 VirtualCamera* CameraRigSystem::LiveCamera() const {
@@ -103,10 +102,9 @@ VirtualCamera* CameraRigSystem::LiveCamera() const {
 
 void CameraRigSystem::OnAfterLateFrame() {
   std::erase_if(cameras_, [](const Ref<VirtualCamera>& c) { return !c; });
-  std::erase_if(brains_, [](const Ref<CameraBrain>& b) { return !b; });
-  const std::vector<Ref<CameraBrain>> brains = brains_;
-  for (const Ref<CameraBrain>& ref : brains)
-    if (CameraBrain* brain = ref.get(); brain && brain->isActiveAndEnabled()) brain->UpdateView();
+  brains_.ForEach([](CameraBrain& brain) {
+    if (brain.isActiveAndEnabled()) brain.UpdateView();
+  });
 }
 
 }  // namespace engine

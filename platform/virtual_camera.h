@@ -18,6 +18,7 @@
 
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/ref_list.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/shot_camera.h"
 
@@ -90,7 +91,7 @@ class CameraRigSystem : public System {
 
  private:
   std::vector<Ref<VirtualCamera>> cameras_;
-  std::vector<Ref<CameraBrain>> brains_;
+  RefList<CameraBrain> brains_;
   uint64_t stamps_ = 0;
 };
 

@@ -9,7 +9,8 @@ namespace {
 float Rms(const engine::AudioClip& clip, int first, int count) {
   double sum = 0.0;
   const int from = first * clip.channels, to = (first + count) * clip.channels;
-  for (int i = from; i < to; ++i) sum += clip.samples[i] * clip.samples[i];
+  const std::vector<float>& samples = clip.Samples();
+  for (int i = from; i < to; ++i) sum += samples[i] * samples[i];
   return static_cast<float>(std::sqrt(sum / (to - from)));
 }
 }  // namespace
@@ -42,8 +43,11 @@ TEST_F(SynthTest, EveryClipIsMadeOnceWithItsShapeAndStaysWithinFullScale) {
     EXPECT_EQ(clip->channels, e.channels);
     EXPECT_GE(clip->length(), e.minLength);
     EXPECT_LE(clip->length(), e.maxLength);
+    // Made on first use, as long as the clip said before.
+    const std::vector<float>& samples = clip->Samples();
+    ASSERT_EQ(samples.size(), static_cast<size_t>(clip->frames() * clip->channels));
     float peak = 0.f;
-    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    for (float s : samples) peak = std::max(peak, std::abs(s));
     EXPECT_LE(peak, 1.f);
     EXPECT_GT(peak, 0.3f);
     const int tenth = clip->frames() / 10;
@@ -55,7 +59,7 @@ TEST_F(SynthTest, EveryClipIsMadeOnceWithItsShapeAndStaysWithinFullScale) {
     if (e.loops) {
       const int ch = clip->channels;
       for (int c = 0; c < ch; ++c)
-        EXPECT_LT(std::abs(clip->samples[c] - clip->samples[clip->samples.size() - ch + c]), 0.05f);
+        EXPECT_LT(std::abs(samples[c] - samples[samples.size() - ch + c]), 0.05f);
       EXPECT_GT(end, 0.01f);
     }
   }

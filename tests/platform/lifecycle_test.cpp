@@ -175,3 +175,33 @@ TEST_F(LifeCycleTest, SpawnedCopiesArePlacedBeforeTheirLifeCycleRuns) {
   EXPECT_EQ(seenAt, engine::Vec3(1.f, 2.f, 3.f));
   EXPECT_NEAR(a->transform().localPosition().x, -9.f, 1e-5f);
 }
+
+TEST_F(LifeCycleTest, TheFrameLoopVisitsOnlyTheHooksAComponentOverridesInTheOrderComponentsWereAdded) {
+  struct Framer : Component {
+    std::string label;
+    void OnFrame() override { journal.push_back(label + ".frame"); }
+  };
+  struct Late : Component {
+    void OnLateFrame() override { journal.push_back("late.late-frame"); }
+  };
+  struct Still : Component {};
+  auto* first = runtime().CreateObject("first")->AddComponent<Framer>();
+  first->label = "first";
+  SceneObject* sleeper = runtime().CreateObject("sleeper");
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Framer>()->label = "sleeper";  // starts only once it is active
+  runtime().CreateObject("late")->AddComponent<Late>();
+  runtime().CreateObject("still")->AddComponent<Still>();
+  auto* last = runtime().CreateObject("last")->AddComponent<Framer>();
+  last->label = "last";
+
+  StepFrames(2);
+  // One visit per overridden hook: two framers and one late framer.
+  EXPECT_EQ(runtime().walkedComponentCount(), 3u);
+  journal.clear();
+  sleeper->SetActive(true);
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.frame", "sleeper.frame", "last.frame", "late.late-frame"}));
+  StepFrames(2);  // a hook is dropped at its first call, a physics step or two later for OnPhysicsStep
+  EXPECT_EQ(runtime().walkedComponentCount(), 4u);
+}

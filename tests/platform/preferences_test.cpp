@@ -200,3 +200,49 @@ TEST_F(PreferencesTest, AFailedFolderSyncFailsTheWriteAndMarksTheStore) {
   EXPECT_TRUE(prefs.writeFailed());
   EXPECT_TRUE(LogContains("preferences: cannot sync the folder"));
 }
+
+namespace {
+// Counts the files replaced (renames over a target), passing each to the real call.
+engine::FileCalls g_realCalls;
+int g_replacements = 0;
+int CountingRename(const char* from, const char* to, unsigned flags) {
+  if (flags == 0) ++g_replacements;
+  return g_realCalls.rename(from, to, flags);
+}
+}  // namespace
+
+TEST_F(PreferencesTest, OnlyChangesAreWrittenABatchWritesOnceAndAFailedWriteIsTriedAgain) {
+  auto& prefs = runtime().preferences();
+  FileFaults faults;
+  g_realCalls = faults.calls();
+  faults.calls().rename = CountingRename;
+  g_replacements = 0;
+
+  prefs.SetInt("coins", 5);
+  prefs.SetFloat("Sound", 0.5f);
+  EXPECT_EQ(g_replacements, 2);
+  prefs.SetInt("coins", 5);
+  prefs.SetFloat("Sound", 0.5f);
+  EXPECT_EQ(g_replacements, 2) << "a set to the value already held writes nothing";
+  prefs.SetString("coins", "5");
+  EXPECT_EQ(g_replacements, 3) << "another type is a change";
+
+  {
+    const engine::Preferences::Batch batch(prefs);
+    prefs.SetInt("coins", 6);
+    prefs.SetInt("level", 2);
+    EXPECT_EQ(g_replacements, 3);
+  }
+  EXPECT_EQ(g_replacements, 4) << "a batch's changes go in one write";
+
+  faults.calls().fsync = FileFaults::FolderSyncFails;
+  prefs.SetInt("coins", 7);
+  EXPECT_TRUE(prefs.writeFailed());
+  faults.calls().fsync = g_realCalls.fsync;
+  const int before = g_replacements;
+  prefs.SetInt("coins", 7);
+  EXPECT_EQ(g_replacements, before + 1) << "after a failed write the same value is written again";
+  Relaunch();
+  EXPECT_EQ(runtime().preferences().GetInt("coins"), 7);
+  EXPECT_EQ(runtime().preferences().GetInt("level"), 2);
+}

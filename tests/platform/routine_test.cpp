@@ -42,6 +42,14 @@ class Runner : public Component {
     co_await engine::EndOfFrame();
     steps.push_back("end-of-frame");
   }
+  Routine After(float seconds, std::string label) {
+    co_await engine::WaitSeconds(seconds);
+    steps.push_back(label);
+  }
+  Routine NextFrameThen(std::string label) {
+    co_await engine::NextFrame();
+    steps.push_back(label);
+  }
   bool flag = false;
 };
 
@@ -150,4 +158,20 @@ TEST_F(RoutineTest, DelayedCallsRunOnceAfterScaledSecondsAndCancelledOnesNever) 
   runtime().DestroyNow(runner);
   StepSeconds(1.f);
   EXPECT_EQ(runtime().FindFirst<Runner>(), nullptr);
+}
+
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrderWhateverTheyWaitForAndAStoppedTimedWaitEndsAtOnce) {
+  runner->StartRoutine(runner->After(0.01f, "timer"));
+  runner->StartRoutine(runner->NextFrameThen("frame"));
+  runner->StartRoutine(runner->After(0.01f, "second timer"));
+  StepFrames(1);
+  EXPECT_EQ(runner->steps, (std::vector<std::string>{"timer", "frame", "second timer"}));
+
+  const auto handle = runner->StartRoutine(runner->After(1000.f, "never"));
+  EXPECT_EQ(runtime().routines().runningCount(), 1u);
+  runner->StopRoutine(handle);
+  EXPECT_FALSE(handle.running());
+  EXPECT_EQ(runtime().routines().runningCount(), 0u);
+  StepFrames(2);
+  EXPECT_EQ(Count("never"), 0);
 }

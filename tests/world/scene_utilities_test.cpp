@@ -81,6 +81,7 @@ TEST_F(SceneUtilitiesTest, DelayedActivationRaisesOnlyWhatItsObjectLivedToSee) {
   plain->object().SetActive(true);
   EXPECT_EQ(on, 2);
   EXPECT_EQ(off, 1);
+  runtime().DestroyNow(&plain->object());  // its listeners count into this test's locals
 }
 
 TEST_F(SceneUtilitiesTest, PresentationWalksToMaxXTurnsBackToZeroThenTurnsAsideAndStays) {

@@ -173,16 +173,16 @@ bool Animation::IsPlaying(const std::string& name) const {
 // Stepping ------------------------------------------------------------------------
 
 void Animation::Advance(float seconds) {
-  std::vector<ClipPlayback*> finished;
+  finished_.clear();
   for (ClipPlayback& s : playbacks_) {
     if (!s.playing) continue;
     if (!s.paused) s.time += seconds * s.speed;
     s.weight = s.fadeSpeed > 0.f ? StepTowards(s.weight, s.targetWeight, s.fadeSpeed * seconds) : s.targetWeight;
     if (s.weight == s.targetWeight) s.fadeSpeed = 0.f;
-    if (s.wrap == ClipWrap::Once && s.time >= s.clip->length) finished.push_back(&s);
+    if (s.wrap == ClipWrap::Once && s.time >= s.clip->length) finished_.push_back(static_cast<size_t>(&s - playbacks_.data()));
   }
   WritePose();
-  for (ClipPlayback* s : finished) Halt(*s);
+  for (size_t i : finished_) Halt(playbacks_[i]);
   for (ClipPlayback& s : playbacks_)
     if (s.playing && s.targetWeight == 0.f && s.weight == 0.f) Halt(s);
   const bool anyPlaying = std::any_of(playbacks_.begin(), playbacks_.end(), [](const ClipPlayback& s) { return s.playing; });
@@ -210,14 +210,8 @@ size_t Animation::TargetIndex(const std::string& bone) {
 }
 
 void Animation::WritePose() {
-  struct Sum {
-    size_t target;
-    Vec3 position{0.f};
-    Quat rotation = IdentityRotation();
-    Vec3 scale{0.f};
-    float weight = 0.f;
-  };
-  std::vector<Sum> sums;
+  std::vector<Sum>& sums = sums_;
+  sums.clear();
   for (const ClipPlayback& s : playbacks_) {
     if (!s.playing || s.weight <= 0.f) continue;
     const float t = SampleTime(s);

@@ -136,9 +136,21 @@ class Animation : public Component {
   size_t TargetIndex(const std::string& bone);
   void WritePose();
 
+  // One target's blend of the playing clips in a frame.
+  struct Sum {
+    size_t target;
+    Vec3 position{0.f};
+    Quat rotation = IdentityRotation();
+    Vec3 scale{0.f};
+    float weight = 0.f;
+  };
+
   std::vector<ClipPlayback> playbacks_;
   std::deque<std::string> queue_;
   std::vector<Target> targets_;
+  // Reused by each step, so a steady frame allocates nothing.
+  std::vector<size_t> finished_;
+  std::vector<Sum> sums_;
 };
 
 }  // namespace engine

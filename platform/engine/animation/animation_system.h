@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/ref_list.h"
 #include "platform/engine/objects/runtime.h"
 
 namespace engine {
@@ -25,8 +25,8 @@ class AnimationSystem : public System {
 
  private:
   Runtime& runtime_;
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animation>> animations_;
+  RefList<Animator> animators_;
+  RefList<Animation> animations_;
 };
 
 }  // namespace engine

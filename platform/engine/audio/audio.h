@@ -1,7 +1,9 @@
 // Audio: clips, sources, the listener and the mixer.
 //
 // - AudioClip: immutable PCM, float samples in [-1, 1], interleaved when stereo,
-//   shared between sources by pointer (ClipPtr).
+//   shared between sources by pointer (ClipPtr). A clip may know its length
+//   before its samples exist and make them on the first Samples() call, so a
+//   run that never mixes sound (headless) never makes any.
 // - AudioSource (component): a main voice (Play, Pause, UnPause, Stop) and any
 //   number of one-shot voices that overlap it and each other. Volume, pitch and
 //   mute apply to every voice of the source. A source plays only while it is
@@ -23,6 +25,7 @@
 // frame loop (queued output), never from the device's own thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +43,20 @@ inline constexpr int kAudioSampleRate = 48000;
 struct AudioClip {
   std::string name;
   int sampleRate = kAudioSampleRate;
-  int channels = 1;            // 1 (mono) or 2 (stereo)
-  std::vector<float> samples;  // frames × channels, interleaved
+  int channels = 1;  // 1 (mono) or 2 (stereo)
+  // Frames × channels, interleaved; for a clip made on first use, empty until
+  // Samples() makes them (once, on the main thread, hence mutable).
+  mutable std::vector<float> samples;
+  // A clip made on first use: its length in frames and what makes its samples.
+  int declaredFrames = -1;
+  mutable std::function<std::vector<float>()> make;
 
-  int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+  // The samples, made first when the clip is made on first use.
+  const std::vector<float>& Samples() const;
+  int frames() const {
+    if (declaredFrames >= 0) return declaredFrames;
+    return channels > 0 ? static_cast<int>(samples.size()) / channels : 0;
+  }
   // Length in seconds at pitch 1.
   float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.f; }
 };

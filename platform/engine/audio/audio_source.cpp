@@ -1,10 +1,21 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/base/log.h"
 
 namespace engine {
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (make) {
+    samples = make();
+    make = nullptr;
+    assert(static_cast<int>(samples.size()) == declaredFrames * channels &&
+           "a clip made on first use must give as many samples as its declared length");
+  }
+  return samples;
+}
 
 bool AudioSource::CanPlay(const char* what) const {
   if (isActiveAndEnabled()) return true;
@@ -74,7 +85,7 @@ bool RenderVoice(const AudioClip& clip, double& position, bool loops, double ste
                  int frames) {
   const int length = clip.frames();
   if (length == 0) return false;
-  const float* s = clip.samples.data();
+  const float* s = clip.Samples().data();
   const int ch = clip.channels;
   for (int i = 0; i < frames; ++i) {
     if (position >= length) {

@@ -391,10 +391,22 @@ ClipPtr GameplayMusic() {
 }  // namespace
 
 ClipPtr SynthesizedClip(std::string_view name) {
-  static const std::map<std::string_view, std::function<ClipPtr()>> makers = {
-      {"shot", Shot},     {"click", Click},           {"kill", Kill},
-      {"wind", Wind},     {"reload", Reload},         {"music_menu", MenuMusic},
-      {"music_gameplay", GameplayMusic}, {"explosion", Explosion},  {"fire", Fire}};
+  // Each clip's channels and length, known before its samples are made.
+  struct Maker {
+    ClipPtr (*make)();
+    int channels;
+    float seconds;
+  };
+  static const std::map<std::string_view, Maker> makers = {
+      {"shot", {Shot, 1, 1.2f}},
+      {"click", {Click, 1, 0.06f}},
+      {"kill", {Kill, 1, 0.8f}},
+      {"wind", {Wind, 1, 3.f}},
+      {"reload", {Reload, 1, 0.6f}},
+      {"music_menu", {MenuMusic, 2, 16.f * 60.f / 96.f}},
+      {"music_gameplay", {GameplayMusic, 2, 16.f * 60.f / 120.f}},
+      {"explosion", {Explosion, 1, 2.5f}},
+      {"fire", {Fire, 1, 2.f}}};
   static std::map<std::string, ClipPtr, std::less<>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   const auto maker = makers.find(name);
@@ -402,7 +414,12 @@ ClipPtr SynthesizedClip(std::string_view name) {
     Log::Warning("no synthesised clip is named \"" + std::string(name) + "\"");
     return nullptr;
   }
-  ClipPtr clip = maker->second();
+  // The samples are made when the clip is first mixed, not now.
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::string(name);
+  clip->channels = maker->second.channels;
+  clip->declaredFrames = FramesFor(maker->second.seconds);
+  clip->make = [make = maker->second.make] { return std::move(make()->samples); };
   made.emplace(std::string(name), clip);
   return clip;
 }

@@ -58,8 +58,10 @@ void Preferences::Save() const {
   Json doc = Json::object();
   for (const auto& [key, value] : values_) doc[key] = EncodeEntry(value);
   std::string error;
+  lastWriteFailed_ = false;
   if (WriteFileAtomically(file_, doc.dump(1), &error)) return;
   writeFailed_ = true;
+  lastWriteFailed_ = true;
   Log::Error("preferences: " + error);
 }
 
@@ -85,8 +87,21 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 }
 
 void Preferences::Set(const std::string& key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value && !lastWriteFailed_) return;
   values_[key] = std::move(value);
-  Save();
+  Commit();
+}
+
+void Preferences::Commit() {
+  if (batchDepth_ > 0) batchChanged_ = true;
+  else Save();
+}
+
+Preferences::Batch::~Batch() {
+  if (--preferences_.batchDepth_ > 0 || !preferences_.batchChanged_) return;
+  preferences_.batchChanged_ = false;
+  preferences_.Save();
 }
 
 void Preferences::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -95,12 +110,12 @@ void Preferences::SetString(const std::string& key, const std::string& value) { 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) Save();
+  if (values_.erase(key)) Commit();
 }
 
 void Preferences::DeleteAll() {
   values_.clear();
-  Save();
+  Commit();
 }
 
 }  // namespace engine

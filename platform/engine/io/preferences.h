@@ -1,5 +1,8 @@
 // The preferences store: typed key/value pairs (integer, float, string) kept
-// in one file of the data folder and replaced atomically on every change.
+// in one file of the data folder and replaced atomically on every change. A
+// set that leaves the value as it was writes nothing (unless the last write
+// failed, when it tries again); the changes made while a Batch lives are
+// written together, once, when it ends.
 // Reading a missing key, or a key of another type, gives the default. Entries
 // of the file this store does not understand (another type, a number that does
 // not fit) are kept and written back unchanged.
@@ -33,6 +36,18 @@ class Preferences {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
+  // While one lives, changes wait; the last one to end writes them in one replacement of the file.
+  class Batch {
+   public:
+    explicit Batch(Preferences& preferences) : preferences_(preferences) { ++preferences_.batchDepth_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Preferences& preferences_;
+  };
+
   const std::filesystem::path& file() const { return file_; }
   // True once a write of the file failed (it is logged), for the rest of the store's life.
   bool writeFailed() const { return writeFailed_; }
@@ -41,6 +56,7 @@ class Preferences {
   // A file entry kept as its JSON text.
   struct UnknownEntry {
     std::string json;
+    bool operator==(const UnknownEntry&) const = default;
   };
   using Value = std::variant<int, float, std::string, UnknownEntry>;
   // The value of a file entry {"type": ..., "value": ...}; an UnknownEntry for
@@ -48,6 +64,8 @@ class Preferences {
   static Value DecodeEntry(const nlohmann::json& entry);
   static nlohmann::json EncodeEntry(const Value& value);
   void Set(const std::string& key, Value value);
+  // Writes the file now, or at the end of the running batch.
+  void Commit();
   void Save() const;
   void Load();
   void KeepDamagedFileAside();
@@ -55,6 +73,9 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   mutable bool writeFailed_ = false;
+  mutable bool lastWriteFailed_ = false;  // the file may lag the values: the next set writes even unchanged
+  int batchDepth_ = 0;
+  bool batchChanged_ = false;
 };
 
 }  // namespace engine

@@ -27,12 +27,16 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 }
 
 RoutineHandle Component::StartRoutine(const std::string& name) {
-  auto it = routines_.find(name);
-  if (it == routines_.end()) {
-    Log::Error("routine '" + name + "' is not registered on '" + object_->name() + "'");
-    return {};
-  }
-  return StartRoutine(it->second(), name);
+  if (names_)
+    if (const auto it = names_->routines.find(name); it != names_->routines.end()) return StartRoutine(it->second(), name);
+  Log::Error("routine '" + name + "' is not registered on '" + object_->name() + "'");
+  return {};
+}
+
+const std::function<void()>* Component::FindOperation(const std::string& operation) const {
+  if (!names_) return nullptr;
+  const auto it = names_->operations.find(operation);
+  return it == names_->operations.end() ? nullptr : &it->second;
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().Stop(handle); }
@@ -40,7 +44,7 @@ void Component::StopRoutine(const std::string& name) { runtime().routines().Stop
 void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
 
 void Component::Invoke(const std::string& operation, float scaledSeconds) {
-  if (operations_.find(operation) == operations_.end()) {
+  if (!FindOperation(operation)) {
     Log::Error("delayed call '" + operation + "' is not registered on '" + object_->name() + "'");
     return;
   }
@@ -55,12 +59,12 @@ bool Component::IsInvoking(const std::string& operation) const {
 }
 
 bool Component::CallOperation(const std::string& operation) {
-  auto it = operations_.find(operation);
-  if (it == operations_.end()) {
+  const std::function<void()>* call = FindOperation(operation);
+  if (!call) {
     Log::Error("operation '" + operation + "' is not registered on '" + object_->name() + "'");
     return false;
   }
-  it->second();
+  (*call)();
   return true;
 }
 

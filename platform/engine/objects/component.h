@@ -10,8 +10,10 @@
 // (named operations called after a delay).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/engine/objects/handle.h"
@@ -30,7 +32,7 @@ class Component : public Tracked {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
-  Runtime& runtime() const { return object_->runtime(); }
+  Runtime& runtime() const { return *runtime_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -62,22 +64,24 @@ class Component : public Tracked {
   bool IsInvoking(const std::string& operation) const;
   // Calls a registered operation now; false (and a log line) when there is none.
   bool CallOperation(const std::string& operation);
-  bool HasOperation(const std::string& operation) const { return operations_.count(operation) > 0; }
+  bool HasOperation(const std::string& operation) const { return FindOperation(operation) != nullptr; }
 
-  // Life cycle, overridden by components.
+  // Life cycle, overridden by components. The per-frame hooks' own bodies
+  // note that the component does not override them, so the frame loop stops
+  // visiting it in that phase after the first call; an override must not call them.
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() { hooks_ &= ~kFrameHook; }
+  virtual void OnLateFrame() { hooks_ &= ~kLateFrameHook; }
+  virtual void OnPhysicsStep() { hooks_ &= ~kPhysicsStepHook; }
   virtual void OnContact(const Contact&) {}
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
 
  protected:
   // Registers an operation that Invoke and scene wiring can call by name.
-  void RegisterOperation(std::string name, std::function<void()> fn) { operations_[std::move(name)] = std::move(fn); }
+  void RegisterOperation(std::string name, std::function<void()> fn) { names().operations[std::move(name)] = std::move(fn); }
   template <class C>
   void RegisterOperation(std::string name, void (C::*method)()) {
     C* self = static_cast<C*>(this);
@@ -85,7 +89,7 @@ class Component : public Tracked {
   }
   // Registers a routine that StartRoutine(name) can start.
   void RegisterRoutine(std::string name, std::function<Routine()> factory) {
-    routines_[std::move(name)] = std::move(factory);
+    names().routines[std::move(name)] = std::move(factory);
   }
   template <class C>
   void RegisterRoutine(std::string name, Routine (C::*method)()) {
@@ -98,15 +102,30 @@ class Component : public Tracked {
   friend class Runtime;
   friend class RoutineScheduler;
 
+  static constexpr uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4;
+
   SceneObject* object_ = nullptr;
+  Runtime* runtime_ = nullptr;  // the object's, kept here so a per-frame hook need not reach the object
+  uint64_t sequence_ = 0;  // attachment order, which the frame loop keeps
+  uint8_t hooks_ = kFrameHook | kLateFrameHook | kPhysicsStepHook;  // per-frame hooks it may override
   bool enabled_ = true;
   bool active_ = false;   // OnActivate delivered and not yet undone
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   int routineCount_ = 0;
-  std::map<std::string, std::function<void()>, std::less<>> operations_;
-  std::map<std::string, std::function<Routine()>, std::less<>> routines_;
+  // The operations and routines registered by name, apart from the fields a
+  // per-frame hook reads, and only for the components that register any.
+  struct Names {
+    std::map<std::string, std::function<void()>, std::less<>> operations;
+    std::map<std::string, std::function<Routine()>, std::less<>> routines;
+  };
+  Names& names() {
+    if (!names_) names_ = std::make_unique<Names>();
+    return *names_;
+  }
+  const std::function<void()>* FindOperation(const std::string& operation) const;
+  std::unique_ptr<Names> names_;
 };
 
 }  // namespace engine

@@ -7,9 +7,12 @@ namespace {
 constexpr size_t kReuseAfter = 1024;
 }
 
+// Never destroyed: objects held by statics of other files (a runtime kept by a
+// benchmark, say) unregister their handles at exit, after any table destructor
+// would have run.
 HandleTable& HandleTable::Instance() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 HandleId HandleTable::Register(Tracked* item) {

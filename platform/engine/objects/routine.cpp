@@ -6,7 +6,6 @@
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/component.h"
-#include "platform/engine/objects/runtime.h"
 #include "platform/engine/objects/time.h"
 
 namespace engine {
@@ -63,68 +62,83 @@ bool RoutineHandle::running() const {
   return t && !t->done;
 }
 
-namespace {
-RoutineTask& TaskOf(Routine::Handle h) {
-  RoutineTask* t = h.promise().task;
-  // Awaiting outside a started routine cannot be resumed by anyone.
-  if (!t) {
-    std::fprintf(stderr, "a routine waited before it was started with Component::StartRoutine\n");
-    std::terminate();
-  }
-  return *t;
+// Awaiting outside a started routine cannot be resumed by anyone.
+void WaitedOutsideARoutine() {
+  std::fprintf(stderr, "a routine waited before it was started with Component::StartRoutine\n");
+  std::terminate();
 }
-const Time& Now() { return Runtime::Current().time(); }
-void Begin(Routine::Handle h, WaitKind kind) {
-  RoutineTask& t = TaskOf(h);
-  t.current = h;
-  t.wait = {};
-  t.wait.kind = kind;
-  t.wait.frame = Now().frameCount;
+
+namespace {
+RoutineTask& Begin(Routine::Handle h, WaitKind kind) {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(kind, t.time->frameCount);
+  return t;
 }
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::ScaledSeconds);
-  TaskOf(h).wait.until = Now().time + seconds;
+  RoutineTask& t = Begin(h, WaitKind::ScaledSeconds);
+  t.wait.until = t.time->time + seconds;
 }
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::RealSeconds);
-  TaskOf(h).wait.until = Now().unscaledTime + seconds;
+  RoutineTask& t = Begin(h, WaitKind::RealSeconds);
+  t.wait.until = t.time->unscaledTime + seconds;
 }
-void NextFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::EndOfFrame); }
-void WaitUntil::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::Condition);
-  TaskOf(h).wait.condition = condition;
-}
-void WaitRoutine::await_suspend(Routine::Handle h) const {
-  Begin(h, WaitKind::Task);
-  TaskOf(h).wait.other = handle.task();
-}
+void WaitUntil::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Condition).wait.condition = condition; }
+void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Task).wait.other = handle.task(); }
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
+
+void RoutineScheduler::Resume(RoutineTask& t) {
+  t.running = true;
+  t.wait.kind = WaitKind::None;
+  t.current.resume();
+  t.running = false;
+  if (t.done || t.stopRequested) Finish(t);
+}
+
+void RoutineScheduler::FileTimer(RoutineTask& t) {
+  auto& queue = t.wait.kind == WaitKind::RealSeconds ? realTimers_ : scaledTimers_;
+  queue.push_back({t.wait.until, t.sequence, &t});
+  std::push_heap(queue.begin(), queue.end(), std::greater<>{});
+}
+
+// The commonest case, a wait checked each frame, stays short enough to inline into the passes.
+inline void RoutineScheduler::File(RoutineTask& t) {
+  if (t.done) {
+    t.filed = false;
+    finishedSinceCompact_ = true;
+    return;
+  }
+  t.filed = true;
+  const WaitKind kind = t.wait.kind;
+  if (kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds) {
+    FileTimer(t);
+  } else if (kind == WaitKind::EndOfFrame) {
+    endOfFrame_.push_back(&t);
+  } else {
+    if (!polled_.empty() && (!polled_.back() || polled_.back()->sequence > t.sequence)) polledUnsorted_ = true;
+    polled_.push_back(&t);
+    polledWaitForRoutine_ |= kind == WaitKind::Task;
+  }
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
   auto task = std::make_shared<RoutineTask>();
-  task->owner = &owner;
   task->ownerRaw = &owner;
+  task->time = &time_;
   task->name = std::move(name);
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->current = task->root;
+  task->sequence = nextSequence_++;
   owner.routineCount_++;
+  ++live_;
   tasks_.push_back(task);
-  Resume(task);
+  Resume(*task);
+  File(*task);
   return RoutineHandle(task);
-}
-
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
-  t->running = true;
-  t->wait = {};
-  t->current.resume();
-  t->running = false;
-  if (t->done || t->stopRequested) Finish(*t);
 }
 
 void RoutineScheduler::Finish(RoutineTask& t) {
@@ -132,10 +146,13 @@ void RoutineScheduler::Finish(RoutineTask& t) {
     t.root.destroy();
     t.root = nullptr;
   }
+  if (!t.done || t.ownerRaw) finishedSinceCompact_ = true;
   t.done = true;
   // The owner's memory outlives its routines: destroying a component stops them first.
-  if (t.ownerRaw) t.ownerRaw->routineCount_--;
-  t.owner.reset();
+  if (t.ownerRaw) {
+    t.ownerRaw->routineCount_--;
+    --live_;
+  }
   t.ownerRaw = nullptr;
 }
 
@@ -149,21 +166,28 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
   }
 }
 
+// By index: finishing a routine runs its destructors, which may start others.
 void RoutineScheduler::StopNamed(const Component& owner, const std::string& name) {
-  for (auto& t : std::vector(tasks_))
-    if (!t->done && t->ownerRaw == &owner && t->name == name) Stop(RoutineHandle(t));
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    RoutineTask& t = *tasks_[i];
+    if (t.done || t.ownerRaw != &owner || t.name != name) continue;
+    if (t.running) t.stopRequested = true;
+    else Finish(t);
+  }
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-  if (owner.routineCount_ == 0) return;
-  for (auto& t : std::vector(tasks_))
-    if (!t->done && t->ownerRaw == &owner) Stop(RoutineHandle(t));
+  for (size_t i = 0; i < tasks_.size() && owner.routineCount_ > 0; ++i) {
+    RoutineTask& t = *tasks_[i];
+    if (t.done || t.ownerRaw != &owner) continue;
+    if (t.running) t.stopRequested = true;
+    else Finish(t);
+  }
 }
 
-bool RoutineScheduler::Due(const RoutineTask& t, bool endOfFrame) const {
+bool RoutineScheduler::Due(const RoutineTask& t) const {
   const WaitState& w = t.wait;
-  if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
-  if (w.kind == WaitKind::EndOfFrame || time_.frameCount <= w.frame) return false;
+  if (time_.frameCount <= w.frame) return false;
   switch (w.kind) {
     case WaitKind::NextFrame: return true;
     case WaitKind::ScaledSeconds: return time_.time >= w.until;
@@ -177,33 +201,102 @@ bool RoutineScheduler::Due(const RoutineTask& t, bool endOfFrame) const {
   }
 }
 
+void RoutineScheduler::PopDueTimers(std::vector<Timer>& queue, double now) {
+  while (!queue.empty() && queue.front().until <= now) {
+    std::pop_heap(queue.begin(), queue.end(), std::greater<>{});
+    const Timer timer = queue.back();
+    queue.pop_back();
+    RoutineTask& t = *timer.task;
+    if (t.done) {
+      t.filed = false;
+      finishedSinceCompact_ = true;
+    } else if (time_.frameCount <= t.wait.frame) {
+      notYet_.push_back(timer);  // began waiting in this frame: due from the next one
+    } else {
+      dueTimers_.push_back(&t);
+    }
+  }
+}
+
 void RoutineScheduler::Tick(bool endOfFrame) {
-  // Routines started during this pass wait for the next one.
-  const size_t count = tasks_.size();
-  for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<RoutineTask> t = tasks_[i];
-    if (t->done || t->running) continue;
-    if (!t->owner) {
-      Finish(*t);
-      continue;
-    }
-    if (Due(*t, endOfFrame)) Resume(t);
-  }
-  // A routine waiting for another resumes in the frame the other one ends.
-  for (bool resumed = true; resumed && !endOfFrame;) {
-    resumed = false;
-    for (size_t i = 0; i < tasks_.size(); ++i) {
-      std::shared_ptr<RoutineTask> t = tasks_[i];
-      if (t->done || t->running || t->wait.kind != WaitKind::Task || !t->owner || !Due(*t, false)) continue;
-      Resume(t);
-      resumed = true;
-    }
-  }
+  if (endOfFrame) TickEndOfFrame();
+  else TickFrame();
   Compact();
 }
 
+// Due routines resume in start order, whether they waited for a time or for
+// something checked each frame; those started during the pass wait for the next one.
+void RoutineScheduler::TickFrame() {
+  dueTimers_.clear();
+  PopDueTimers(scaledTimers_, time_.time);
+  PopDueTimers(realTimers_, time_.unscaledTime);
+  for (const Timer& timer : notYet_) {
+    auto& queue = timer.task->wait.kind == WaitKind::RealSeconds ? realTimers_ : scaledTimers_;
+    queue.push_back(timer);
+    std::push_heap(queue.begin(), queue.end(), std::greater<>{});
+  }
+  notYet_.clear();
+  const auto bySequence = [](const RoutineTask* a, const RoutineTask* b) { return a->sequence < b->sequence; };
+  std::sort(dueTimers_.begin(), dueTimers_.end(), bySequence);
+  if (polledUnsorted_) std::sort(polled_.begin(), polled_.end(), bySequence);
+  polledUnsorted_ = false;
+
+  pass_.swap(polled_);
+  polled_.clear();
+  polledWaitForRoutine_ = false;  // every polled task is filed again below
+  size_t p = 0, d = 0;
+  while (p < pass_.size() || d < dueTimers_.size()) {
+    const bool timer = p == pass_.size() || (d < dueTimers_.size() && dueTimers_[d]->sequence < pass_[p]->sequence);
+    RoutineTask& t = timer ? *dueTimers_[d++] : *pass_[p++];
+    if (t.done) {
+      t.filed = false;
+      finishedSinceCompact_ = true;
+      continue;
+    }
+    if (!t.ownerRaw) {
+      Finish(t);
+      File(t);
+      continue;
+    }
+    if (timer || Due(t)) Resume(t);
+    File(t);
+  }
+  pass_.clear();
+  if (polledWaitForRoutine_) ResumeTaskWaits();
+}
+
+// A routine waiting for another resumes in the frame the other one ends.
+void RoutineScheduler::ResumeTaskWaits() {
+  for (bool resumed = true; resumed;) {
+    resumed = false;
+    for (size_t i = 0; i < polled_.size(); ++i) {
+      RoutineTask* t = polled_[i];
+      if (!t || t->done || t->running || t->wait.kind != WaitKind::Task || !t->ownerRaw || !Due(*t)) continue;
+      polled_[i] = nullptr;
+      Resume(*t);
+      File(*t);
+      resumed = true;
+    }
+  }
+  std::erase(polled_, nullptr);
+}
+
+void RoutineScheduler::TickEndOfFrame() {
+  pass_.swap(endOfFrame_);
+  endOfFrame_.clear();
+  std::sort(pass_.begin(), pass_.end(), [](const RoutineTask* a, const RoutineTask* b) { return a->sequence < b->sequence; });
+  for (RoutineTask* t : pass_) {
+    if (!t->done && !t->ownerRaw) Finish(*t);
+    if (!t->done) Resume(*t);
+    File(*t);
+  }
+  pass_.clear();
+}
+
 void RoutineScheduler::Compact() {
-  std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->done; });
+  if (!finishedSinceCompact_) return;
+  finishedSinceCompact_ = false;
+  std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->done && !t->filed; });
 }
 
 }  // namespace engine

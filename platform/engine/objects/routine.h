@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/time.h"
 
 namespace engine {
 
 class Component;
-struct Time;
 struct RoutineTask;
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Condition, Task };
@@ -79,11 +79,21 @@ struct WaitState {
   int frame = 0;
   std::function<bool()> condition;
   std::weak_ptr<RoutineTask> other;
+  // Starts a wait begun in `frame`, clearing what an earlier one left.
+  void Begin(WaitKind k, int beganIn) {
+    kind = k;
+    until = 0.0;
+    frame = beganIn;
+    if (condition) condition = nullptr;
+    other.reset();
+  }
 };
 
 struct RoutineTask {
-  Ref<Component> owner;
+  // Set while the routine runs: a component stops its routines before it is
+  // destroyed or freed, and none start on a destroyed one.
   Component* ownerRaw = nullptr;
+  const Time* time = nullptr;  // the scheduler's clock, read by the waits
   std::string name;
   Routine::Handle root;
   coro::coroutine_handle<> current;
@@ -91,6 +101,10 @@ struct RoutineTask {
   bool done = false;
   bool running = false;
   bool stopRequested = false;
+  // The scheduler's bookkeeping: start order, and whether one of its wait
+  // lists or timer queues still refers to the task (it is freed only once none does).
+  uint64_t sequence = 0;
+  bool filed = false;
   ~RoutineTask();
 };
 
@@ -122,6 +136,11 @@ struct WaitRealSeconds : WaitBase {
   float seconds;
   void await_suspend(Routine::Handle h) const;
 };
+// Ends the program: a routine waited before it was started with Component::StartRoutine.
+[[noreturn]] void WaitedOutsideARoutine();
+// The task of the routine about to wait; here in the header so the commonest
+// waits cost no call.
+RoutineTask& WaitingTask(Routine::Handle h);
 struct NextFrame : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
@@ -144,6 +163,21 @@ struct WaitRoutine : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
 
+inline RoutineTask& WaitingTask(Routine::Handle h) {
+  RoutineTask* t = h.promise().task;
+  if (!t) WaitedOutsideARoutine();
+  t->current = h;
+  return *t;
+}
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(WaitKind::NextFrame, t.time->frameCount);
+}
+inline void EndOfFrame::await_suspend(Routine::Handle h) const {
+  RoutineTask& t = WaitingTask(h);
+  t.wait.Begin(WaitKind::EndOfFrame, t.time->frameCount);
+}
+
 class RoutineScheduler {
  public:
   explicit RoutineScheduler(const Time& time) : time_(time) {}
@@ -154,17 +188,46 @@ class RoutineScheduler {
   void StopAll(const Component& owner);
   // Resumes the routines whose waits are over; endOfFrame selects the end-of-frame waits.
   void Tick(bool endOfFrame);
-  size_t runningCount() const { return tasks_.size(); }
+  size_t runningCount() const { return live_; }
   const Time& time() const { return time_; }
 
  private:
-  bool Due(const RoutineTask& t, bool endOfFrame) const;
-  void Resume(const std::shared_ptr<RoutineTask>& t);
+  // A routine waiting for a time, in a queue ordered by when it is due (then by start order).
+  struct Timer {
+    double until;
+    uint64_t sequence;
+    RoutineTask* task;
+    bool operator>(const Timer& o) const { return until != o.until ? until > o.until : sequence > o.sequence; }
+  };
+
+  bool Due(const RoutineTask& t) const;
+  void Resume(RoutineTask& t);
+  // Puts a task that waits into the list or queue its wait belongs to.
+  void File(RoutineTask& t);
+  void FileTimer(RoutineTask& t);
   void Finish(RoutineTask& t);
+  void PopDueTimers(std::vector<Timer>& queue, double now);
+  void TickFrame();
+  void TickEndOfFrame();
+  void ResumeTaskWaits();
   void Compact();
 
   const Time& time_;
-  std::vector<std::shared_ptr<RoutineTask>> tasks_;
+  std::vector<std::shared_ptr<RoutineTask>> tasks_;  // owners, in start order
+  size_t live_ = 0;
+  bool finishedSinceCompact_ = false;
+  // Waits checked every frame (the next frame, a condition, another routine),
+  // kept in start order; a task filed out of order marks them for sorting.
+  std::vector<RoutineTask*> polled_;
+  bool polledUnsorted_ = false;
+  bool polledWaitForRoutine_ = false;  // one of them waits for another routine
+  std::vector<RoutineTask*> endOfFrame_;
+  std::vector<Timer> scaledTimers_, realTimers_;  // min-heaps
+  // Reused by each pass, so a steady frame allocates nothing.
+  std::vector<RoutineTask*> pass_;
+  std::vector<RoutineTask*> dueTimers_;
+  std::vector<Timer> notYet_;
+  uint64_t nextSequence_ = 0;
 };
 
 }  // namespace engine

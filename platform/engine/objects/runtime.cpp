@@ -27,7 +27,9 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
 Runtime::~Runtime() {
   DestroyAllExcept(kPersistentScene - 1);
   FlushDestroyed();
+  systemLookups_.clear();
   systems_.clear();
+  systemLookups_.clear();
   g_current = nullptr;
 }
 
@@ -121,18 +123,18 @@ void Runtime::KeepAcrossLoads(SceneObject* object) {
   if (object) object->root()->sceneId_ = kPersistentScene;
 }
 
-SceneObject* Runtime::FindObject(const std::string& name) const {
-  std::vector<const SceneObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_) continue;
-    if (o->name_ == name) return const_cast<SceneObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+namespace {
+SceneObject* FindNamed(const std::vector<std::unique_ptr<SceneObject>>& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->name() == name) return o.get();
+    if (SceneObject* found = FindNamed(o->children(), name)) return found;
   }
   return nullptr;
 }
+}  // namespace
+
+SceneObject* Runtime::FindObject(const std::string& name) const { return FindNamed(roots_, name); }
 
 std::unique_ptr<SceneObject> Runtime::DetachOwned(SceneObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
@@ -150,6 +152,7 @@ std::unique_ptr<SceneObject> Runtime::DetachOwned(SceneObject& object) {
 // Life cycle ----------------------------------------------------------------
 
 void Runtime::OnAttached(Component& c) {
+  c.sequence_ = nextSequence_++;
   joining_.push_back(&c);
   if (building()) builtComponents_.emplace_back(&c);
   else if (c.object_->activeInHierarchy_) Awaken(c);
@@ -212,6 +215,7 @@ void Runtime::Teardown(SceneObject& o) {
 void Runtime::TeardownComponent(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  destroyedSinceFlush_ = true;
   if (c.active_) {
     c.active_ = false;
     c.OnDeactivate();
@@ -231,9 +235,54 @@ void Runtime::DestroyAllExcept(int keptScene) {
 
 // Frame loop -----------------------------------------------------------------
 
+namespace {
+// Inserts by attachment order; a component started late lands where it was attached.
+void InsertInOrder(std::vector<Component*>& list, Component* c, uint64_t (*sequence)(const Component*)) {
+  if (list.empty() || sequence(list.back()) < sequence(c)) {
+    list.push_back(c);
+    return;
+  }
+  const auto at = std::lower_bound(list.begin(), list.end(), c, [&](const Component* a, const Component* b) {
+    return sequence(a) < sequence(b);
+  });
+  list.insert(at, c);
+}
+}  // namespace
+
+void Runtime::StartNewComponents() {
+  const auto sequence = [](const Component* c) { return c->sequence_; };
+  bool anyStarted = false;
+  const size_t count = starting_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = starting_[i];
+    if (c->started_ || !c->active_) continue;
+    c->started_ = true;
+    anyStarted = true;
+    c->OnStart();
+    if (c->destroyed_) continue;
+    if (c->hooks_ & Component::kFrameHook) InsertInOrder(framers_, c, sequence);
+    if (c->hooks_ & Component::kLateFrameHook) InsertInOrder(lateFramers_, c, sequence);
+    if (c->hooks_ & Component::kPhysicsStepHook) InsertInOrder(steppers_, c, sequence);
+  }
+  if (anyStarted) std::erase_if(starting_, [](const Component* c) { return c->started_; });
+}
+
+template <void (Component::*hook)(), uint8_t bit>
+void Runtime::VisitPhase(std::vector<Component*>& list) {
+  bool dropped = false;
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c->active_) continue;
+    (c->*hook)();
+    dropped |= !(c->hooks_ & bit);
+  }
+  if (dropped) std::erase_if(list, [](const Component* c) { return !(c->hooks_ & bit); });
+}
+
 void Runtime::Step(float unscaledDelta) {
   inFrame_ = true;
-  walk_.insert(walk_.end(), joining_.begin(), joining_.end());
+  starting_.insert(starting_.end(), joining_.begin(), joining_.end());
   joining_.clear();
 
   Time& t = time_;
@@ -255,11 +304,7 @@ void Runtime::Step(float unscaledDelta) {
   while (physicsAccumulator_ + 1e-9 >= step && steps < maxSteps) {
     t.inPhysicsStep = true;
     t.fixedTime += step;
-    const size_t count = walk_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = walk_[i];
-      if (c->active_ && c->started_) c->OnPhysicsStep();
-    }
+    VisitPhase<&Component::OnPhysicsStep, Component::kPhysicsStepHook>(steppers_);
     ForEachSystem([&](System& s) { s.OnPhysicsStep(step); });
     t.inPhysicsStep = false;
     physicsAccumulator_ -= step;
@@ -267,32 +312,14 @@ void Runtime::Step(float unscaledDelta) {
   }
   if (steps == maxSteps && physicsAccumulator_ >= step) physicsAccumulator_ = 0.0;
 
-  {
-    const size_t count = walk_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = walk_[i];
-      if (!c->started_ && c->active_) {
-        c->started_ = true;
-        c->OnStart();
-      }
-    }
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = walk_[i];
-      if (c->active_ && c->started_) c->OnFrame();
-    }
-  }
+  StartNewComponents();
+  VisitPhase<&Component::OnFrame, Component::kFrameHook>(framers_);
 
   routines_.Tick(false);
   delayedCalls_.Tick();
   ForEachSystem([&](System& s) { s.OnAfterRoutines(); });
 
-  {
-    const size_t count = walk_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = walk_[i];
-      if (c->active_ && c->started_) c->OnLateFrame();
-    }
-  }
+  VisitPhase<&Component::OnLateFrame, Component::kLateFrameHook>(lateFramers_);
   ForEachSystem([&](System& s) { s.OnAfterLateFrame(); });
   ForEachSystem([&](System& s) { s.OnRender(); });
 
@@ -323,9 +350,11 @@ void Runtime::EndOfFrame() {
 }
 
 void Runtime::FlushDestroyed() {
-  auto gone = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(walk_, gone);
-  std::erase_if(joining_, gone);
+  if (destroyedSinceFlush_) {
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    for (auto* list : {&joining_, &starting_, &framers_, &lateFramers_, &steppers_}) std::erase_if(*list, gone);
+    destroyedSinceFlush_ = false;
+  }
   deadComponents_.clear();
   deadObjects_.clear();
 }

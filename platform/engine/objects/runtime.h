@@ -108,33 +108,48 @@ class Runtime {
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& root : roots_)
-      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    FindAll(out, includeInactive);
     return out;
+  }
+  // As above into `out` (cleared first), so a caller that searches every frame can reuse its list.
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    for (const auto& root : roots_) root->CollectInChildren(out, includeInactive);
   }
 
   // Frame loop.
   void Step(float unscaledDelta);
   bool inFrame() const { return inFrame_; }
-  size_t walkedComponentCount() const { return walk_.size(); }
+  // Components the frame loop visits in its per-frame phases (those that
+  // override OnFrame, OnLateFrame or OnPhysicsStep), counted once per phase.
+  size_t walkedComponentCount() const { return framers_.size() + lateFramers_.size() + steppers_.size(); }
 
-  // Systems, created on first use and kept for the runtime's life.
+  // Systems, created on first use and kept for the runtime's life. A lookup
+  // searches once per type and remembers the answer until a system is added.
   template <class S>
   S& system() {
-    for (auto& s : systems_)
-      if (auto* found = dynamic_cast<S*>(s.get())) return *found;
+    if (S* found = findSystem<S>()) return *found;
     auto created = std::make_unique<S>(*this);
     S& ref = *created;
-    systems_.push_back(std::move(created));
+    AddSystem(std::move(created));
     return ref;
   }
   template <class S>
   S* findSystem() const {
+    const size_t slot = SystemSlot<S>();
+    if (slot < systemLookups_.size() && systemLookups_[slot].known) return static_cast<S*>(systemLookups_[slot].found);
+    S* found = nullptr;
     for (auto& s : systems_)
-      if (auto* found = dynamic_cast<S*>(s.get())) return found;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+    systemLookups_[slot] = {found, true};
+    return found;
   }
-  void AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+  void AddSystem(std::unique_ptr<System> system) {
+    systems_.push_back(std::move(system));
+    systemLookups_.clear();
+  }
 
  private:
   friend class SceneObject;
@@ -159,6 +174,21 @@ class Runtime {
     for (size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
   }
   std::unique_ptr<SceneObject> DetachOwned(SceneObject& object);
+  // A number per system type asked for, an index into systemLookups_.
+  static size_t NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  void StartNewComponents();
+  // Calls `hook` on the active components of `list` (the first `count`); drops
+  // those whose call reached the base hook, as they do not override it.
+  template <void (Component::*hook)(), uint8_t bit>
+  void VisitPhase(std::vector<Component*>& list);
 
   AppPaths paths_;
   Time time_;
@@ -169,10 +199,23 @@ class Runtime {
   RoutineScheduler routines_{time_};
   DelayedCalls delayedCalls_{time_};
   std::vector<std::unique_ptr<System>> systems_;
+  struct SystemLookup {
+    void* found = nullptr;  // the S* the search gave, or null
+    bool known = false;
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> walk_;
+  // The frame loop's lists, each in attachment order: components attached
+  // since the last frame, those waiting for their OnStart, and the started ones
+  // that override each per-frame hook.
   std::vector<Component*> joining_;
+  std::vector<Component*> starting_;
+  std::vector<Component*> framers_;
+  std::vector<Component*> lateFramers_;
+  std::vector<Component*> steppers_;
+  uint64_t nextSequence_ = 0;
+  bool destroyedSinceFlush_ = false;
   std::vector<Ref<Component>> builtComponents_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

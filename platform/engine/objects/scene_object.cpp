@@ -1,5 +1,7 @@
 #include "platform/engine/objects/scene_object.h"
 
+#include <algorithm>
+
 #include "platform/engine/objects/component.h"
 #include "platform/engine/objects/runtime.h"
 
@@ -7,11 +9,21 @@ namespace engine {
 
 // Transform --------------------------------------------------------------
 
+uint64_t Transform::ChainChangeNumber() const {
+  uint64_t latest = changeNumber_;
+  for (const SceneObject* p = owner_.parent(); p; p = p->parent()) latest = std::max(latest, p->transform().changeNumber_);
+  return latest;
+}
+
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.f), localScale_);
+  const uint64_t chain = ChainChangeNumber();
+  if (chain == worldAt_) return world_;
+  const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.f), localScale_);
   const SceneObject* p = owner_.parent();
-  return p ? p->transform().localToWorld() * local : local;
+  world_ = p ? p->transform().localToWorld() * local : local;
+  worldAt_ = chain;
+  return world_;
 }
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -23,7 +35,12 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
   const SceneObject* p = owner_.parent();
-  return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+  if (!p) return localRotation_;
+  const uint64_t chain = ChainChangeNumber();
+  if (chain == worldRotationAt_) return worldRotation_;
+  worldRotation_ = glm::normalize(p->transform().rotation() * localRotation_);
+  worldRotationAt_ = chain;
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -145,6 +162,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.runtime_ = &runtime_;
   components_.push_back(std::move(component));
   runtime_.OnAttached(c);
 }

@@ -87,6 +87,9 @@ class Transform {
  private:
   friend class SceneObject;
   void MarkChanged() { changeNumber_ = ++latestChangeNumber_; }
+  // The highest change number of this transform and its ancestors: the world
+  // pose is what it was when this number was.
+  uint64_t ChainChangeNumber() const;
 
   inline static uint64_t latestChangeNumber_ = 0;
   SceneObject& owner_;
@@ -94,6 +97,12 @@ class Transform {
   Vec3 localPosition_{0.f};
   Quat localRotation_ = IdentityRotation();
   Vec3 localScale_{1.f};
+  // The world matrix and rotation as of a chain change number, so reading the
+  // pose of an unmoved object multiplies nothing. Main thread only.
+  mutable Mat4 world_{1.f};
+  mutable Quat worldRotation_ = IdentityRotation();
+  mutable uint64_t worldAt_ = 0;
+  mutable uint64_t worldRotationAt_ = 0;
 };
 
 class SceneObject : public Tracked {
@@ -182,7 +191,8 @@ class SceneObject : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(c.get())) out.push_back(t);
     for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
   void RefreshActivity();

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/physics/physics.h"
@@ -68,6 +67,17 @@ struct JointEntry {
   BodyActor* connected = nullptr;
 };
 
+// One side's view of a new contact, kept as handles until it is delivered.
+struct PendingContact {
+  Ref<Collider> own;
+  Ref<Collider> other;
+  Ref<PhysicsBody> ownBody;
+  Ref<PhysicsBody> otherBody;
+  Vec3 point;
+  Vec3 normal;
+  Vec3 relativeVelocity;
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(Runtime& runtime);
   ~PhysicsWorldImpl();
@@ -116,6 +126,8 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<BodyActor>> actors;
   std::vector<std::unique_ptr<JointEntry>> joints;
   size_t bodies = 0;
+  // A ray cast's walk through the broadphase trees, kept so a cast allocates nothing.
+  std::vector<const btDbvtNode*> rayStack;
 
  private:
   struct PairFilter : btOverlapFilterCallback {
@@ -146,7 +158,12 @@ struct PhysicsWorldImpl {
   std::array<int, 2> balancedLeaves_{0, 0};
   uint64_t nextPartOrder_ = 0;
   uint32_t nextActorId_ = 0;
-  std::unordered_set<uint64_t> touching_;
+  // Pairs touching after the last step, sorted; the next step's set is built
+  // beside it and the two swap, so a step allocates nothing once they have grown.
+  std::vector<uint64_t> touching_, touchingNow_;
+  std::vector<PendingContact> pending_;
+  std::vector<Ref<Component>> receivers_;
+  std::vector<std::pair<int, BodyActor*>> moving_;
 };
 
 // Conversions between our math and Bullet's.

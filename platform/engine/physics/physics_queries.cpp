@@ -65,7 +65,8 @@ std::optional<RaycastHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistanc
   std::optional<RaycastHit> result;
   // Nearest-first through both of the broadphase's trees, skipping any node
   // that starts beyond the nearest hit so far.
-  std::vector<const btDbvtNode*> stack;
+  std::vector<const btDbvtNode*>& stack = w.rayStack;
+  stack.clear();
   for (const btDbvt& tree : w.broadphase.m_sets) {
     if (tree.m_root) stack.push_back(tree.m_root);
     while (!stack.empty()) {

@@ -478,7 +478,8 @@ void PhysicsWorldImpl::SyncBodyActor(BodyActor& actor, uint64_t latest, std::vec
 // Dynamic bodies' poses go back to their objects, parents before children, so
 // that a child's world pose is set under its parent's new one.
 void PhysicsWorldImpl::WriteBack() {
-  std::vector<std::pair<int, BodyActor*>> moving;
+  std::vector<std::pair<int, BodyActor*>>& moving = moving_;
+  moving.clear();
   for (auto& actor : actors)
     if (actor->dynamic() && actor->inWorld) {
       int depth = 0;

@@ -30,18 +30,8 @@ btVector3 VelocityOf(const BodyActor& actor) {
   return actor.dynamic() ? actor.velocityBeforeStep : actor.rigid()->getLinearVelocity();
 }
 
-// One side's view of a new contact, kept as handles until it is delivered.
-struct PendingContact {
-  Ref<Collider> own;
-  Ref<Collider> other;
-  Ref<PhysicsBody> ownBody;
-  Ref<PhysicsBody> otherBody;
-  Vec3 point;
-  Vec3 normal;
-  Vec3 relativeVelocity;
-};
-
-void Deliver(const PendingContact& pending) {
+// `receivers` is scratch space the caller keeps.
+void Deliver(const PendingContact& pending, std::vector<Ref<Component>>& receivers) {
   Collider* own = pending.own.get();
   Collider* other = pending.other.get();
   if (!own || !other) return;
@@ -52,7 +42,7 @@ void Deliver(const PendingContact& pending) {
   contact.point = pending.point;
   contact.normal = pending.normal;
   contact.relativeVelocity = pending.relativeVelocity;
-  std::vector<Ref<Component>> receivers;
+  receivers.clear();
   PhysicsBody* body = pending.ownBody.get();
   if (body)
     for (const auto& c : body->object().components()) receivers.emplace_back(c.get());
@@ -139,8 +129,10 @@ void PhysicsWorldImpl::KeepBroadphaseBalanced() {
 
 // Calls OnContact for every pair that touches now and did not after the last step.
 void PhysicsWorldImpl::DeliverContacts() {
-  std::unordered_set<uint64_t> now;
-  std::vector<PendingContact> pending;
+  std::vector<uint64_t>& now = touchingNow_;
+  std::vector<PendingContact>& pending = pending_;
+  now.clear();
+  pending.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -154,8 +146,8 @@ void PhysicsWorldImpl::DeliverContacts() {
     const BodyActor* b = ActorOf(m->getBody1());
     if (!a || !b) continue;
     const uint64_t key = PairKey(a->id, b->id);
-    now.insert(key);
-    if (touching_.count(key)) continue;
+    now.push_back(key);
+    if (std::binary_search(touching_.begin(), touching_.end(), key)) continue;
     ColliderPart* partA = PartAt(*a, deepest->m_index0);
     ColliderPart* partB = PartAt(*b, deepest->m_index1);
     if (!partA || !partB) continue;
@@ -167,8 +159,10 @@ void PhysicsWorldImpl::DeliverContacts() {
     pending.push_back({partB->collider, partA->collider, partB->attachedBody, partA->attachedBody, point, -normalOnB,
                        -relative});
   }
-  touching_ = std::move(now);
-  for (const PendingContact& p : pending) Deliver(p);
+  std::sort(now.begin(), now.end());
+  touching_.swap(now);
+  // By index: a receiver may cast rays or move bodies, never step the world.
+  for (size_t i = 0; i < pending.size(); ++i) Deliver(pending[i], receivers_);
 }
 
 // PhysicsWorld ----------------------------------------------------------------------

@@ -33,15 +33,17 @@ Camera* Camera::Main() { return Main(Runtime::Current()); }
 
 Camera* Camera::Main(Runtime& runtime) {
   Camera* best = nullptr;
-  for (Camera* c : runtime.system<CameraRegistry>().Cameras())
-    if (c->object().CompareTag(kMainCameraTag) && (!best || c->depth > best->depth)) best = c;
+  runtime.system<CameraRegistry>().ForEachCamera([&](Camera& c) {
+    if (c.object().CompareTag(kMainCameraTag) && (!best || c.depth > best->depth)) best = &c;
+  });
   return best ? best : ViewCamera(runtime);
 }
 
 Camera* Camera::ViewCamera(Runtime& runtime) {
   Camera* best = nullptr;
-  for (Camera* c : runtime.system<CameraRegistry>().Cameras())
-    if (!best || c->depth > best->depth) best = c;
+  runtime.system<CameraRegistry>().ForEachCamera([&](Camera& c) {
+    if (!best || c.depth > best->depth) best = &c;
+  });
   return best;
 }
 

@@ -93,6 +93,12 @@ class CameraRegistry : public System {
   void Add(Camera& camera) { cameras_.emplace_back(&camera); }
   void Remove(const Camera& camera);
   std::vector<Camera*> Cameras();
+  // Calls `visit` on each registered camera, in the order they registered, without building a list.
+  template <class F>
+  void ForEachCamera(F&& visit) const {
+    for (const Ref<Camera>& c : cameras_)
+      if (Camera* camera = c.get()) visit(*camera);
+  }
 
  private:
   std::vector<Ref<Camera>> cameras_;

@@ -99,16 +99,11 @@ void ParticleSystem::Simulate(float seconds) {
   if (!isEmitting() && particles_.empty()) playing_ = false;
 }
 
-void ParticleSimulation::Remove(const ParticleSystem& system) {
-  std::erase_if(systems_, [&](const Ref<ParticleSystem>& s) { return !s || s.get() == &system; });
-}
+void ParticleSimulation::Remove(const ParticleSystem& system) { systems_.Remove(system); }
 
 void ParticleSimulation::OnAfterLateFrame() {
   const float seconds = runtime_.time().scaledDelta;
-  std::erase_if(systems_, [](const Ref<ParticleSystem>& s) { return !s; });
-  const std::vector<Ref<ParticleSystem>> systems = systems_;
-  for (const Ref<ParticleSystem>& s : systems)
-    if (ParticleSystem* p = s.get()) p->Simulate(seconds);
+  systems_.ForEach([&](ParticleSystem& p) { p.Simulate(seconds); });
 }
 
 }  // namespace engine

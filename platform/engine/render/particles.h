@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/objects/component.h"
+#include "platform/engine/objects/ref_list.h"
 #include "platform/engine/objects/runtime.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ class ParticleSystem : public Component {
 class ParticleSimulation : public System {
  public:
   explicit ParticleSimulation(Runtime& runtime) : runtime_(runtime) {}
-  void Add(ParticleSystem& system) { systems_.emplace_back(&system); }
+  void Add(ParticleSystem& system) { systems_.Add(system); }
   void Remove(const ParticleSystem& system);
   Random& random() { return random_; }
   // The active, enabled particle systems (an entry empties when its system is destroyed).
@@ -105,7 +106,7 @@ class ParticleSimulation : public System {
  private:
   Runtime& runtime_;
   Random random_{0x9a271c1e5ULL};
-  std::vector<Ref<ParticleSystem>> systems_;
+  RefList<ParticleSystem> systems_;
 };
 
 }  // namespace engine

@@ -19,8 +19,10 @@ struct Blend {
   float total = 0.f;
 };
 
-Blend Weigh(const std::vector<TimelineClip>& clips, double t, bool final) {
-  Blend b;
+// Into `b`, which a run keeps so that weighing each frame allocates nothing.
+void Weigh(const std::vector<TimelineClip>& clips, double t, bool final, Blend& b) {
+  b.parts.clear();
+  b.total = 0.f;
   for (const TimelineClip& c : clips)
     if (const float w = c.Weight(t, final); w > 0.f) {
       b.parts.emplace_back(&c, w);
@@ -30,7 +32,6 @@ Blend Weigh(const std::vector<TimelineClip>& clips, double t, bool final) {
     for (auto& part : b.parts) part.second /= b.total;
     b.total = 1.f;
   }
-  return b;
 }
 
 Color Scaled(const Color& c, float w) { return {c.r * w, c.g * w, c.b * w, c.a * w}; }
@@ -98,7 +99,8 @@ class CameraShotRun : public TrackRun {
     }
   }
   void Evaluate(double, double now, bool final) override {
-    std::vector<ShotCamera*> wanted;
+    std::vector<ShotCamera*>& wanted = wanted_;
+    wanted.clear();
     for (size_t i = 0; i < track_.clips.size(); ++i)
       if (ShotCamera* c = cameras_[i].get(); c && track_.clips[i].Contains(now, final) &&
                                                 std::find(wanted.begin(), wanted.end(), c) == wanted.end())
@@ -129,6 +131,7 @@ class CameraShotRun : public TrackRun {
   };
   const TimelineTrack& track_;
   std::vector<Ref<ShotCamera>> cameras_;  // per clip
+  std::vector<ShotCamera*> wanted_;       // this frame's, kept to reuse
   std::vector<Raised> raised_;
 };
 
@@ -178,7 +181,8 @@ class TimeDilationRun : public TrackRun {
   TimeDilationRun(TimelinePlayer& player, const TimelineTrack& track) : player_(player), track_(track) {}
   void Evaluate(double, double now, bool final) override {
     if (player_.state() != PlayState::Playing) return;
-    const Blend b = Weigh(track_.clips, now, final);
+    Weigh(track_.clips, now, final, blend_);
+    const Blend& b = blend_;
     float scale = 1.f - b.total;
     for (const auto& [clip, w] : b.parts) scale += w * clip->timeScale;
     player_.runtime().time().timeScale = std::max(0.f, scale);
@@ -189,6 +193,7 @@ class TimeDilationRun : public TrackRun {
  private:
   TimelinePlayer& player_;
   const TimelineTrack& track_;
+  Blend blend_;
 };
 
 // Lights -------------------------------------------------------------------------
@@ -205,7 +210,8 @@ class LightRun : public TrackRun {
       original_ = light_->lightState();
       captured_ = true;
     }
-    const Blend b = Weigh(track_.clips, now, final);
+    Weigh(track_.clips, now, final, blend_);
+    const Blend& b = blend_;
     const float rest = 1.f - b.total;
     LightState s{Scaled(original_.color, rest), original_.intensity * rest, original_.bounceIntensity * rest,
                  original_.range * rest};
@@ -223,6 +229,7 @@ class LightRun : public TrackRun {
 
  private:
   const TimelineTrack& track_;
+  Blend blend_;
   Ref<Component> owner_;
   LightTarget* light_ = nullptr;
   LightState original_;
@@ -245,7 +252,8 @@ class ScreenFaderRun : public TrackRun {
       original_ = image->color;
       captured_ = true;
     }
-    const Blend b = Weigh(track_.clips, now, final);
+    Weigh(track_.clips, now, final, blend_);
+    const Blend& b = blend_;
     Color c = Scaled(original_, 1.f - b.total);
     for (const auto& [clip, w] : b.parts) c = Sum(c, Scaled(clip->color.value_or(original_), w));
     image->color = c;
@@ -256,6 +264,7 @@ class ScreenFaderRun : public TrackRun {
 
  private:
   const TimelineTrack& track_;
+  Blend blend_;
   Ref<Image> image_;
   Color original_;
   bool captured_ = false;
@@ -279,7 +288,8 @@ class TextSwitcherRun : public TrackRun {
       fontSize_ = label->fontSize;
       captured_ = true;
     }
-    const Blend b = Weigh(track_.clips, now, final);
+    Weigh(track_.clips, now, final, blend_);
+    const Blend& b = blend_;
     Color c = Scaled(color_, 1.f - b.total);
     float size = fontSize_ * (1.f - b.total);
     const TimelineClip* strongest = nullptr;
@@ -306,6 +316,7 @@ class TextSwitcherRun : public TrackRun {
 
  private:
   const TimelineTrack& track_;
+  Blend blend_;
   Ref<Label> label_;
   std::string text_;
   Color color_;

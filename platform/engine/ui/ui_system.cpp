@@ -28,8 +28,10 @@ void UiSystem::Layout() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   sortedCanvases_.clear();
   for (const Ref<Canvas>& c : canvases_) sortedCanvases_.push_back(c.get());
-  std::stable_sort(sortedCanvases_.begin(), sortedCanvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // Stable, in place (a library stable sort takes a buffer each call), and quick for a handful of canvases.
+  for (size_t i = 1; i < sortedCanvases_.size(); ++i)
+    for (size_t j = i; j > 0 && sortedCanvases_[j]->sortOrder < sortedCanvases_[j - 1]->sortOrder; --j)
+      std::swap(sortedCanvases_[j], sortedCanvases_[j - 1]);
   for (Canvas* canvas : sortedCanvases_) LayoutCanvas(*canvas);
 }
 
