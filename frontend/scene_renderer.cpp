@@ -469,15 +469,14 @@ void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* 
 void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
   const Vec3 eye = camera.transform().position();
   particlesByDistance_.clear();
-  for (const engine::Ref<engine::ParticleSystem>& entry : runtime.system<engine::ParticleSimulation>().systems()) {
-    const engine::ParticleSystem* system = entry.get();
-    if (!system || !camera.Draws(system->object().layer())) continue;
-    for (const engine::Particle& p : system->particles()) {
+  runtime.system<engine::ParticleSimulation>().systems().ForEach([&](const engine::ParticleSystem& system) {
+    if (!camera.Draws(system.object().layer())) return;
+    for (const engine::Particle& p : system.particles()) {
       ParticleInstance instance{{p.position.x, p.position.y, p.position.z}, p.size, {}};
       Store(instance.color, p.color);
       particlesByDistance_.emplace_back(glm::distance(eye, p.position), instance);
     }
-  }
+  });
   if (particlesByDistance_.empty()) return;
   std::stable_sort(particlesByDistance_.begin(), particlesByDistance_.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -100,7 +100,7 @@ class ParticleSimulation : public System {
   void Remove(const ParticleSystem& system);
   Random& random() { return random_; }
   // The active, enabled particle systems (an entry empties when its system is destroyed).
-  const std::vector<Ref<ParticleSystem>>& systems() const { return systems_; }
+  const RefList<ParticleSystem>& systems() const { return systems_; }
   void OnAfterLateFrame() override;
 
  private:
