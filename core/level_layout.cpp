@@ -195,7 +195,7 @@ void CheckCharacterReferences(const ContentNode& list, const std::vector<Charact
       for (size_t t = 0; t < c.mission2->targets.size(); ++t)
         if (c.mission2->targets[t] == c.name || !named(c.mission2->targets[t]))
           node["mission2"]["targets"].Elements()[t].Fail("the name of another character");
-    if (!c.ridesOn.empty() && std::ranges::none_of(props, [&](const PropContent& p) { return p.name == c.ridesOn; }))
+    if (!c.ridesOn.empty() && std::none_of(props.begin(), props.end(), [&](const PropContent& p) { return p.name == c.ridesOn; }))
       node["ridesOn"].Fail("the name of a prop of the level");
   }
 }

@@ -3,7 +3,7 @@
 // blit. Needs a current OpenGL 3.3 context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 namespace frontend {
 

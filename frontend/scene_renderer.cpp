@@ -544,10 +544,14 @@ void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const engine::Camer
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(),
                GL_STREAM_DRAW);
+#ifdef __EMSCRIPTEN__
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));  // the browser cannot switch multisampling off
+#else
   // Lines stay crisp, one whole pixel wide, in a multisampled buffer too.
   glDisable(GL_MULTISAMPLE);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
   glEnable(GL_MULTISAMPLE);
+#endif
   ++drawCalls_;
 }
 

@@ -5,7 +5,7 @@
 // turns. Needs a current OpenGL 3.3 context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontend/gl_api.h"
 
 #include "platform/engine/base/math.h"
 #include "platform/engine/render/camera.h"

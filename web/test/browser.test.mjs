@@ -227,9 +227,9 @@ describe('the browser build', () => {
 
   test('names what stopped the game, and offers the plain page', async () => {
     const page = await openPage();
-    await page.goto(origin + '/?level=7');
+    await page.goto(origin + '/?level=99');
     await page.waitForFunction(() => /^stopped/.test(document.documentElement.dataset.sniperState || ''));
-    assert.match(await page.textContent('#message-text'), /--level 7: the game has levels 0\.\.2/);
+    assert.match(await page.textContent('#message-text'), /--level 99: the game has levels 0\.\.\d+/);
     await page.click('#message-restart');
     await page.waitForFunction(() => document.documentElement.dataset.sniperState === 'running', null, { timeout: 90000 });
     assert.equal(new URL(page.url()).search, '');
