@@ -4,7 +4,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/joint.h"
 #include "platform/engine/physics/physics_body.h"
-#include "platform/engine/render/mesh_renderer.h"
+#include "platform/humanoid_look.h"
 #include "platform/ragdoll.h"
 
 namespace engine {
@@ -44,17 +44,6 @@ constexpr BoneRecipe kRecipes[] = {
      {0.08f, 0.9f, 0.f}, 0.16f, false, {0.f, -1.f, 0.f}, {60.f, 30.f, 20.f}},
 };
 
-MaterialPtr Lit(const Color& color) { return Material::Create("Lit", color); }
-
-// A child object that shows a primitive at the collider's place and size.
-void AddMesh(Runtime& runtime, SceneObject& bone, PrimitiveMesh mesh, const Vec3& center, const Vec3& scale,
-             const MaterialPtr& material) {
-  SceneObject* view = runtime.CreateObject(bone.name() + "Mesh", &bone);
-  view->transform().SetLocalPosition(center);
-  view->transform().SetLocalScale(scale);
-  view->AddComponent<MeshRenderer>(mesh, material);
-}
-
 }  // namespace
 
 SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSettings& settings, SceneObject* parent) {
@@ -62,8 +51,7 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
   runtime.Build([&] {
     const float s = settings.height / 1.8f;
     root = runtime.CreateObject(settings.name, parent);
-    const MaterialPtr bodyLook = Lit(settings.color);
-    const MaterialPtr headLook = Lit(settings.headColor);
+    const HumanoidOutfit outfit = HumanoidOutfit::Dressed(settings.color, settings.skinColor);
 
     if (settings.rootCapsule) {
       root->SetLayer(kIgnoreRaycastLayer);
@@ -84,20 +72,18 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
       bone->SetLayer(settings.boneLayer);
       bone->transform().SetLocalPosition(r.pivot * s);
       const Vec3 center = r.center * s;
-      const MaterialPtr& look = head ? headLook : bodyLook;
+      AddHumanoidLook(runtime, *bone, r.bone, s, outfit);
       switch (r.shape) {
         case Shape::Box: {
           auto* box = bone->AddComponent<BoxCollider>();
           box->SetSize(r.size * s);
           box->SetCenter(center);
-          AddMesh(runtime, *bone, PrimitiveMesh::Box, center, r.size * s, look);
           break;
         }
         case Shape::Sphere: {
           auto* ball = bone->AddComponent<SphereCollider>();
           ball->SetRadius(r.size.x * s);
           ball->SetCenter(center);
-          AddMesh(runtime, *bone, PrimitiveMesh::Sphere, center, Vec3(2.f * r.size.x * s), look);
           break;
         }
         case Shape::Capsule: {
@@ -105,8 +91,6 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
           capsule->SetRadius(r.size.x * s);
           capsule->SetHeight(r.size.y * s);
           capsule->SetCenter(center);
-          const float width = 2.f * r.size.x * s;
-          AddMesh(runtime, *bone, PrimitiveMesh::Capsule, center, {width, r.size.y * s * 0.5f, width}, look);
           break;
         }
       }
@@ -138,7 +122,7 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
       SceneObject* arm = made[static_cast<int>(hand == HumanoidBone::LeftHand ? HumanoidBone::LeftArm : HumanoidBone::RightArm)];
       SceneObject* h = runtime.CreateObject(BoneName(hand), arm);
       h->transform().SetLocalPosition(Vec3(0.f, -0.64f, 0.f) * s);
-      AddMesh(runtime, *h, PrimitiveMesh::Sphere, Vec3(0.f), Vec3(0.11f * s), headLook);
+      AddHumanoidLook(runtime, *h, hand, s, outfit);
     }
     root->AddComponent<Ragdoll>();
   });

@@ -2,7 +2,7 @@
 // its feet at the origin of its frame, with the bones of humanoid_pose.h as
 // child objects in their rest pose (identity local rotations, arms and legs
 // hanging along -Y), each bone with a collider, a kinematic physics body, a
-// joint to its parent bone and a primitive mesh on a child object, and a
+// joint to its parent bone and the visible pieces of humanoid_look.h, and a
 // Ragdoll on the root. Optionally the root carries a capsule of its own with a
 // kinematic body, on the ignore-ray-cast layer so that rays pass it and reach
 // the bones. Sizes scale with the height.
@@ -19,8 +19,8 @@ struct HumanoidCharacterSettings {
   std::string name = "Character";
   float height = 1.8f;  // metres, feet to the top of the head
   float mass = 70.f;    // kilograms, shared among the bones
-  Color color{0.45f, 0.45f, 0.5f, 1.f};
-  Color headColor{0.85f, 0.7f, 0.55f, 1.f};
+  Color color{0.45f, 0.45f, 0.5f, 1.f};  // the shirt; the trousers follow from it
+  Color skinColor{0.85f, 0.7f, 0.55f, 1.f};
   std::string bodyTag = "Enemy";
   std::string headTag = "Head";
   int boneLayer = kDefaultLayer;
