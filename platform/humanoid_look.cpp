@@ -30,10 +30,11 @@ constexpr Piece kPieces[] = {
     {HumanoidBone::Spine, PrimitiveMesh::Box, Cloth::Shirt, {0.f, 0.08f, 0.f}, {0.31f, 0.2f, 0.2f}},
     {HumanoidBone::Spine, PrimitiveMesh::Box, Cloth::Shirt, {0.f, 0.33f, 0.f}, {0.37f, 0.32f, 0.23f}},
     {HumanoidBone::Spine, PrimitiveMesh::Capsule, Cloth::Shirt, {0.f, 0.45f, 0.f}, {0.13f, 0.5f, 0.13f}, 90.f},
-    // Head: neck, a slightly long head and hair over its crown and back.
+    // Head: neck, a slightly long head, and hair over its crown and down its back to the nape.
     {HumanoidBone::Head, PrimitiveMesh::Cylinder, Cloth::Skin, {0.f, -0.005f, 0.f}, {0.1f, 0.09f, 0.1f}},
     {HumanoidBone::Head, PrimitiveMesh::Sphere, Cloth::Skin, {0.f, 0.11f, 0.01f}, {0.19f, 0.23f, 0.21f}},
     {HumanoidBone::Head, PrimitiveMesh::Sphere, Cloth::Dark, {0.f, 0.155f, -0.01f}, {0.205f, 0.15f, 0.22f}},
+    {HumanoidBone::Head, PrimitiveMesh::Sphere, Cloth::Dark, {0.f, 0.115f, -0.035f}, {0.2f, 0.2f, 0.19f}},
     // Arms: sleeved upper and lower arm; the hands hang from the arm's end.
     {HumanoidBone::LeftArm, PrimitiveMesh::Capsule, Cloth::Shirt, {0.f, -0.15f, 0.f}, {0.12f, 0.36f, 0.12f}},
     {HumanoidBone::LeftArm, PrimitiveMesh::Capsule, Cloth::Shirt, {0.f, -0.44f, 0.f}, {0.1f, 0.34f, 0.1f}},
