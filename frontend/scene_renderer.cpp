@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/view_volume.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/physics/physics_layers.h"
 #include "platform/engine/render/debug_lines.h"
@@ -25,8 +26,10 @@ using engine::Vec3;
 
 // Share of each light's colour a surface passes to its surroundings as fill, times its bounce intensity.
 constexpr float kBounceShare = 0.1f;
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr int kSamples = 4;
+// Curved meshes whose bounding sphere is narrower than this on screen are drawn coarse.
+constexpr float kFullDetailPixels = 24.f;
 
 // A display colour (gamma 2, as the mesh shader takes them) as linear light, times `intensity`.
 Vec3 Linear(const Color& c, float intensity) {
@@ -80,8 +83,9 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
   }
 
   glGenVertexArrays(1, &emptyVao_);
-  for (int k = 0; k < kMeshKinds; ++k) {
-    const engine::MeshData& data = engine::PrimitiveMeshData(static_cast<engine::PrimitiveMesh>(k));
+  for (int k = 0; k < 2 * kMeshKinds; ++k) {
+    const engine::MeshData& data = engine::PrimitiveMeshData(static_cast<engine::PrimitiveMesh>(k % kMeshKinds),
+                                                             k < kMeshKinds ? engine::MeshDetail::Full : engine::MeshDetail::Coarse);
     std::vector<float> vertices;
     vertices.reserve(data.positions.size() * 6);
     for (size_t i = 0; i < data.positions.size(); ++i)
@@ -104,6 +108,7 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    for (const Vec3& p : data.positions) m.radius = std::max(m.radius, glm::length(p));
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     InstanceAttributes(2, 4, 4, stride, offsetof(MeshInstance, model));
@@ -278,6 +283,9 @@ void SceneRenderer::SetFogUniforms(GLuint program, engine::Runtime& runtime, con
 void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection,
                                float aspect) {
   const Vec3 eye = camera.transform().position();
+  // Pixels a metre covers one metre away, straight ahead.
+  const float pixelsPerMetreAtOne = 0.5f * static_cast<float>(target_.height()) /
+                                    std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.f, 170.f)) * 0.5f);
   collected_.clear();
   for (const engine::MeshRenderer* r : engine::RenderRegistry::Of(runtime).meshRenderers()) {
     if (!camera.Draws(r->object().layer())) continue;
@@ -296,7 +304,12 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     c.instance.params[2] = static_cast<float>(r->mesh);
     c.instance.params[3] = 0.f;
     c.opaque = color.a >= 0.999f;
-    c.viewDistance = glm::distance(eye, Vec3(model[3]));
+    c.centre = Vec3(model[3]);
+    c.radius = meshes_[static_cast<size_t>(r->mesh)].radius *
+               std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    c.viewDistance = glm::distance(eye, c.centre);
+    const bool curved = r->mesh != engine::PrimitiveMesh::Box && r->mesh != engine::PrimitiveMesh::Plane;
+    c.coarse = curved && c.radius * pixelsPerMetreAtOne < kFullDetailPixels * c.viewDistance;
     collected_.push_back(c);
   }
   if (collected_.empty()) return;
@@ -305,16 +318,20 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     if (a.opaque != b.opaque) return a.opaque;
     if (a.opaque && a.surface != b.surface) return a.surface < b.surface;
     if (a.opaque && a.kind != b.kind) return a.kind < b.kind;
-    return !a.opaque && a.viewDistance > b.viewDistance;
+    if (a.opaque && a.coarse != b.coarse) return b.coarse;
+    // Opaque ones nearest first, so that hidden pixels fail the depth test before they are shaded.
+    return a.opaque ? a.viewDistance < b.viewDistance : a.viewDistance > b.viewDistance;
   });
 
   // The sun's shadow map, once a frame, for the first camera that draws the sky.
   const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !directional_.empty();
   if (shadowed) {
-    DrawShadowCasters(camera, aspect);
+    DrawShadowCasters(runtime, camera, aspect);
     shadowDrawn_ = true;
   }
 
+  const ViewVolume view(viewProjection);
+  for (Collected& c : collected_) c.visible = view.Touches(c.centre, c.radius);
   PrepareLighting(runtime, camera, viewProjection, shadowed);
   if (shadowed) {
     glActiveTexture(GL_TEXTURE1);
@@ -326,7 +343,7 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  DrawBatches(&runtime, &camera);
+  DrawBatches(BatchPass::Shaded, runtime, camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -405,7 +422,7 @@ void SceneRenderer::UseMeshProgram(GLuint program, engine::Runtime& runtime, con
   SetFogUniforms(program, runtime, camera);
 }
 
-void SceneRenderer::DrawShadowCasters(const engine::Camera& camera, float aspect) {
+void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect) {
   shadow_->Fit(camera, aspect, directional_.front()->transform().forward());
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
@@ -418,29 +435,36 @@ void SceneRenderer::DrawShadowCasters(const engine::Camera& camera, float aspect
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
-  DrawBatches(nullptr, nullptr);
+  DrawBatches(BatchPass::Shadow, runtime, camera);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
-void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* camera) {
-  const bool shadowCasters = !runtime;
+void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera) {
+  const ViewVolume casters(shadow_ ? shadow_->lightViewProjection() : Mat4(1.f));
   GLuint program = 0;
   for (size_t i = 0; i < collected_.size();) {
     const bool opaque = collected_[i].opaque;
     const engine::PrimitiveMesh kind = collected_[i].kind;
     const size_t surface = collected_[i].surface;
+    const bool coarse = collected_[i].coarse;
+    const size_t first = i;
+    while (i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
+           collected_[i].surface == surface && (!opaque || collected_[i].coarse == coarse))
+      ++i;
+    if (pass == BatchPass::Shadow && !opaque) continue;
     meshBatch_.clear();
-    for (; i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
-           collected_[i].surface == surface;
-         ++i)
-      if (!shadowCasters || collected_[i].instance.params[0] > 0.5f) meshBatch_.push_back(collected_[i].instance);
-    if (meshBatch_.empty() || (shadowCasters && !opaque)) continue;
-    if (!shadowCasters) {
+    for (size_t k = first; k < i; ++k) {
+      const Collected& c = collected_[k];
+      const bool drawn = pass == BatchPass::Shadow ? c.instance.params[0] > 0.5f && casters.Touches(c.centre, c.radius) : c.visible;
+      if (drawn) meshBatch_.push_back(c.instance);
+    }
+    if (meshBatch_.empty()) continue;
+    if (pass == BatchPass::Shaded) {
       if (meshPrograms_[surface] != program) {
         program = meshPrograms_[surface];
-        UseMeshProgram(program, *runtime, *camera);
+        UseMeshProgram(program, runtime, camera);
       }
       if (opaque) {
         glDisable(GL_BLEND);
@@ -450,13 +474,17 @@ void SceneRenderer::DrawBatches(engine::Runtime* runtime, const engine::Camera* 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
+    }
+    if (pass == BatchPass::Shaded) {
       // A plane is seen from both sides.
       if (kind == engine::PrimitiveMesh::Plane)
         glDisable(GL_CULL_FACE);
       else
         glEnable(GL_CULL_FACE);
     }
-    const MeshBuffers& m = meshes_[static_cast<size_t>(kind)];
+    // Casters are drawn coarse: their outline is softened in the map anyway.
+    const bool coarseMesh = pass == BatchPass::Shadow || (opaque && coarse);
+    const MeshBuffers& m = meshes_[static_cast<size_t>(kind) + (coarseMesh ? kMeshKinds : 0)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshBatch_.size() * sizeof(MeshInstance)), meshBatch_.data(),

@@ -66,6 +66,11 @@ class SceneRenderer {
     size_t surface;
     bool opaque;
     float viewDistance;
+    // The sphere around it, and whether that touches the camera's view.
+    engine::Vec3 centre;
+    float radius;
+    bool visible;
+    bool coarse;  // small on screen: drawn with the coarse mesh
     MeshInstance instance;
   };
   struct MeshLighting {
@@ -90,15 +95,19 @@ class SceneRenderer {
   struct MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei indexCount = 0;
+    float radius = 0.f;  // of the sphere around the mesh's vertices
   };
 
   void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, float aspect);
-  // Draws the collected instances in batches of one surface and kind, each surface in its own program;
-  // without a runtime, only the opaque lit ones, into the shadow map with its program bound.
-  void DrawBatches(engine::Runtime* runtime, const engine::Camera* camera);
-  void DrawShadowCasters(const engine::Camera& camera, float aspect);
+  // What a pass over the collected instances draws: the opaque lit ones within the sun's view into the shadow
+  // map, or those within the camera's view shaded, each surface in its own program.
+  enum class BatchPass { Shadow, Shaded };
+  // Draws the collected instances in batches of one surface, kind and detail; the shadow pass with the
+  // casters' program bound.
+  void DrawBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
+  void DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect);
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
@@ -123,7 +132,7 @@ class SceneRenderer {
   MeshLighting lighting_;
   GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
-  std::array<MeshBuffers, kMeshKinds> meshes_;
+  std::array<MeshBuffers, 2 * kMeshKinds> meshes_;  // each kind in full detail, then each coarse
   FrameTarget target_;
   // Scratch lists refilled every frame, kept to reuse their storage.
   std::vector<Collected> collected_;

@@ -278,12 +278,8 @@ float SunVisibility(vec3 n, vec3 toSun) {
   vec4 s = uShadowMatrix * vec4(vWorld + n * (uShadowTexel * (0.6 + 1.5 * slope)), 1.0);
   vec3 p = s.xyz / s.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-  float lit = texture(uShadowMap, p) * 0.2;
-  lit += texture(uShadowMap, p + vec3(-1.3, -0.6, 0.0) * texel) * 0.2;
-  lit += texture(uShadowMap, p + vec3(1.3, 0.6, 0.0) * texel) * 0.2;
-  lit += texture(uShadowMap, p + vec3(-0.6, 1.3, 0.0) * texel) * 0.2;
-  lit += texture(uShadowMap, p + vec3(0.6, -1.3, 0.0) * texel) * 0.2;
+  // One filtered comparison softens the edge over a texel; more taps cost much in software.
+  float lit = texture(uShadowMap, p);
   // Fade out towards the map's border so its end is not a line on the ground.
   vec2 border = min(p.xy, 1.0 - p.xy);
   return mix(1.0, lit, smoothstep(0.0, 0.05, min(border.x, border.y)));
@@ -311,7 +307,13 @@ void main() {
       if (i == 0) facing *= SunVisibility(n, toLight);
       light += uLightColor[i] * facing;
 #if SURFACE != 0
-      float highlight = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0);
+      // The 48th power by squaring: pow costs much more in software.
+      float h2 = max(dot(n, normalize(toLight + toEye)), 0.0);
+      h2 *= h2;
+      float h4 = h2 * h2;
+      float h16 = h4 * h4;
+      h16 *= h16;
+      float highlight = h16 * h16 * h16;
       shine += uLightColor[i] * facing * highlight * pattern.a;
 #endif
     }

@@ -78,7 +78,11 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
 
   const Picture bullet = Picture::Load(shot("level0_bullet.png"));
   ASSERT_GT(bullet.width, 0);
-  EXPECT_FALSE(IsDark(bullet.At(5, 5)));  // no scope: the bullet camera's open view
+  // No scope: the bullet camera's open view, not dark all round (a dark thing close by may cover a corner).
+  int darkCorners = 0;
+  for (int x : {5, bullet.width - 5})
+    for (int y : {5, bullet.height - 5}) darkCorners += IsDark(bullet.At(x, y)) ? 1 : 0;
+  EXPECT_LT(darkCorners, 4);
   EXPECT_EQ(WhitePixels(bullet, kZoomLabel), 0);  // and no HUD
 
   const Picture complete = Picture::Load(shot("level0_complete.png"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/engine/render/primitive_mesh.h"
 
 using engine::MeshData;
@@ -22,10 +24,11 @@ const Shape kShapes[] = {
 };
 }  // namespace
 
-TEST(PrimitiveMeshTest, EachMeshHasItsSizeUnitNormalsAndTrianglesFacingOutwards) {
+TEST(PrimitiveMeshTest, EachMeshHasItsSizeUnitNormalsAndTrianglesFacingOutwardsInEitherDetail) {
+  for (const engine::MeshDetail detail : {engine::MeshDetail::Full, engine::MeshDetail::Coarse})
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(shape.name);
-    const MeshData& mesh = engine::PrimitiveMeshData(shape.kind);
+    SCOPED_TRACE(std::string(shape.name) + (detail == engine::MeshDetail::Coarse ? " (coarse)" : ""));
+    const MeshData& mesh = engine::PrimitiveMeshData(shape.kind, detail);
     ASSERT_EQ(mesh.positions.size(), mesh.normals.size());
     ASSERT_GT(mesh.triangleCount(), 0u);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
@@ -57,4 +60,10 @@ TEST(PrimitiveMeshTest, EachMeshHasItsSizeUnitNormalsAndTrianglesFacingOutwards)
       EXPECT_LT(glm::length(areaSum), 1e-3f);
     }
   }
+}
+
+TEST(PrimitiveMeshTest, CoarseCurvedMeshesHaveAtMostHalfTheTriangles) {
+  for (const PrimitiveMesh kind : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+    EXPECT_LE(engine::PrimitiveMeshData(kind, engine::MeshDetail::Coarse).triangleCount() * 2,
+              engine::PrimitiveMeshData(kind).triangleCount());
 }

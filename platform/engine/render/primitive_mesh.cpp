@@ -1,11 +1,16 @@
 #include "platform/engine/render/primitive_mesh.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
 namespace {
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kArcSteps = 8;   // per quarter circle of a profile
+// How finely curved meshes are cut: around the Y axis, and per quarter circle of a profile.
+struct Fineness {
+  int segments, arcSteps;
+};
+constexpr Fineness kFull{24, 8};
+constexpr Fineness kCoarse{12, 3};
 
 class MeshBuilder {
  public:
@@ -41,56 +46,58 @@ struct ProfilePoint {
 };
 
 // Revolves a profile (top to bottom) around the Y axis.
-MeshData Lathe(const std::vector<ProfilePoint>& profile) {
+MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments) {
   MeshBuilder b;
   std::vector<std::vector<uint32_t>> rings;
   for (const ProfilePoint& p : profile) {
     std::vector<uint32_t> ring;
-    for (int j = 0; j <= kSegments; ++j) {
-      const float phi = 2.f * kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+      const float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
       const float c = std::cos(phi), s = std::sin(phi);
       ring.push_back(b.Vertex({p.radius * c, p.y, p.radius * s}, {p.normalOut * c, p.normalUp, p.normalOut * s}));
     }
     rings.push_back(std::move(ring));
   }
   for (size_t i = 0; i + 1 < rings.size(); ++i)
-    for (int j = 0; j < kSegments; ++j) b.Quad(rings[i][j], rings[i + 1][j], rings[i + 1][j + 1], rings[i][j + 1]);
+    for (int j = 0; j < segments; ++j) b.Quad(rings[i][j], rings[i + 1][j], rings[i + 1][j + 1], rings[i][j + 1]);
   return b.Take();
 }
 
 // Quarter circle of radius r about height centreY, from angle a0 to a1 (0 at
 // the top pole, π/2 at the equator, π at the bottom pole).
-void Arc(std::vector<ProfilePoint>& out, float r, float centreY, float a0, float a1) {
-  for (int k = 0; k <= kArcSteps; ++k) {
-    const float a = a0 + (a1 - a0) * static_cast<float>(k) / kArcSteps;
+void Arc(std::vector<ProfilePoint>& out, float r, float centreY, float a0, float a1, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    const float a = a0 + (a1 - a0) * static_cast<float>(k) / static_cast<float>(steps);
     out.push_back({r * std::sin(a), centreY + r * std::cos(a), std::sin(a), std::cos(a)});
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Fineness f) {
   std::vector<ProfilePoint> profile;
-  Arc(profile, 0.5f, 0.f, 0.f, kPi / 2.f);
+  Arc(profile, 0.5f, 0.f, 0.f, kPi / 2.f, f.arcSteps);
   profile.pop_back();
-  Arc(profile, 0.5f, 0.f, kPi / 2.f, kPi);
-  return Lathe(profile);
+  Arc(profile, 0.5f, 0.f, kPi / 2.f, kPi, f.arcSteps);
+  return Lathe(profile, f.segments);
 }
 
-MeshData Capsule() {
+MeshData Capsule(Fineness f) {
   std::vector<ProfilePoint> profile;
-  Arc(profile, 0.5f, 0.5f, 0.f, kPi / 2.f);
-  Arc(profile, 0.5f, -0.5f, kPi / 2.f, kPi);
-  return Lathe(profile);
+  Arc(profile, 0.5f, 0.5f, 0.f, kPi / 2.f, f.arcSteps);
+  Arc(profile, 0.5f, -0.5f, kPi / 2.f, kPi, f.arcSteps);
+  return Lathe(profile, f.segments);
 }
 
-MeshData Cylinder() {
-  return Lathe({
+MeshData Cylinder(Fineness f) {
+  return Lathe(
+      {
       {0.f, 1.f, 0.f, 1.f},
       {0.5f, 1.f, 0.f, 1.f},
       {0.5f, 1.f, 1.f, 0.f},
       {0.5f, -1.f, 1.f, 0.f},
       {0.5f, -1.f, 0.f, -1.f},
       {0.f, -1.f, 0.f, -1.f},
-  });
+      },
+      f.segments);
 }
 
 MeshData Box() {
@@ -116,23 +123,26 @@ MeshData Plane() {
   return b.Take();
 }
 
-MeshData Build(PrimitiveMesh kind) {
+MeshData Build(PrimitiveMesh kind, Fineness f) {
   switch (kind) {
     case PrimitiveMesh::Box: return Box();
-    case PrimitiveMesh::Sphere: return Sphere();
-    case PrimitiveMesh::Capsule: return Capsule();
-    case PrimitiveMesh::Cylinder: return Cylinder();
+    case PrimitiveMesh::Sphere: return Sphere(f);
+    case PrimitiveMesh::Capsule: return Capsule(f);
+    case PrimitiveMesh::Cylinder: return Cylinder(f);
     case PrimitiveMesh::Plane: return Plane();
   }
   return {};
 }
 }  // namespace
 
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind) {
-  static const MeshData meshes[] = {Build(PrimitiveMesh::Box), Build(PrimitiveMesh::Sphere),
-                                    Build(PrimitiveMesh::Capsule), Build(PrimitiveMesh::Cylinder),
-                                    Build(PrimitiveMesh::Plane)};
-  return meshes[static_cast<int>(kind)];
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, MeshDetail detail) {
+  const auto all = [](Fineness f) {
+    return std::array<MeshData, 5>{Build(PrimitiveMesh::Box, f), Build(PrimitiveMesh::Sphere, f),
+                                   Build(PrimitiveMesh::Capsule, f), Build(PrimitiveMesh::Cylinder, f),
+                                   Build(PrimitiveMesh::Plane, f)};
+  };
+  static const std::array<MeshData, 5> full = all(kFull), coarse = all(kCoarse);
+  return (detail == MeshDetail::Coarse ? coarse : full)[static_cast<size_t>(kind)];
 }
 
 }  // namespace engine

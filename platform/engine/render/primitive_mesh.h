@@ -27,6 +27,10 @@ struct MeshData {
   size_t triangleCount() const { return indices.size() / 3; }
 };
 
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind);
+// Full detail for near views; coarse cuts curved meshes into far fewer
+// triangles, for things that cover few pixels or only cast shadows.
+enum class MeshDetail { Full, Coarse };
+
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine
