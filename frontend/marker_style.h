@@ -5,8 +5,6 @@
 // colour-vision deficiencies (vermilion against sky blue).
 #pragma once
 
-#include <array>
-
 #include "platform/engine/base/math.h"
 
 namespace frontend {
@@ -19,11 +17,5 @@ struct MarkerStyle {
 };
 
 MarkerStyle MarkerStyleOf(int indicatorId, bool colourBlindPalette);
-
-// Quads (bottom-left, bottom-right, top-right, top-left order) of a diamond's
-// outline around `centre`, `radius` to each corner, edges `thickness` wide.
-std::array<std::array<engine::Vec2, 4>, 4> DiamondOutline(engine::Vec2 centre, float radius, float thickness);
-// A filled diamond as one quad.
-std::array<engine::Vec2, 4> Diamond(engine::Vec2 centre, float radius);
 
 }  // namespace frontend

@@ -41,7 +41,9 @@ void main() {
 })";
 
 // Modes: 0 solid, 1 texture x colour, 2 text coverage, 3 disc, 4 ring, 5 lens
-// (params.yzw: radius as a share of the height, vignette, range marks). Fill
+// (params.yzw: radius as a share of the height, vignette, range marks), 6
+// diamond, 7 diamond outline; discs, rings and diamonds fill their quad, with
+// edges a pixel soft at any size. Fill
 // methods (params.y): 0 none, 1 horizontal, 2 vertical, 3 radial; params.w is
 // the origin, plus 4 when counter-clockwise.
 const char* kFragment = R"(#version 330 core
@@ -111,10 +113,12 @@ void main() {
   if (mode == 1) color *= texture(uTexture, vUv);
   else if (mode == 2) color.a *= texture(uTexture, vUv).r;
   else if (mode >= 3) {
-    float r = length(vLocal * 2.0 - 1.0);
+    vec2 q = vLocal * 2.0 - 1.0;
+    float r = mode >= 6 ? abs(q.x) + abs(q.y) : length(q);
     float edge = fwidth(r);
     color.a *= 1.0 - smoothstep(1.0 - edge, 1.0, r);
     if (mode == 4) color.a *= smoothstep(0.7 - edge, 0.7, r);
+    if (mode == 7) color.a *= smoothstep(0.74 - edge, 0.74, r);
   }
   if (color.a <= 0.0) discard;
   oColor = color;
@@ -203,18 +207,27 @@ void UiRenderer::AddText(const Placement& place, const std::string& text, const 
     AddQuad(Corners(g.area, place), g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
 }
 
-std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& runtime, const std::string& name) {
+std::pair<const engine::Sprite*, GLuint> UiRenderer::SpriteOf(engine::Runtime& runtime, const std::string& name,
+                                                              Vec2 drawnPixels) {
   if (name.empty() || missingSprites_.count(name)) return {nullptr, 0};
   std::shared_ptr<const engine::Sprite> sprite = engine::Resources::Of(runtime).LoadSprite(name);
   if (!sprite) {
     missingSprites_.insert(name);
     return {nullptr, 0};
   }
-  if (!sprite->hasPicture()) return {sprite.get(), 0};
-  auto it = spriteTextures_.find(sprite.get());
+  if (!sprite->hasPicture() || sprite->lens) return {sprite.get(), 0};
+  // Painted at the power of two of its size that reaches the drawn size, so a few sizes serve every window.
+  constexpr int kMaxScale = 16, kMaxSide = 2048;
+  const float wanted = std::max(drawnPixels.x / static_cast<float>(sprite->width), drawnPixels.y / static_cast<float>(sprite->height));
+  int scale = 1;
+  while (scale < kMaxScale && static_cast<float>(scale) < wanted && std::max(sprite->width, sprite->height) * scale * 2 <= kMaxSide)
+    scale *= 2;
+  const std::pair<const engine::Sprite*, int> key{sprite.get(), scale};
+  auto it = spriteTextures_.find(key);
   if (it == spriteTextures_.end()) {
-    const GLuint texture = CreateTexture(GL_RGBA8, sprite->width, sprite->height, GL_RGBA, sprite->pixels.data());
-    it = spriteTextures_.emplace(sprite.get(), std::make_pair(sprite, texture)).first;
+    const std::vector<uint8_t> painted = scale == 1 ? sprite->pixels : sprite->Paint(scale);
+    const GLuint texture = CreateTexture(GL_RGBA8, sprite->width * scale, sprite->height * scale, GL_RGBA, painted.data());
+    it = spriteTextures_.emplace(key, std::make_pair(sprite, texture)).first;
   }
   return {sprite.get(), it->second.second};
 }
@@ -274,7 +287,8 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
   const Color tint = SelectableTint(e.selectable);
   if (const engine::UiImageLook& image = e.image; image.shown) {
     Color color = image.color * tint;
-    const auto [sprite, texture] = SpriteOf(runtime, image.sprite);
+    const Vec2 drawn = glm::abs(e.area.size()) * view.screen().canvasScale();
+    const auto [sprite, texture] = SpriteOf(runtime, image.sprite, drawn);
     if (sprite) color = color * sprite->color;
     if (sprite && sprite->lens) {
       AddLens(place, e.area, color, *sprite);
@@ -306,11 +320,9 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
       const Vec2 at = m.placement.markerPosition;
       const bool diamond = style.shape == MarkerShape::Diamond;
       if (!m.placement.offScreen) {
-        if (diamond) {
-          for (const auto& edge : DiamondOutline(at, size * 1.2f, size * 0.22f)) AddQuad(edge, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
-        } else {
-          AddQuad(Corners({at - Vec2(size), at + Vec2(size)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Ring, 0);
-        }
+        const float reach = diamond ? size * 1.2f : size;  // a diamond's corners reach past the ring's edge
+        AddQuad(Corners({at - Vec2(reach), at + Vec2(reach)}), {0.f, 0.f}, {1.f, 1.f}, style.color,
+                diamond ? Mode::DiamondOutline : Mode::Ring, 0);
         continue;
       }
       // An arrow pointing along the marker's angle, on a small disc (a diamond for a bystander).
@@ -318,11 +330,8 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
       const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
       const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
       AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
-      const float r = size * 0.8f;
-      if (diamond)
-        AddQuad(Diamond(at, r * 1.2f), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
-      else
-        AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Disc, 0);
+      const float r = size * 0.8f * (diamond ? 1.2f : 1.f);
+      AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, diamond ? Mode::Diamond : Mode::Disc, 0);
     }
   }
 }

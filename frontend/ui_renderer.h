@@ -47,7 +47,7 @@ class UiRenderer {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  enum class Mode { Solid = 0, Texture = 1, Text = 2, Disc = 3, Ring = 4, Lens = 5 };
+  enum class Mode { Solid = 0, Texture = 1, Text = 2, Disc = 3, Ring = 4, Lens = 5, Diamond = 6, DiamondOutline = 7 };
   struct Vertex {
     float x, y, u, v, localX, localY, r, g, b, a;
     float mode, fillMethod, fillAmount, fillOrigin;
@@ -81,16 +81,17 @@ class UiRenderer {
   void AddFocusFrame(engine::Runtime& runtime, const CanvasView& view);
   // The captions of sounds, bottom centre over the UI, when the player has them on.
   void AddCaptions(engine::Runtime& runtime, const CanvasView& view);
-  // The sprite of that name (null when there is none) and its texture (0 without a picture).
-  std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name);
+  // The sprite of that name (null when there is none) and its texture (0 without a picture), painted at
+  // least `drawnPixels` large (up to a cap), so that its edges are smooth at the size it is drawn.
+  std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name, engine::Vec2 drawnPixels);
 
   GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0, fontTexture_ = 0;
   float textScale_ = 1.f;  // the player's text size, read each frame
   std::optional<FontAtlas> font_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
-  // Uploaded pictures; holding the sprite keeps its address from being reused.
-  std::map<const engine::Sprite*, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>> spriteTextures_;
+  // Uploaded pictures by sprite and painting scale; holding the sprite keeps its address from being reused.
+  std::map<std::pair<const engine::Sprite*, int>, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>> spriteTextures_;
   std::set<std::string> missingSprites_;
   int drawCalls_ = 0;
 };

@@ -36,6 +36,23 @@ int PixelsNear(const Picture& shot, engine::Vec2 centre, float radius, const eng
   return count;
 }
 
+// Pixels within `radius` of `centre` that blend `color` with the background
+// sampled at `backgroundAt`: each channel between the two and near neither, as
+// a smooth edge leaves them and a stair-stepped one does not.
+int BlendedPixels(const Picture& shot, engine::Vec2 centre, float radius, const engine::Color& color, engine::Vec2 backgroundAt) {
+  const engine::Color back = shot.AtFromBottom(backgroundAt);
+  const auto between = [](float v, float a, float b) { return v >= std::min(a, b) - 0.03f && v <= std::max(a, b) + 0.03f; };
+  int count = 0;
+  for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y)
+    for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
+      const engine::Color c = shot.AtFromBottom({static_cast<float>(x), static_cast<float>(y)});
+      if (Distance(c, color) > 0.12f && Distance(c, back) > 0.12f && between(c.r, color.r, back.r) &&
+          between(c.g, color.g, back.g) && between(c.b, color.b, back.b))
+        ++count;
+    }
+  return count;
+}
+
 class OptionsPanelWindowTest : public ShippedMenuTest {
  protected:
   void SetUp() override {
@@ -125,6 +142,9 @@ TEST_F(MarkerWindowTest, ABystandersMarkerDiffersFromATargetsInShapeAndColourInB
     EXPECT_EQ(PixelsNear(shot, local, radius, target.color), 0);
     // The diamond's corners reach further along the axes than the ring's edge at the diagonal.
     EXPECT_GT(PixelsNear(shot, local + engine::Vec2{0.f, 20.f}, 3.f, bystander.color), 0) << "a diamond's top corner";
+    // Smooth edges: the ring and the diamond each blend into the ground.
+    EXPECT_GT(BlendedPixels(shot, enemy, radius, target.color, enemy + engine::Vec2{radius, -radius}), 40) << "the ring's edge";
+    EXPECT_GT(BlendedPixels(shot, local, radius, bystander.color, local + engine::Vec2{radius, -radius}), 40) << "the diamond's edge";
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(ResourcesTest, TheGunPicturesComeFromTheContentFolder) {
 TEST_F(ResourcesTest, PicturesArePaintedInOrderAndAColourOnlySpriteHasNoPicture) {
   Write("Icons/dot.json", R"({"picture": {"width": 8, "height": 4, "background": [0, 0, 1],
       "rectangles": [{"x": 0, "y": 0, "width": 4, "height": 4, "color": [1, 0, 0, 0.5]}],
-      "circles": [{"x": 4, "y": 2, "radius": 1, "color": [0, 1, 0]}]}})");
+      "circles": [{"x": 4, "y": 2, "radius": 2, "color": [0, 1, 0]}]}})");
   Write("Icons/plain.json", R"({"name": "Plain", "color": [0.2, 0.4, 0.6]})");
   Resources& resources = Local();
   auto dot = resources.LoadSprite("Icons/dot");
@@ -53,6 +53,22 @@ TEST_F(ResourcesTest, PicturesArePaintedInOrderAndAColourOnlySpriteHasNoPicture)
   EXPECT_EQ(dot->PixelAt(7, 3), (engine::Color{0.f, 0.f, 1.f, 1.f}));
   EXPECT_NEAR(dot->PixelAt(0, 0).a, 0.5f, 0.01f);
   EXPECT_EQ(dot->PixelAt(3, 1), (engine::Color{0.f, 1.f, 0.f, 1.f})) << "circles over rectangles";
+  // The rim's pixels are covered in part: green mixed with the blue background, never darkened.
+  const engine::Color rim = dot->PixelAt(5, 0);
+  EXPECT_GT(rim.g, 0.2f);
+  EXPECT_GT(rim.b, 0.2f);
+  EXPECT_NEAR(rim.g + rim.b, 1.f, 0.02f);
+  // Painted larger, the same picture keeps its layout and its rim stays one pixel soft.
+  const std::vector<uint8_t> large = dot->Paint(4);
+  ASSERT_EQ(large.size(), static_cast<size_t>(32 * 16 * 4));
+  const auto green = [&](int x, int y) { return large[(static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4 + 1]; };
+  EXPECT_EQ(green(16, 8), 255) << "the circle's centre";
+  EXPECT_EQ(green(31, 15), 0) << "the background's corner";
+  int soft = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) soft += green(x, y) > 10 && green(x, y) < 245 ? 1 : 0;
+  EXPECT_GT(soft, 25) << "partly covered pixels round the rim (about 50 long)";
+  EXPECT_LT(soft, 100) << "and only there";
   auto plain = resources.LoadSprite("Icons/plain");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->name, "Plain");

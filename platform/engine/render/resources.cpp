@@ -49,33 +49,6 @@ class FieldReader {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
 
-class Canvas {
- public:
-  Canvas(Sprite& sprite, Color background) : s_(sprite) {
-    s_.pixels.resize(static_cast<size_t>(s_.width) * s_.height * 4);
-    for (int y = 0; y < s_.height; ++y)
-      for (int x = 0; x < s_.width; ++x) Put(x, y, background);
-  }
-  void Rectangle(int x0, int y0, int w, int h, Color c) {
-    for (int y = std::max(0, y0); y < std::min(s_.height, y0 + h); ++y)
-      for (int x = std::max(0, x0); x < std::min(s_.width, x0 + w); ++x) Put(x, y, c);
-  }
-  void Circle(float cx, float cy, float r, Color c) {
-    for (int y = std::max(0, static_cast<int>(cy - r)); y < std::min(s_.height, static_cast<int>(cy + r) + 1); ++y)
-      for (int x = std::max(0, static_cast<int>(cx - r)); x < std::min(s_.width, static_cast<int>(cx + r) + 1); ++x) {
-        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-        if (dx * dx + dy * dy <= r * r) Put(x, y, c);
-      }
-  }
-
- private:
-  void Put(int x, int y, Color c) {
-    uint8_t* p = &s_.pixels[(static_cast<size_t>(y) * s_.width + x) * 4];
-    p[0] = Byte(c.r), p[1] = Byte(c.g), p[2] = Byte(c.b), p[3] = Byte(c.a);
-  }
-  Sprite& s_;
-};
-
 bool ReadPicture(const Json& j, FieldReader& r, Sprite& sprite) {
   if (!j.is_object()) return r.Fail("picture", "an object");
   for (const char* f : {"width", "height"})
@@ -83,9 +56,7 @@ bool ReadPicture(const Json& j, FieldReader& r, Sprite& sprite) {
   if (!r.Integer(j["width"], "picture.width", 1, kMaxPictureSide, sprite.width) ||
       !r.Integer(j["height"], "picture.height", 1, kMaxPictureSide, sprite.height))
     return false;
-  Color background{0.f, 0.f, 0.f, 0.f};
-  if (j.contains("background") && !r.ColorOf(j["background"], "picture.background", background)) return false;
-  Canvas canvas(sprite, background);
+  if (j.contains("background") && !r.ColorOf(j["background"], "picture.background", sprite.background)) return false;
   const int side = kMaxPictureSide;
   if (j.contains("rectangles")) {
     const Json& list = j["rectangles"];
@@ -102,7 +73,8 @@ bool ReadPicture(const Json& j, FieldReader& r, Sprite& sprite) {
           !r.Integer(e["width"], at + ".width", 0, side, w) || !r.Integer(e["height"], at + ".height", 0, side, h) ||
           !r.ColorOf(e["color"], at + ".color", c))
         return false;
-      canvas.Rectangle(x, y, w, h, c);
+      sprite.shapes.push_back({SpriteShape::Kind::Rectangle, static_cast<float>(x), static_cast<float>(y),
+                               static_cast<float>(w), static_cast<float>(h), 0.f, c});
     }
   }
   if (j.contains("circles")) {
@@ -119,9 +91,10 @@ bool ReadPicture(const Json& j, FieldReader& r, Sprite& sprite) {
       if (!r.Number(e["x"], at + ".x", x) || !r.Number(e["y"], at + ".y", y) ||
           !r.Number(e["radius"], at + ".radius", radius) || !r.ColorOf(e["color"], at + ".color", c))
         return false;
-      canvas.Circle(x, y, radius, c);
+      sprite.shapes.push_back({SpriteShape::Kind::Circle, x, y, 0.f, 0.f, radius, c});
     }
   }
+  sprite.pixels = sprite.Paint(1);
   return true;
 }
 
@@ -157,6 +130,70 @@ std::optional<Sprite> ReadSprite(const Json& j, const std::string& file, const s
   return std::nullopt;
 }
 }  // namespace
+
+// Paints with premultiplied colours, so that a shape's partly covered pixels mix with what lies under them
+// without dark fringes; a shape replaces what it covers, so a clear circle cuts a hole.
+class PremultipliedCanvas {
+ public:
+  PremultipliedCanvas(int width, int height, Color background)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Premultiply(background)) {}
+  void Rectangle(int x0, int y0, int w, int h, Color c) {
+    const glm::vec4 p = Premultiply(c);
+    for (int y = std::max(0, y0); y < std::min(height_, y0 + h); ++y)
+      for (int x = std::max(0, x0); x < std::min(width_, x0 + w); ++x) At(x, y) = p;
+  }
+  // Pixels near the rim are covered by the share of 4x4 sample points inside the circle.
+  void Circle(float cx, float cy, float r, Color c) {
+    const glm::vec4 p = Premultiply(c);
+    for (int y = std::max(0, static_cast<int>(cy - r) - 1); y < std::min(height_, static_cast<int>(cy + r) + 2); ++y)
+      for (int x = std::max(0, static_cast<int>(cx - r) - 1); x < std::min(width_, static_cast<int>(cx + r) + 2); ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d >= r + 0.75f) continue;
+        float covered = 1.f;
+        if (d > r - 0.75f) {
+          int inside = 0;
+          for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+              const float px = dx - 0.375f + 0.25f * static_cast<float>(sx), py = dy - 0.375f + 0.25f * static_cast<float>(sy);
+              inside += px * px + py * py <= r * r ? 1 : 0;
+            }
+          covered = static_cast<float>(inside) / 16.f;
+        }
+        glm::vec4& under = At(x, y);
+        under += (p - under) * covered;
+      }
+  }
+  std::vector<uint8_t> Straight() const {
+    std::vector<uint8_t> out(pixels_.size() * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const glm::vec4& p = pixels_[i];
+      const float keep = p.w > 0.f ? 1.f / p.w : 0.f;
+      for (int k = 0; k < 3; ++k) out[i * 4 + static_cast<size_t>(k)] = Byte(p[k] * keep);
+      out[i * 4 + 3] = Byte(p.w);
+    }
+    return out;
+  }
+
+ private:
+  static glm::vec4 Premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+  glm::vec4& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  int width_, height_;
+  std::vector<glm::vec4> pixels_;
+};
+
+std::vector<uint8_t> Sprite::Paint(int scale) const {
+  const float s = static_cast<float>(scale);
+  PremultipliedCanvas canvas(width * scale, height * scale, background);
+  for (const SpriteShape& shape : shapes) {
+    if (shape.kind == SpriteShape::Kind::Rectangle)
+      canvas.Rectangle(static_cast<int>(shape.x * s), static_cast<int>(shape.y * s), static_cast<int>(shape.width * s),
+                       static_cast<int>(shape.height * s), shape.color);
+    else
+      canvas.Circle(shape.x * s, shape.y * s, shape.radius * s, shape.color);
+  }
+  return canvas.Straight();
+}
 
 Color Sprite::PixelAt(int x, int y) const {
   if (!hasPicture()) return color;

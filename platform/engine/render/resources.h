@@ -48,13 +48,25 @@ struct SpriteLens {
   int marks = 5;
 };
 
+// One shape of a picture, in picture pixels from the top-left corner.
+struct SpriteShape {
+  enum class Kind { Rectangle, Circle } kind = Kind::Rectangle;
+  float x = 0.f, y = 0.f, width = 0.f, height = 0.f, radius = 0.f;
+  Color color;
+};
+
 struct Sprite {
   std::string name;
   std::optional<SpriteLens> lens;
   Color color;
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // RGBA, 8 bits each, rows from the top
+  Color background{0.f, 0.f, 0.f, 0.f};
+  std::vector<SpriteShape> shapes;  // painted in order over the background
+  std::vector<uint8_t> pixels;      // Paint(1): RGBA, 8 bits each, rows from the top
   bool hasPicture() const { return width > 0 && height > 0; }
+  // The picture painted `scale` times its size (straight RGBA, rows from the top), circles' rims by the share
+  // of each pixel they cover, so a window draws it at its own size with smooth edges.
+  std::vector<uint8_t> Paint(int scale) const;
   // The picture's pixel (x from the left, y from the top); the sprite's colour without a picture.
   Color PixelAt(int x, int y) const;
 };
