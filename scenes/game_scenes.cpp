@@ -16,7 +16,7 @@ void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
   rt.scenes().Register({kConsentBuildIndex, kConsentScene, BuildConsentScene});
   rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenuScene(r, *shared); }});
   rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
-  rt.scenes().Register({kHeroBuildIndex, kHeroScene, BuildHeroScene});
+  rt.scenes().Register({kHeroBuildIndex, kHeroScene, [shared](engine::Runtime& r) { BuildHeroScene(r, shared->staticData.gunData); }});
 }
 
 void BuildPersistentManagers(engine::Runtime& rt, const GameContent& content, const DeploymentSettings& settings) {

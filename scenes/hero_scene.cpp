@@ -1,6 +1,10 @@
 #include "scenes/hero_scene.h"
 
+#include <algorithm>
+#include <cassert>
 #include <string>
+
+#include "core/data_manager.h"
 
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_layers.h"
@@ -8,6 +12,8 @@
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/render_settings.h"
+#include "scenes/game_scenes.h"
+#include "scenes/gun_model_builder.h"
 #include "scenes/player_rig.h"
 #include "scenes/ui_factory.h"
 #include "weapons/fps_engine_character_controller.h"
@@ -122,23 +128,30 @@ HeroHud BuildHud(engine::Runtime& rt, FlikerEffect& beacon) {
   NewLabel(rt, "Hint", canvas, {{0.5f, 1.f}, {0.f, -60.f}, {1400.f, 70.f}}, "DRAG TO LOOK   SLIDER TO ZOOM", 44.f);
   NewButton(rt, "FlickerButton", canvas, {{0.f, 0.f}, {200.f, 100.f}, {320.f, 110.f}}, "FLICKER", beacon,
             "StartFlicker");
+  // Named as a back button, so Escape presses it too.
+  NewButton(rt, "Back", canvas, {{0.f, 1.f}, {200.f, -100.f}, {320.f, 110.f}}, "MENU",
+            [&rt] { rt.scenes().LoadScene(kMainMenuScene); });
   return hud;
 }
 
+// The selected gun's model, held to the right of the view, its origin under the scope.
 FPSEngineGun* BuildRifle(engine::Runtime& rt, engine::SceneObject* mainCamera, engine::SceneObject* rig,
-                         FPSEngineCharacterController* character) {
+                         FPSEngineCharacterController* character, const std::vector<GunsData>& guns) {
   engine::SceneObject* rifle = rt.CreateObject("HeroRifle", mainCamera);
   const engine::Vec3 hold{0.14f, -0.19f, 0.75f};
   rifle->transform().SetLocalPosition(hold);
-  for (engine::SceneObject* part :
-       {Block(rt, "Body", rifle, {0.f, 0.f, 0.f}, {0.07f, 0.1f, 0.8f}, {0.3f, 0.28f, 0.22f, 1.f}),
-        Block(rt, "Scope", rifle, {0.f, 0.09f, 0.05f}, {0.05f, 0.05f, 0.3f}, {0.1f, 0.1f, 0.1f, 1.f}),
-        Block(rt, "Stock", rifle, {0.f, -0.07f, -0.25f}, {0.06f, 0.14f, 0.25f}, {0.35f, 0.22f, 0.12f, 1.f})})
-    part->SetLayer(kGunLayer);
+  assert(!guns.empty() && "the hero scene holds one of the game's guns: pass the content's gun records");
+  const DataManager* data = DataManager::Instance();
+  const int index = std::clamp(data ? data->SelectedGun() : 0, 0, static_cast<int>(guns.size()) - 1);
+  const GunModel model = BuildGunModel(rt, "Model", rifle, index, guns[static_cast<size_t>(index)], kGunLayer);
+  model.root->transform().SetLocalScale(engine::Vec3(kHeldModelScale));
+  model.root->transform().SetLocalEulerAngles({0.f, -90.f, 0.f});  // the model's +X along the view
+  const engine::Vec3 scope = model.scope->transform().localPosition() * kHeldModelScale;
+  model.root->transform().SetLocalPosition({0.f, 0.f, -scope.x});
   engine::SceneObject* normalPose = rt.CreateObject("NormalCameraPosition", rifle);
   normalPose->transform().SetLocalPosition(-hold);
   engine::SceneObject* zoomPose = rt.CreateObject("ZoomCameraPosition", rifle);
-  zoomPose->transform().SetLocalPosition({0.f, 0.09f, -0.18f});
+  zoomPose->transform().SetLocalPosition({0.f, scope.y, -0.25f});  // behind the scope
 
   engine::Camera* gunView = NewGunViewCamera(rt, "GunViewCamera", rig);
 
@@ -153,7 +166,7 @@ FPSEngineGun* BuildRifle(engine::Runtime& rt, engine::SceneObject* mainCamera, e
 
 }  // namespace
 
-void BuildHeroScene(engine::Runtime& rt) {
+void BuildHeroScene(engine::Runtime& rt, const std::vector<GunsData>& guns) {
   BuildYard(rt);
   BuildGlitchSign(rt);
   FlikerEffect* beacon = BuildBeacon(rt);
@@ -179,7 +192,7 @@ void BuildHeroScene(engine::Runtime& rt) {
   character->normalCrossHair = hud.normalCrossHair;
   character->zoomedCrossHair = hud.zoomedCrossHair;
   auto* shooter = rig->AddComponent<FPSEngineShooterController>();
-  FPSEngineGun* gun = BuildRifle(rt, cameraObject, rig, character);
+  FPSEngineGun* gun = BuildRifle(rt, cameraObject, rig, character, guns);
   shooter->Guns = {&gun->object()};
   shooter->currentGunIndex = 0;
   rig->AddComponent<FPSEngineEvents>();

@@ -16,9 +16,6 @@ namespace scenes {
 
 namespace {
 
-// The held rifle is the shared gun model at this share of its size, turned to point along the view.
-constexpr float kHeldModelScale = 0.55f;
-
 // A short burst of billboards that removes itself.
 engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
                      float size = 0.12f) {

@@ -19,6 +19,8 @@ namespace scenes {
 
 // The layer of the rifle models: drawn by the gun-view cameras only.
 inline constexpr int kGunLayer = 8;
+// A held rifle is the shared gun model at this share of its size, turned to point along the view.
+inline constexpr float kHeldModelScale = 0.55f;
 
 struct PlayerRig {
   engine::SceneObject* player = nullptr;

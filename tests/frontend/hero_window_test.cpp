@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/game_content.h"
 #include "frontend/window.h"
 #include "frontend/window_app.h"
 #include "platform/engine/render/camera.h"
@@ -30,7 +31,8 @@ class HeroWindowTest : public UiTest {
   void SetUp() override {
     if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
     std::filesystem::create_directories(kArtefacts);
-    runtime().scenes().Register({scenes::kHeroBuildIndex, scenes::kHeroScene, scenes::BuildHeroScene});
+    runtime().scenes().Register({scenes::kHeroBuildIndex, scenes::kHeroScene,
+                                 [this](engine::Runtime& rt) { scenes::BuildHeroScene(rt, content.staticData.gunData); }});
     ASSERT_TRUE(runtime().scenes().LoadScene(scenes::kHeroScene));
   }
   // Presses the canvas point at game time `at` and lets go at `releaseAt`.
@@ -47,6 +49,7 @@ class HeroWindowTest : public UiTest {
   }
   void PressAt(double at, Vec2 canvasPoint) { PressAt(at, canvasPoint, canvasPoint); }
   static std::string Shot(const char* name) { return (kArtefacts / name).string(); }
+  GameContent content = LoadGameContent(DefaultContentFolder());
 };
 
 TEST_F(HeroWindowTest, TheCircleOpensTheBeaconFlickersAwayAndTheScopeComesAndGoes) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/deployment_settings.h"
+#include "core/game_content.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/touch_input.h"
+#include "platform/ui_focus.h"
+#include "scenes/game_scenes.h"
 #include "scenes/hero_scene.h"
 #include "tests/support/expect_near.h"
 #include "tests/support/ui_fixture.h"
@@ -14,12 +19,14 @@
 
 using State = FPSEngineGun::GunsStates;
 
-// The shipped hero scene; the slider is pressed through the UI pointer and
-// look input fed to the touch-input layer as the window does.
+// The shipped hero scene among the game's scenes; the slider is pressed
+// through the UI pointer and look input fed to the touch-input layer as the
+// window does.
 class HeroRigTest : public UiTest {
  protected:
   void SetUp() override {
-    runtime().scenes().Register({scenes::kHeroBuildIndex, scenes::kHeroScene, scenes::BuildHeroScene});
+    scenes::RegisterGameScenes(runtime(), content);
+    scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
     ASSERT_TRUE(runtime().scenes().LoadScene(scenes::kHeroScene));
     StepFrames(2);
     engine::SceneObject* rig = runtime().FindObject("HeroRig");
@@ -36,6 +43,7 @@ class HeroRigTest : public UiTest {
     ui().PointerDown(Pixel(point));
     ui().PointerUp(Pixel(point));
   }
+  GameContent content = LoadGameContent(DefaultContentFolder());
   void Look(float x, float y, int frames = 1) {
     auto& touch = runtime().system<engine::TouchInput>();
     for (int i = 0; i < frames; ++i) {
@@ -239,4 +247,25 @@ TEST(FPSEngineCharacterController, ClampAngleFoldsOnceThenClamps) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FPSEngineCharacterController::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
+}
+
+// The scene's way on: the MENU button pressed where it is drawn, or Escape, opens the main menu.
+TEST_F(HeroRigTest, TheMenuButtonOrEscapeLeadsOnToTheMainMenu) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "the MENU button");
+    ASSERT_TRUE(runtime().scenes().LoadScene(scenes::kHeroScene));
+    StepFrames(2);
+    ASSERT_EQ(runtime().scenes().activeSceneName(), scenes::kHeroScene);
+    if (byKey) {
+      runtime().system<engine::UiFocus>();
+      auto& keys = runtime().system<engine::Input>();
+      keys.PressKey(engine::Key::Escape);
+      StepFrames(1);
+      keys.ReleaseKey(engine::Key::Escape);
+    } else {
+      ClickAt({200.f, 980.f});
+    }
+    StepFrames(2);
+    EXPECT_EQ(runtime().scenes().activeSceneName(), scenes::kMainMenuScene);
+  }
 }
