@@ -16,7 +16,7 @@ namespace scenes {
 
 namespace {
 
-// A short burst of billboards that removes itself.
+// A short burst of billboards that fades out over its life and removes itself.
 engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
                      float size = 0.12f) {
   return [=](engine::Runtime& rt) {
@@ -27,6 +27,7 @@ engine::Prefab Burst(const char* name, engine::Color color, int count, float spe
     particles->emissionRate = 0.f;
     particles->bursts = {{0.f, count}};
     particles->startColor = color;
+    particles->endTint = {1.f, 1.f, 1.f, 0.f};
     particles->startSpeed = speed;
     particles->startLifetime = lifetime;
     particles->startSize = size;

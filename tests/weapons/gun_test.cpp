@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/engine/render/particles.h"
 #include "tests/support/shooting_range.h"
 #include "ui/game_play_tip_handler.h"
 
@@ -231,5 +234,36 @@ TEST_F(GunTest, EveryShotFlashesAndTracesAndDustRisesOnlyOffCharacters) {
     }
     StepFrames(10);
     EXPECT_EQ(runtime().FindObject("Tracer"), nullptr) << "the tracer lasts a few frames";
+  }
+}
+
+// The shot's particles fade out over their lives: the last ones seen before
+// each effect is gone are nearly clear, so nothing vanishes at once.
+TEST_F(GunTest, TheFlashTheDustAndTheBloodFadeOutInsteadOfVanishing) {
+  const struct {
+    const char* effect;
+    Aim aim;
+  } cases[] = {{"MuzzleFlash", Aim::Crate}, {"ImpactDust", Aim::Crate}, {"Blood", Aim::Chest}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    Open();
+    gm()->currentRemaingEnemies = 2;
+    AimAt(AimPoint({c.effect, "Enemy", c.aim, 2, false, 0, 0, false, false, false, false, false, 0}));
+    gun()->Shoot();
+    float first = -1.f, last = -1.f;
+    for (int frame = 0; frame < 120; ++frame) {
+      const engine::SceneObject* object = runtime().FindObject(c.effect);
+      const auto* particles = object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
+      if (particles && particles->particleCount() > 0) {
+        float alpha = 0.f;
+        for (const engine::Particle& p : particles->particles()) alpha = std::max(alpha, p.color.a);
+        if (first < 0.f) first = alpha;
+        last = alpha;
+      }
+      StepFrames(1);
+    }
+    EXPECT_GT(first, 0.6f) << "the effect shows";
+    EXPECT_GE(last, 0.f) << "and was seen";
+    EXPECT_LT(last, 0.2f) << "its last particles are nearly clear";
   }
 }
