@@ -45,6 +45,8 @@ std::string CommandLineHelp() {
          "  --setting KEY=VALUE   override a deployment setting of content/settings.json\n"
          "  --screenshot FILE[@SECONDS]  write a PNG of the frame shown at that game time\n"
          "                        (default: the first frame); may be given more than once\n"
+         "  --screenshot FILE@camera=OBJECT  ... of the first frame drawn while the camera on\n"
+         "                        OBJECT is on (the bullet camera: BulletCameraRig)\n"
          "  --graphics low|high   shadows and smooth edges (high) or neither (low); the \"graphics\" setting\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
@@ -114,7 +116,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       std::optional<engine::ScreenshotRequest> shot;
       if (!value(v) || !(shot = engine::ParseScreenshotRequest(v)))
-        return fail("--screenshot: expected FILE or FILE@SECONDS (seconds >= 0)");
+        return fail("--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT");
       c.screenshots.push_back(*shot);
     } else if (a == "--graphics") {
       if (!value(v) || !engine::GraphicsQualityNamed(v)) return fail("--graphics: expected low or high");

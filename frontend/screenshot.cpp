@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/render/camera.h"
 
 namespace frontend {
 
@@ -29,10 +30,15 @@ bool WriteFramebufferPng(const std::filesystem::path& file, int width, int heigh
   return true;
 }
 
-std::vector<engine::ScreenshotRequest> ScreenshotQueue::TakeDue(double gameSeconds) {
+std::vector<engine::ScreenshotRequest> ScreenshotQueue::TakeDue(engine::Runtime& runtime) {
   std::vector<engine::ScreenshotRequest> due;
   std::erase_if(pending_, [&](const engine::ScreenshotRequest& r) {
-    if (r.atSeconds && gameSeconds < *r.atSeconds) return false;
+    if (r.atSeconds && runtime.time().time < *r.atSeconds) return false;
+    if (!r.whileCameraOn.empty()) {
+      const engine::SceneObject* object = runtime.FindObject(r.whileCameraOn);
+      const auto* camera = object ? object->GetComponent<engine::Camera>() : nullptr;
+      if (!camera || !camera->isActiveAndEnabled()) return false;
+    }
     due.push_back(r);
     return true;
   });

@@ -130,7 +130,7 @@ class WindowRun {
 
  private:
   void TakeDueScreenshots(int width, int height) {
-    const auto due = screenshots_.TakeDue(runtime_.time().time);
+    const auto due = screenshots_.TakeDue(runtime_);
     if (due.empty()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);

@@ -5,7 +5,7 @@
 TEST(CommandLine, ReadsEveryOption) {
   const auto p = ParseCommandLine({"--headless", "--level", "2", "--autoplay=blunder", "--data-dir", "/tmp/d",
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
-                                   "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--fullscreen", "--stats",
+                                   "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--screenshot", "c.png@camera=Rig", "--fullscreen", "--stats",
                                    "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay",
                                    "--graphics", "low"});
   ASSERT_TRUE(p.options) << p.error;
@@ -17,7 +17,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.seed, 7u);
   EXPECT_DOUBLE_EQ(*c.maxSeconds, 30.5);
   EXPECT_EQ(c.settings, (std::vector<std::string>{"storePage=https://x", "graphics=low"})) << "--graphics is the setting";
-  const std::vector<engine::ScreenshotRequest> shots{{"a.png", std::nullopt}, {"b@home.png", 2.5}};
+  const std::vector<engine::ScreenshotRequest> shots{
+      {"a.png", std::nullopt, {}}, {"b@home.png", 2.5, {}}, {"c.png", std::nullopt, "Rig"}};
   EXPECT_EQ(c.screenshots, shots);
   EXPECT_TRUE(c.fullscreen);
   EXPECT_TRUE(c.stats);
@@ -44,7 +45,7 @@ TEST(CommandLine, HeroAsksForTheHeroScene) {
 TEST(CommandLine, AnAtSignWithoutSecondsBelongsToTheScreenshotsName) {
   const auto p = ParseCommandLine({"--screenshot", "me@home.png"});
   ASSERT_TRUE(p.options) << p.error;
-  EXPECT_EQ(p.options->screenshots, (std::vector<engine::ScreenshotRequest>{{"me@home.png", std::nullopt}}));
+  EXPECT_EQ(p.options->screenshots, (std::vector<engine::ScreenshotRequest>{{"me@home.png", std::nullopt, {}}}));
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -66,9 +67,11 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--graphics", "ultra"}, "--graphics: expected low or high"},
       {{"--graphics"}, "--graphics: expected low or high"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
-      {{"--screenshot"}, "--screenshot: expected FILE or FILE@SECONDS"},
-      {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE or FILE@SECONDS"},
-      {{"--screenshot", "@2"}, "--screenshot: expected FILE or FILE@SECONDS"},
+      {{"--screenshot"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
+      {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
+      {{"--screenshot", "@2"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
+      {{"--screenshot", "a.png@camera="}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
+      {{"--screenshot", "@camera=Rig"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
       {{"--hero", "--headless"}, "--hero opens its own scene in the window"},
       {{"--level", "0", "--hero"}, "--hero opens its own scene in the window"},
       {{"--record"}, "--record: expected a file"},

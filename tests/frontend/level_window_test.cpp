@@ -39,6 +39,7 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   const auto dataDir = kArtefacts / "level0-data";
   std::filesystem::remove_all(dataDir);
   const auto shot = [](const char* name) { return (kArtefacts / name).string(); };
+  std::filesystem::remove(shot("level0_bullet.png"));
 
   CommandLine options;
   options.level = 0;
@@ -54,13 +55,11 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   // The screenshot times follow the autopilot's pace in frames: low graphics keeps the frames short.
   options.settings = {"graphics=low"};
   // The shot's game time follows the autopilot's pace in frames too, so the
-  // bullet camera is looked for in a row of shots rather than in one.
-  const std::vector<double> bulletTimes{1.2, 1.5, 1.8, 2.2};
-  options.screenshots = {{shot("level0_start.png"), std::nullopt},
-                         {shot("level0_zoomed.png"), 0.58},
-                         {shot("level0_complete.png"), 8.0}};
-  const auto bulletShot = [&](size_t i) { return shot(("level0_bullet_" + std::to_string(i) + ".png").c_str()); };
-  for (size_t i = 0; i < bulletTimes.size(); ++i) options.screenshots.push_back({bulletShot(i), bulletTimes[i]});
+  // bullet camera's picture is taken when that camera comes on.
+  options.screenshots = {{shot("level0_start.png"), std::nullopt, {}},
+                         {shot("level0_zoomed.png"), 0.58, {}},
+                         {shot("level0_bullet.png"), std::nullopt, "BulletCameraRig"},
+                         {shot("level0_complete.png"), 8.0, {}}};
   std::ostringstream out, err;
   engine::Log::SetEchoToStderr(false);
   EXPECT_EQ(app::RunGame(options, out, err), 0) << err.str();
@@ -81,18 +80,15 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   EXPECT_FALSE(IsDark(zoomed.At(zoomed.width / 2 + 40, zoomed.height / 2 + 40)));  // its clear centre
   EXPECT_GT(WhitePixels(zoomed, kZoomLabel), 20);                                 // the HUD's zoom level
 
-  // One of them shows the bullet camera: no scope, so not dark all round (a
-  // dark thing close by may cover a corner), and no HUD.
-  bool bulletCamera = false;
-  for (size_t i = 0; i < bulletTimes.size(); ++i) {
-    const Picture bullet = Picture::Load(bulletShot(i));
-    ASSERT_GT(bullet.width, 0);
-    int darkCorners = 0;
-    for (int x : {5, bullet.width - 5})
-      for (int y : {5, bullet.height - 5}) darkCorners += IsDark(bullet.At(x, y)) ? 1 : 0;
-    bulletCamera = bulletCamera || (darkCorners < 4 && WhitePixels(bullet, kZoomLabel) == 0);
-  }
-  EXPECT_TRUE(bulletCamera) << "no shot between " << bulletTimes.front() << " and " << bulletTimes.back() << " s shows the bullet camera";
+  // The bullet camera's view: no scope, so not dark all round (a dark thing
+  // close by may cover a corner), and no HUD.
+  const Picture bullet = Picture::Load(shot("level0_bullet.png"));
+  ASSERT_GT(bullet.width, 0) << "the bullet camera came on";
+  int darkCorners = 0;
+  for (int x : {5, bullet.width - 5})
+    for (int y : {5, bullet.height - 5}) darkCorners += IsDark(bullet.At(x, y)) ? 1 : 0;
+  EXPECT_LT(darkCorners, 4) << "no scope round the bullet camera's view";
+  EXPECT_EQ(WhitePixels(bullet, kZoomLabel), 0) << "no HUD over it";
 
   const Picture complete = Picture::Load(shot("level0_complete.png"));
   ASSERT_GT(complete.width, 0);
