@@ -48,7 +48,8 @@ int MarkerPixels(const Picture& shot, int fromX, int toX) {
 
 // A scene seen through the window: the sky, a ground plane, a red box ahead,
 // a green box whose renderer is off and a yellow box on an inactive object,
-// a label, a half-filled image and a slider; later a circle fade closes in.
+// a label, a half-filled image and a slider; a circle fade closes in at 0.3 s
+// of game time unless left out.
 class WindowTest : public UiTest {
  protected:
   static constexpr Color kSky{0.1f, 0.25f, 0.85f, 1.f};
@@ -70,7 +71,7 @@ class WindowTest : public UiTest {
     return o;
   }
 
-  void BuildScene() {
+  void BuildScene(bool closingFade = true) {
     runtime().Build([&] {
       auto sky = engine::Material::Create("SkyGradient");
       sky->SetColor("_SkyColor", kSky);
@@ -86,9 +87,11 @@ class WindowTest : public UiTest {
       circle->SetFloat("_Radius", 0.25f);
       camera->SetImagePass(*fade, circle);
       fade->SetEnabled(false);
-      auto* later = camera->object().AddComponent<RunAt>();
-      later->at = 0.3;
-      later->action = [fade] { fade->SetEnabled(true); };
+      if (closingFade) {
+        auto* later = camera->object().AddComponent<RunAt>();
+        later->at = 0.3;
+        later->action = [fade] { fade->SetEnabled(true); };
+      }
 
       auto* sun = runtime().CreateObject("sun")->AddComponent<engine::Light>();
       sun->transform().SetRotation(engine::LookRotation({0.3f, -1.f, 0.5f}));
@@ -311,9 +314,12 @@ TEST_F(WindowTest, OffScreenMarkersLieUnderTheUi) {
 }
 
 // A debug ray crossing the view in front of the target box: a thin red line
-// from its object onwards, and nothing before its start.
+// from its object onwards, and nothing before its start. The second frame
+// steps as far as a frame may (as on a loaded machine, where the first frame
+// drawn in software is slow), which once carried the picture past the scene's
+// closing circle fade.
 TEST_F(WindowTest, ADebugRayIsDrawnAsALineFromItsObject) {
-  BuildScene();
+  BuildScene(false);
   const Vec3 rayStart{-3.f, 1.f, 6.f};
   runtime().Build([&] {
     engine::SceneObject* o = runtime().CreateObject("ray");
@@ -322,8 +328,10 @@ TEST_F(WindowTest, ADebugRayIsDrawnAsALineFromItsObject) {
     o->AddComponent<DrawDebugRay>();
   });
   frontend::WindowOptions options;
-  options.screenshots = {{(kArtefacts / "debug_ray.png").string(), 0.1}};
+  options.screenshots = {{(kArtefacts / "debug_ray.png").string(), 0.1, {}}};
   options.maxSeconds = 0.15;
+  int frame = 0;
+  options.beforeStep = [&](float delta) { return ++frame == 2 ? runtime().time().maximumDeltaTime : delta; };
   ASSERT_EQ(frontend::RunWindow(runtime(), options), 0);
 
   const Picture shot = Picture::Load(kArtefacts / "debug_ray.png");
