@@ -1,5 +1,6 @@
 // The frame loop against a hand-written loop doing the same work, and the
 // routine scheduler against plain virtual calls.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -31,28 +32,36 @@ struct SwingComponent : engine::Component {
   void OnFrame() override { swing.Advance(runtime().time().deltaTime()); }
 };
 
-double PlainLoopSeconds(int count) {
+// The plain loop and the frame loop take turns, a repeat each, so both see the
+// same machine load and the same swing angles (the sine's cost depends on them).
+struct LoopSeconds {
+  double plain;
+  double engine;
+};
+
+LoopSeconds MeasureLoops(int count) {
   std::vector<Swing> swings(count);
   for (int i = 0; i < count; ++i) swings[i].speed = 1.f + static_cast<float>(i % 7);
   float dt = kFrame;
-  return SecondsPerCall(
-      [&] {
-        for (Swing& s : swings) s.Advance(dt);
-        asm volatile("" : : "g"(&dt) : "memory");
-      },
-      count >= 100000 ? 20 : 2000);
-}
-
-double EngineLoopSeconds(int count) {
+  const auto plainFrame = [&] {
+    for (Swing& s : swings) s.Advance(dt);
+    asm volatile("" : : "g"(&dt) : "memory");
+  };
   engine::Runtime rt({Folder(), 1});
   for (int i = 0; i < count; ++i) rt.CreateObject("swing")->AddComponent<SwingComponent>()->swing.speed = 1.f + static_cast<float>(i % 7);
   rt.Step(kFrame);
-  return SecondsPerCall([&] { rt.Step(kFrame); }, count >= 100000 ? 20 : 2000);
+  plainFrame();
+  const int calls = count >= 100000 ? 20 : 2000;
+  LoopSeconds best{SecondsPerCall(plainFrame, calls, 1), SecondsPerCall([&] { rt.Step(kFrame); }, calls, 1)};
+  for (int repeat = 1; repeat < 7; ++repeat) {
+    best.plain = std::min(best.plain, SecondsPerCall(plainFrame, calls, 1));
+    best.engine = std::min(best.engine, SecondsPerCall([&] { rt.Step(kFrame); }, calls, 1));
+  }
+  return best;
 }
 
 Row ComponentRow(int count) {
-  const double plain = PlainLoopSeconds(count);
-  const double engine = EngineLoopSeconds(count);
+  const auto [plain, engine] = MeasureLoops(count);
   Row row{"component update, " + std::to_string(count) + " objects, vs plain array", engine / plain, "x", 2.0};
   row.note = std::to_string(engine * 1e9 / count).substr(0, 5) + " vs " + std::to_string(plain * 1e9 / count).substr(0, 5) +
              " ns per object";

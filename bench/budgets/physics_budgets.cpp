@@ -1,6 +1,9 @@
 // Ray casts among 1,000 and 100,000 box colliders on a grid 4 m apart, at
-// chest height, 12 m long from points inside the field (so both fields give
-// the same hit share), and the same rays tested against every box.
+// chest height, 12 m long, and the same rays tested against every box. The
+// scaling row casts from the same 100 m square at the middle of either field,
+// as a game casts around its player, so the hit share and the colliders near
+// the rays are alike and what differs is the size of the tree; rays spread
+// over the whole large field are measured beside it, as a figure of their own.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,10 +32,26 @@ struct Box {
 struct Field {
   std::unique_ptr<engine::Runtime> runtime;
   std::vector<Box> boxes;
-  std::vector<engine::Ray> rays;
+  std::vector<engine::Ray> rays;        // from the square at the middle
+  std::vector<engine::Ray> spreadRays;  // from anywhere in the field
 };
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "sniper-budgets-physics"; }
+
+constexpr float kCastSquare = 100.f;
+
+// Rays of random direction from random points of the square of side `span` at the middle of the field.
+std::vector<engine::Ray> Rays(float side, float span) {
+  const float low = (side - span) * 0.5f;
+  engine::Random random(11);
+  std::vector<engine::Ray> rays;
+  for (int i = 0; i < kRays; ++i) {
+    const float angle = random.Range(0.f, 6.2831853f);
+    rays.push_back({{random.Range(low, low + span), 1.2f, random.Range(low, low + span)},
+                    {std::cos(angle), 0.f, std::sin(angle)}});
+  }
+  return rays;
+}
 
 std::unique_ptr<Field> BuildField(int colliders) {
   auto field = std::make_unique<Field>();
@@ -53,12 +72,8 @@ std::unique_ptr<Field> BuildField(int colliders) {
   });
   for (int frame = 0; frame < 2; ++frame) rt.Step(1.f / 60.f);
   const float side = (perRow - 1) * 4.f;
-  engine::Random rays(11);
-  for (int i = 0; i < kRays; ++i) {
-    const float angle = rays.Range(0.f, 6.2831853f);
-    field->rays.push_back({{rays.Range(kRayLength, side - kRayLength), 1.2f, rays.Range(kRayLength, side - kRayLength)},
-                           {std::cos(angle), 0.f, std::sin(angle)}});
-  }
+  field->rays = Rays(side, std::min(kCastSquare, side - 2.f * kRayLength));
+  field->spreadRays = Rays(side, side - 2.f * kRayLength);
   return field;
 }
 
@@ -98,13 +113,13 @@ struct Casts {
   double hitShare = 0.0;
 };
 
-Casts CastAll(Field& field) {
+Casts CastAll(Field& field, const std::vector<engine::Ray>& rays) {
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*field.runtime);
   int hits = 0;
   size_t next = 0;
   const double seconds = SecondsPerCall(
       [&] {
-        hits += world.Raycast(field.rays[next++ % field.rays.size()], kRayLength).has_value();
+        hits += world.Raycast(rays[next++ % rays.size()], kRayLength).has_value();
       },
       kRays * 4);
   return {seconds, static_cast<double>(hits) / (kRays * 4.0 * 7.0)};
@@ -116,34 +131,39 @@ std::vector<Row> PhysicsRows() {
   Casts small;
   {
     auto field = BuildField(1000);
-    small = CastAll(*field);
+    small = CastAll(*field, field->rays);
   }
   auto field = BuildField(100000);
-  const Casts large = CastAll(*field);
+  const Casts large = CastAll(*field, field->rays);
+  const Casts spread = CastAll(*field, field->spreadRays);
 
   engine::PhysicsWorld& world = engine::PhysicsWorld::Of(*field->runtime);
   int agreed = 0;
   constexpr int kChecked = 64;
   for (int i = 0; i < kChecked; ++i) {
-    const auto hit = world.Raycast(field->rays[i], kRayLength);
-    agreed += (hit ? hit->collider : nullptr) == EveryBox(*field, field->rays[i]);
+    const auto hit = world.Raycast(field->spreadRays[i], kRayLength);
+    agreed += (hit ? hit->collider : nullptr) == EveryBox(*field, field->spreadRays[i]);
   }
   size_t next = 0;
   engine::Collider* sink = nullptr;
-  const double brute = SecondsPerCall([&] { sink = EveryBox(*field, field->rays[next++ % field->rays.size()]); }, 16, 3);
+  const double brute =
+      SecondsPerCall([&] { sink = EveryBox(*field, field->spreadRays[next++ % field->spreadRays.size()]); }, 16, 3);
   asm volatile("" : : "g"(sink) : "memory");
 
   auto us = [](double s) { return std::to_string(s * 1e6).substr(0, 5); };
   Row scale{"ray cast among 100,000 colliders vs among 1,000", large.seconds / small.seconds, "x", 3.0};
   scale.note = us(large.seconds) + " vs " + us(small.seconds) + " us; hit share " +
                std::to_string(large.hitShare).substr(0, 4) + " vs " + std::to_string(small.hitShare).substr(0, 4);
-  Row everyBox{"ray cast among 100,000 colliders vs testing every one", brute / large.seconds, "x faster", 20.0, false};
-  everyBox.note = us(large.seconds) + " vs " + us(brute) + " us; same hit on " + std::to_string(agreed) + " of " +
+  Row spreadRow{"ray cast among 100,000, rays over all the field, vs 1,000", spread.seconds / small.seconds, "x", 0.0};
+  spreadRow.informational = true;
+  spreadRow.note = us(spread.seconds) + " us; hit share " + std::to_string(spread.hitShare).substr(0, 4);
+  Row everyBox{"ray cast among 100,000 colliders vs testing every one", brute / spread.seconds, "x faster", 20.0, false};
+  everyBox.note = us(spread.seconds) + " vs " + us(brute) + " us; same hit on " + std::to_string(agreed) + " of " +
                   std::to_string(kChecked) + " rays";
   if (agreed != kChecked) everyBox.measured = 0.0;  // unlike hits make the comparison void
   field.reset();
   std::filesystem::remove_all(Folder());
-  return {scale, everyBox};
+  return {scale, spreadRow, everyBox};
 }
 
 }  // namespace budgets

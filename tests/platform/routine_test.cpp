@@ -102,6 +102,13 @@ TEST_F(RoutineTest, RoutinesStopWhenStoppedDeactivatedOrDestroyed) {
   StepFrames(2);
   EXPECT_EQ(Count("tick"), 4);
 
+  // By name: only the routines started under that name.
+  handle = runner->StartRoutine("Named");
+  auto unnamed = runner->StartRoutine(runner->Named());
+  runner->StopRoutine("Named");
+  EXPECT_FALSE(handle.running());
+  EXPECT_TRUE(unnamed.running());
+
   handle = runner->StartRoutine("Named");
   runtime().DestroyNow(&runner->object());
   EXPECT_FALSE(handle.running());

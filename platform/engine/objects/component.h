@@ -14,8 +14,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/routine.h"
 #include "platform/engine/objects/scene_object.h"
@@ -29,6 +31,14 @@ class Component : public Tracked {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // Components live in the component storage, beside others of their size.
+  static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept { component_storage::Release(memory, size); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+  static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, size, alignment);
+  }
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
@@ -104,16 +114,10 @@ class Component : public Tracked {
 
   static constexpr uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4;
 
+  // The small fields come last, so a derived type's first fields can share their word.
   SceneObject* object_ = nullptr;
   Runtime* runtime_ = nullptr;  // the object's, kept here so a per-frame hook need not reach the object
   uint64_t sequence_ = 0;  // attachment order, which the frame loop keeps
-  uint8_t hooks_ = kFrameHook | kLateFrameHook | kPhysicsStepHook;  // per-frame hooks it may override
-  bool enabled_ = true;
-  bool active_ = false;   // OnActivate delivered and not yet undone
-  bool created_ = false;
-  bool started_ = false;
-  bool destroyed_ = false;
-  int routineCount_ = 0;
   // The operations and routines registered by name, apart from the fields a
   // per-frame hook reads, and only for the components that register any.
   struct Names {
@@ -126,6 +130,13 @@ class Component : public Tracked {
   }
   const std::function<void()>* FindOperation(const std::string& operation) const;
   std::unique_ptr<Names> names_;
+  int routineCount_ = 0;
+  uint8_t hooks_ = kFrameHook | kLateFrameHook | kPhysicsStepHook;  // per-frame hooks it may override
+  bool enabled_ = true;
+  bool active_ = false;   // OnActivate delivered and not yet undone
+  bool created_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
 };
 
 }  // namespace engine

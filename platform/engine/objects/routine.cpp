@@ -89,9 +89,9 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
-void RoutineScheduler::Resume(RoutineTask& t) {
+inline void RoutineScheduler::Resume(RoutineTask& t) {
   t.running = true;
-  t.wait.kind = WaitKind::None;
+  t.wait.End();
   t.current.resume();
   t.running = false;
   if (t.done || t.stopRequested) Finish(t);
@@ -117,7 +117,8 @@ inline void RoutineScheduler::File(RoutineTask& t) {
   } else if (kind == WaitKind::EndOfFrame) {
     endOfFrame_.push_back(&t);
   } else {
-    if (!polled_.empty() && (!polled_.back() || polled_.back()->sequence > t.sequence)) polledUnsorted_ = true;
+    if (t.sequence < lastPolledSequence_) polledUnsorted_ = true;
+    lastPolledSequence_ = t.sequence;
     polled_.push_back(&t);
     polledWaitForRoutine_ |= kind == WaitKind::Task;
   }
@@ -128,7 +129,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
   auto task = std::make_shared<RoutineTask>();
   task->ownerRaw = &owner;
   task->time = &time_;
-  task->name = std::move(name);
+  if (!name.empty()) task->name = std::make_unique<std::string>(std::move(name));
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->current = task->root;
@@ -170,7 +171,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 void RoutineScheduler::StopNamed(const Component& owner, const std::string& name) {
   for (size_t i = 0; i < tasks_.size(); ++i) {
     RoutineTask& t = *tasks_[i];
-    if (t.done || t.ownerRaw != &owner || t.name != name) continue;
+    if (t.done || t.ownerRaw != &owner || !t.name || *t.name != name) continue;
     if (t.running) t.stopRequested = true;
     else Finish(t);
   }
@@ -243,23 +244,37 @@ void RoutineScheduler::TickFrame() {
 
   pass_.swap(polled_);
   polled_.clear();
+  lastPolledSequence_ = 0;
   polledWaitForRoutine_ = false;  // every polled task is filed again below
-  size_t p = 0, d = 0;
-  while (p < pass_.size() || d < dueTimers_.size()) {
-    const bool timer = p == pass_.size() || (d < dueTimers_.size() && dueTimers_[d]->sequence < pass_[p]->sequence);
-    RoutineTask& t = timer ? *dueTimers_[d++] : *pass_[p++];
+  // Read once: the routines resumed below refile into polled_, never into these two lists.
+  RoutineTask* const* const polled = pass_.data();
+  RoutineTask* const* const timers = dueTimers_.data();
+  const size_t polledCount = pass_.size(), timerCount = dueTimers_.size();
+  const int frame = time_.frameCount;
+  const auto visit = [&](RoutineTask& t, bool timer) {
     if (t.done) {
       t.filed = false;
       finishedSinceCompact_ = true;
-      continue;
+      return;
     }
     if (!t.ownerRaw) {
       Finish(t);
       File(t);
-      continue;
+      return;
     }
-    if (timer || Due(t)) Resume(t);
+    // A wait for the next frame, the commonest, is checked here without a call.
+    const bool due = timer || (t.wait.kind == WaitKind::NextFrame ? frame > t.wait.frame : Due(t));
+    if (due) Resume(t);
     File(t);
+  };
+  if (timerCount == 0) {
+    for (size_t p = 0; p < polledCount; ++p) visit(*polled[p], false);
+  } else {
+    size_t p = 0, d = 0;
+    while (p < polledCount || d < timerCount) {
+      const bool timer = p == polledCount || (d < timerCount && timers[d]->sequence < polled[p]->sequence);
+      visit(timer ? *timers[d++] : *polled[p++], timer);
+    }
   }
   pass_.clear();
   if (polledWaitForRoutine_) ResumeTaskWaits();

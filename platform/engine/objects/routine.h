@@ -75,36 +75,40 @@ class Routine {
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0.0;
   int frame = 0;
+  double until = 0.0;
   std::function<bool()> condition;
   std::weak_ptr<RoutineTask> other;
-  // Starts a wait begun in `frame`, clearing what an earlier one left.
+  // Starts a wait begun in `frame`; each kind reads only its own fields.
   void Begin(WaitKind k, int beganIn) {
     kind = k;
-    until = 0.0;
     frame = beganIn;
-    if (condition) condition = nullptr;
-    other.reset();
+  }
+  // Ends the wait on a resume, letting go of the condition or routine it held.
+  void End() {
+    if (kind == WaitKind::Condition) condition = nullptr;
+    else if (kind == WaitKind::Task) other.reset();
+    kind = WaitKind::None;
   }
 };
 
 struct RoutineTask {
+  // The fields read on every resume come first, so that they share a cache line.
   // Set while the routine runs: a component stops its routines before it is
   // destroyed or freed, and none start on a destroyed one.
   Component* ownerRaw = nullptr;
   const Time* time = nullptr;  // the scheduler's clock, read by the waits
-  std::string name;
-  Routine::Handle root;
   coro::coroutine_handle<> current;
-  WaitState wait;
-  bool done = false;
-  bool running = false;
-  bool stopRequested = false;
   // The scheduler's bookkeeping: start order, and whether one of its wait
   // lists or timer queues still refers to the task (it is freed only once none does).
   uint64_t sequence = 0;
   bool filed = false;
+  bool done = false;
+  bool running = false;
+  bool stopRequested = false;
+  WaitState wait;
+  Routine::Handle root;
+  std::unique_ptr<std::string> name;  // only for routines started with one, which are few
   ~RoutineTask();
 };
 
@@ -220,6 +224,7 @@ class RoutineScheduler {
   // kept in start order; a task filed out of order marks them for sorting.
   std::vector<RoutineTask*> polled_;
   bool polledUnsorted_ = false;
+  uint64_t lastPolledSequence_ = 0;  // of the task filed last; one filed below it unsorts the list
   bool polledWaitForRoutine_ = false;  // one of them waits for another routine
   std::vector<RoutineTask*> endOfFrame_;
   std::vector<Timer> scaledTimers_, realTimers_;  // min-heaps

@@ -230,7 +230,16 @@ void Runtime::DestroyAllExcept(int keptScene) {
   std::vector<SceneObject*> doomed;
   for (const auto& root : roots_)
     if (root->sceneId_ != keptScene) doomed.push_back(root.get());
-  for (SceneObject* o : doomed) DestroyNow(o);
+  for (SceneObject* o : doomed)
+    if (!o->destroyed_) Teardown(*o);
+  // One pass takes the torn-down roots out of the list (one removal per root
+  // would move the rest of the list each time).
+  auto kept = roots_.begin();
+  for (auto& root : roots_) {
+    if (root->destroyed_) deadObjects_.push_back(std::move(root));
+    else *kept++ = std::move(root);
+  }
+  roots_.erase(kept, roots_.end());
 }
 
 // Frame loop -----------------------------------------------------------------

@@ -1,0 +1,93 @@
+#include "platform/engine/objects/component_storage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SNIPER_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SNIPER_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SNIPER_POISON(p, n) ((void)(p), (void)(n))
+#define SNIPER_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine::component_storage {
+namespace {
+
+constexpr std::size_t kGrain = 16;  // the heap's own alignment
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kFirstBlockSlots = 32;
+constexpr std::size_t kMostBlockSlots = 4096;
+
+// One size's blocks: slots handed out in address order, freed slots reused last in, first out.
+class Pool {
+ public:
+  void* Take(std::size_t slot) {
+    if (free_) {
+      void* memory = free_;
+      SNIPER_UNPOISON(memory, slot);
+      free_ = *static_cast<void**>(memory);
+      return memory;
+    }
+    if (next_ == end_) Grow(slot);
+    void* memory = next_;
+    next_ += slot;
+    SNIPER_UNPOISON(memory, slot);
+    return memory;
+  }
+  void Give(void* memory, std::size_t slot) noexcept {
+    *static_cast<void**>(memory) = free_;
+    free_ = memory;
+    SNIPER_POISON(memory, slot);
+  }
+
+ private:
+  void Grow(std::size_t slot) {
+    const std::size_t slots = blocks_.empty() ? kFirstBlockSlots : std::min(kMostBlockSlots, 2 * blockSlots_);
+    blocks_.emplace_back(new std::byte[slots * slot]);
+    blockSlots_ = slots;
+    next_ = blocks_.back().get();
+    end_ = next_ + slots * slot;
+    SNIPER_POISON(next_, slots * slot);
+  }
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t blockSlots_ = 0;
+  std::byte* next_ = nullptr;
+  std::byte* end_ = nullptr;
+  void* free_ = nullptr;
+};
+
+std::size_t SlotSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
+
+// Never destroyed: components held by statics of other files are released at
+// exit, after any destructor of this table would have run.
+std::array<Pool, kLargest / kGrain>& Pools() {
+  static auto* pools = new std::array<Pool, kLargest / kGrain>;
+  return *pools;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (size > kLargest) return ::operator new(size);
+  const std::size_t slot = SlotSize(size);
+  return Pools()[slot / kGrain - 1].Take(slot);
+}
+
+void Release(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  if (size > kLargest) {
+    ::operator delete(memory);
+    return;
+  }
+  const std::size_t slot = SlotSize(size);
+  Pools()[slot / kGrain - 1].Give(memory, slot);
+}
+
+}  // namespace engine::component_storage
