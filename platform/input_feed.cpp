@@ -1,12 +1,10 @@
 #include "platform/input_feed.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/ads.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/touch_input.h"
+#include "platform/ui_focus.h"
 
 namespace engine {
 namespace {
@@ -48,8 +46,7 @@ bool InputFeed::Feed(const InputEvent& e) {
 }
 
 // The wheel moves the slider under the pointer, else the slider marked as the
-// wheel target, by a twentieth of its range per notch (at least one step of a
-// whole-number slider).
+// wheel target, by a step per notch.
 void InputFeed::Wheel(float notches, const Vec2& pixel) {
   if (notches == 0.f) return;
   auto& ui = runtime_.system<UiSystem>();
@@ -59,10 +56,7 @@ void InputFeed::Wheel(float notches, const Vec2& pixel) {
     for (auto e = list.rbegin(); e != list.rend() && !slider; ++e)
       if (Slider* s = AsUsableSlider(e->widget.get()); s && s->wheelTarget) slider = s;
   }
-  if (!slider) return;
-  float step = (slider->maxValue() - slider->minValue()) / 20.f * notches;
-  if (slider->wholeNumbers()) step = std::copysign(std::max(1.f, std::round(std::abs(step))), notches);
-  slider->SetValue(slider->value() + step);
+  if (slider) StepSlider(*slider, notches);
 }
 
 }  // namespace engine
