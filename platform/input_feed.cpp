@@ -2,6 +2,7 @@
 
 #include "platform/ads.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/ui/ui_rect.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/touch_input.h"
 #include "platform/ui_focus.h"
@@ -17,6 +18,34 @@ Slider* AsUsableSlider(Selectable* s) {
 }  // namespace
 
 bool InputFeed::Feed(const InputEvent& e) {
+  bool hit = false;
+  if (playback.active)
+    NoteExitPress(e);
+  else
+    hit = Apply(e);
+  for (const auto& entry : listeners_) entry.second(e);
+  return hit;
+}
+
+int InputFeed::AddListener(Listener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void InputFeed::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void InputFeed::NoteExitPress(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  if (e.kind == Kind::KeyPress && static_cast<Key>(e.id) == Key::Escape) playback.exitRequested = true;
+  if (e.kind != Kind::UiDown || !playback.exitArea || !playback.exitArea->activeInHierarchy()) return;
+  runtime_.system<UiSystem>().Layout();
+  if (RectTransform::Of(*playback.exitArea).worldRect().Contains(runtime_.screen().ToCanvas(e.point)))
+    playback.exitRequested = true;
+}
+
+bool InputFeed::Apply(const InputEvent& e) {
   using Kind = InputEvent::Kind;
   bool hit = false;
   switch (e.kind) {
@@ -41,7 +70,6 @@ bool InputFeed::Feed(const InputEvent& e) {
       runtime_.screen().height = static_cast<int>(e.point.y);
       break;
   }
-  if (listener) listener(e);
   return hit;
 }
 

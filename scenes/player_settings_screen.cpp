@@ -38,7 +38,7 @@ engine::Label* NewToggleRow(engine::Runtime& rt, engine::SceneObject* panel, Pla
 void BuildPlayerSettingsPanel(engine::Runtime& rt, engine::SceneObject* settingsScreen) {
   // The opening button comes first, so the panel draws over it.
   engine::Button* opener =
-      NewButton(rt, "PlayerOptions", settingsScreen, {kCenter, {0.f, -300.f}, {560.f, 110.f}}, "PLAYER OPTIONS", [] {});
+      NewOwnerWiredButton(rt, "PlayerOptions", settingsScreen, {kCenter, {0.f, -300.f}, {560.f, 110.f}}, "PLAYER OPTIONS");
   engine::SceneObject* panel = NewDialog(rt, "PlayerSettings", settingsScreen, {kCenter, {0.f, 0.f}, {1500.f, 960.f}});
   auto* settings = panel->AddComponent<PlayerSettingsPanel>();
   // The screen's back button would show dimmed through the backdrop, in the panel's corner.
