@@ -300,6 +300,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     engine::Log::SetFile({});
     return 3;
   }
+  if (levelReplay) levelReplay->Stop();  // a window closed during a replay reports the player's own state
   finished();  // a window run ends on its own terms; read how the level stands
   if (options.maxLevels && tally.ended() < *options.maxLevels) outcome.reset();  // stopped short of them
   SessionResult result = Collect(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),

@@ -149,6 +149,12 @@ bool LevelReplay::Watch() {
 }
 
 void LevelReplay::Finish() {
+  Stop();
+  runtime_.scenes().LoadScene(kMenuScene);
+}
+
+void LevelReplay::Stop() {
+  if (!playing()) return;
   runtime_.system<engine::InputFeed>().playback = {};
   Kept kept = std::move(*playing_);
   playing_.reset();
@@ -164,7 +170,6 @@ void LevelReplay::Finish() {
   Mute(false);
   std::error_code ignored;
   std::filesystem::remove_all(SandboxFolder(kept.dataFolder), ignored);
-  runtime_.scenes().LoadScene(kMenuScene);
 }
 
 void LevelReplay::Mute(bool muted) {

@@ -45,6 +45,9 @@ class LevelReplay : public engine::System {
   bool playing() const { return playing_.has_value(); }
   // Starts the replay; false (and the log says why) when the sandbox cannot be made.
   bool Watch();
+  // Ends a replay that plays, putting the player's state back, without opening
+  // the menu: the run ends (the window closed) and reads that state.
+  void Stop();
   // The recorded level's number and frames.
   int level() const { return start_ ? start_->level : -1; }
   size_t frameCount() const { return frames_.size(); }
@@ -75,6 +78,7 @@ class LevelReplay : public engine::System {
   };
 
   void BeginRecording();
+  // Stop, then the main menu.
   void Finish();
   void Mute(bool muted);
 

@@ -217,6 +217,17 @@ TEST_F(LevelReplayTest, AFailedLevelsReplayIgnoresThePlayerAndEndsEarlyOnEscapeO
       return Shown("MainMenuScreen") || Shown("LevelSelection");
     }, 600));
   }
+
+  // A run that ends during a replay (the window closed) reads the player's own state.
+  const std::filesystem::path dataFolder = runtime().paths().dataFolder;
+  const int coins = State().coins;
+  ASSERT_TRUE(replay->Watch());
+  for (int i = 0; i < 30; ++i) Frame();
+  replay->Stop();
+  EXPECT_FALSE(replay->playing());
+  EXPECT_EQ(runtime().paths().dataFolder, dataFolder);
+  EXPECT_EQ(runtime().preferences().file(), dataFolder / "preferences.json");
+  EXPECT_EQ(State().coins, coins);
 }
 
 }  // namespace
