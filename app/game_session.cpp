@@ -13,6 +13,7 @@
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "core/game_manager.h"
+#include "core/level_replay.h"
 #include "core/sniper_constants.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
@@ -224,6 +225,13 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   engine::Runtime& rt = *runtime;
   engine::Log::SetFile(rt.paths().dataFolder / "sniper.log");
   rt.system<engine::UiFocus>();  // the arrow keys, Tab, Return and Escape (and a gamepad) move through the UI
+  // In the window the last level is kept from its start, so its result panels can play it again.
+  LevelReplay* levelReplay = nullptr;
+  if (!options.headless) {
+    auto created = std::make_unique<LevelReplay>(rt);
+    levelReplay = created.get();
+    rt.AddSystem(std::move(created));
+  }
   if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
   if (options.autoplay != AutoplayMode::Off)
     rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1)));
@@ -240,6 +248,9 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   if (recorder) beforeStep = [&recorder](float delta) {
     recorder->BeforeStep(delta);
     return delta;
+  };
+  if (levelReplay) beforeStep = [levelReplay, outer = std::move(beforeStep)](float delta) {
+    return levelReplay->BeforeStep(outer ? outer(delta) : delta);
   };
 
   if (options.hero) {
@@ -289,6 +300,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     engine::Log::SetFile({});
     return 3;
   }
+  if (levelReplay) levelReplay->Stop();  // a window closed during a replay reports the player's own state
   finished();  // a window run ends on its own terms; read how the level stands
   if (options.maxLevels && tally.ended() < *options.maxLevels) outcome.reset();  // stopped short of them
   SessionResult result = Collect(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),

@@ -196,15 +196,15 @@ Replay ReadReplay(const std::filesystem::path& file) {
 }
 
 ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, Replay& replay) : runtime_(runtime), replay_(replay) {
-  runtime_.system<engine::InputFeed>().listener = [this](const engine::InputEvent& e) {
+  listener_ = runtime_.system<engine::InputFeed>().AddListener([this](const engine::InputEvent& e) {
     if (runtime_.inFrame() && !replay_.frames.empty())
       replay_.frames.back().inside.push_back(e);
     else
       pending_.push_back(e);
-  };
+  });
 }
 
-ReplayRecorder::~ReplayRecorder() { runtime_.system<engine::InputFeed>().listener = nullptr; }
+ReplayRecorder::~ReplayRecorder() { runtime_.system<engine::InputFeed>().RemoveListener(listener_); }
 
 void ReplayRecorder::BeforeStep(float delta) {
   replay_.frames.push_back({delta, std::move(pending_), {}});

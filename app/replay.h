@@ -24,11 +24,7 @@ namespace app {
 
 inline constexpr int kReplayFormatVersion = 1;
 
-struct ReplayFrame {
-  float delta = 1.f / 60.f;
-  std::vector<engine::InputEvent> between;
-  std::vector<engine::InputEvent> inside;
-};
+using ReplayFrame = engine::RecordedFrame;
 
 struct Replay {
   unsigned long long seed = 1;
@@ -66,6 +62,7 @@ class ReplayRecorder {
   engine::Runtime& runtime_;
   Replay& replay_;
   std::vector<engine::InputEvent> pending_;  // fed since the last frame
+  int listener_ = 0;
 };
 
 // Feeds a replay's inputs back: BeforeStep applies the next frame's

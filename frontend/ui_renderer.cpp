@@ -338,10 +338,10 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
 
 void UiRenderer::AddFocusFrame(engine::Runtime& runtime, const CanvasView& view) {
   auto* focus = runtime.findSystem<engine::UiFocus>();
-  engine::Button* button = focus ? focus->focused() : nullptr;
-  if (!button) return;
+  engine::Selectable* widget = focus ? focus->focused() : nullptr;
+  if (!widget) return;
   for (const engine::UiElement& e : runtime.system<engine::UiSystem>().drawList()) {
-    if (e.widget.get() != button) continue;
+    if (e.widget.get() != widget) continue;
     const Placement place{&view, e.pivot, e.angle};
     constexpr float kGap = 6.f, kWidth = 6.f;
     const Rect outer{e.area.min - Vec2(kGap + kWidth), e.area.max + Vec2(kGap + kWidth)};

@@ -47,6 +47,7 @@ void LocalAnalytics::SetUserProperty(const std::string& name, const std::string&
 }
 
 void LocalAnalytics::Append(nlohmann::ordered_json record) {
+  if (muted) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   record["frame"] = runtime_.time().frameCount;
   record["realTime"] = runtime_.time().unscaledTime;

@@ -48,6 +48,8 @@ class LocalAnalytics : public AnalyticsService {
   // Every record of this run, in call order, as written to the file.
   const std::vector<nlohmann::ordered_json>& records() const { return records_; }
   const std::filesystem::path& file() const { return file_; }
+  // While set, calls are dropped, neither written nor kept: a replay's events are not the player's.
+  bool muted = false;
 
  private:
   void Append(nlohmann::ordered_json record);

@@ -1,12 +1,11 @@
 #include "platform/input_feed.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/ads.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/ui/ui_rect.h"
 #include "platform/engine/ui/ui_system.h"
 #include "platform/touch_input.h"
+#include "platform/ui_focus.h"
 
 namespace engine {
 namespace {
@@ -19,6 +18,34 @@ Slider* AsUsableSlider(Selectable* s) {
 }  // namespace
 
 bool InputFeed::Feed(const InputEvent& e) {
+  bool hit = false;
+  if (playback.active)
+    NoteExitPress(e);
+  else
+    hit = Apply(e);
+  for (const auto& entry : listeners_) entry.second(e);
+  return hit;
+}
+
+int InputFeed::AddListener(Listener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void InputFeed::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void InputFeed::NoteExitPress(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  if (e.kind == Kind::KeyPress && static_cast<Key>(e.id) == Key::Escape) playback.exitRequested = true;
+  if (e.kind != Kind::UiDown || !playback.exitArea || !playback.exitArea->activeInHierarchy()) return;
+  runtime_.system<UiSystem>().Layout();
+  if (RectTransform::Of(*playback.exitArea).worldRect().Contains(runtime_.screen().ToCanvas(e.point)))
+    playback.exitRequested = true;
+}
+
+bool InputFeed::Apply(const InputEvent& e) {
   using Kind = InputEvent::Kind;
   bool hit = false;
   switch (e.kind) {
@@ -43,13 +70,11 @@ bool InputFeed::Feed(const InputEvent& e) {
       runtime_.screen().height = static_cast<int>(e.point.y);
       break;
   }
-  if (listener) listener(e);
   return hit;
 }
 
 // The wheel moves the slider under the pointer, else the slider marked as the
-// wheel target, by a twentieth of its range per notch (at least one step of a
-// whole-number slider).
+// wheel target, by a step per notch.
 void InputFeed::Wheel(float notches, const Vec2& pixel) {
   if (notches == 0.f) return;
   auto& ui = runtime_.system<UiSystem>();
@@ -59,10 +84,7 @@ void InputFeed::Wheel(float notches, const Vec2& pixel) {
     for (auto e = list.rbegin(); e != list.rend() && !slider; ++e)
       if (Slider* s = AsUsableSlider(e->widget.get()); s && s->wheelTarget) slider = s;
   }
-  if (!slider) return;
-  float step = (slider->maxValue() - slider->minValue()) / 20.f * notches;
-  if (slider->wholeNumbers()) step = std::copysign(std::max(1.f, std::round(std::abs(step))), notches);
-  slider->SetValue(slider->value() + step);
+  if (slider) StepSlider(*slider, notches);
 }
 
 }  // namespace engine

@@ -2,16 +2,21 @@
 // the autopilot's presses are fed here as plain values, applied at once to the
 // input layers (UI pointer routing, touch axes and buttons, keys, the pointer,
 // the zoom wheel, the ad card's close button, the screen size) and handed to
-// the listener, which a recording sets. Replaying the same events at the same
-// points of the same frames gives the same run. Reached with
+// the listeners, which recordings add. Replaying the same events at the same
+// points of the same frames gives the same run. While a replay steers the
+// game from inside (`playback`), what Feed is given is the player's: the
+// listeners hear it, but only its exit presses act. Reached with
 // runtime.system<InputFeed>().
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/base/math.h"
+#include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace engine {
 
@@ -36,6 +41,14 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// One frame of a recording: its delta time, the events fed before it and
+// those fed inside it.
+struct RecordedFrame {
+  float delta = 1.f / 60.f;
+  std::vector<InputEvent> between;
+  std::vector<InputEvent> inside;
+};
+
 class InputFeed : public System {
  public:
   explicit InputFeed(Runtime& runtime) : runtime_(runtime) {}
@@ -56,11 +69,29 @@ class InputFeed : public System {
   void Press(const std::string& name) { Feed({InputEvent::Kind::ButtonPress, {}, 0.f, 0, name}); }
   void Release(const std::string& name) { Feed({InputEvent::Kind::ButtonRelease, {}, 0.f, 0, name}); }
 
-  // Sees every event after it is applied; empty for none.
-  std::function<void(const InputEvent&)> listener;
+  // Applies a replay's own event while `playback` is active; listeners do not hear it.
+  bool FeedRecorded(const InputEvent& event) { return Apply(event); }
+
+  // Listeners see every event Feed is given, after it is applied; the id removes one.
+  using Listener = std::function<void(const InputEvent&)>;
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
+
+  // While active, Feed applies nothing: a press of Escape, or a UI press inside
+  // `exitArea` (a rectangle shown over the replay), sets exitRequested instead.
+  struct Playback {
+    bool active = false;
+    Ref<SceneObject> exitArea;
+    bool exitRequested = false;
+  } playback;
 
  private:
+  bool Apply(const InputEvent& event);
+  void NoteExitPress(const InputEvent& event);
   void Wheel(float notches, const Vec2& pixel);
+
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 0;
 
   Runtime& runtime_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/input/input.h"
@@ -22,94 +23,116 @@ bool ReadsBefore(const UiFocus::Candidate& a, const UiFocus::Candidate& b) {
   return a.centre.x < b.centre.x;
 }
 
-}  // namespace
-
-std::vector<UiFocus::Candidate> UiFocus::Candidates() {
-  auto& ui = runtime_.system<UiSystem>();
-  ui.Layout();
-  std::vector<Candidate> out;
-  for (const UiElement& e : ui.drawList()) {
-    auto* button = dynamic_cast<Button*>(e.widget.get());
-    if (!button || !button->interactable || !button->isActiveAndEnabled()) continue;
-    const Vec2 centre = e.area.center();
-    if (!Screen::OnCanvas(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != button) continue;
-    if (std::none_of(out.begin(), out.end(), [&](const Candidate& c) { return c.button == button; }))
-      out.push_back({button, centre});
-  }
-  std::sort(out.begin(), out.end(), ReadsBefore);
-  return out;
+Selectable* AsFocusable(Component* widget) {
+  Selectable* s = nullptr;
+  if (auto* button = dynamic_cast<Button*>(widget)) s = button;
+  else if (auto* slider = dynamic_cast<Slider*>(widget)) s = slider;
+  return s && s->interactable && s->isActiveAndEnabled() ? s : nullptr;
 }
 
-Button* UiFocus::focused() {
+}  // namespace
+
+void StepSlider(Slider& slider, float steps) {
+  if (steps == 0.f) return;
+  float step = (slider.maxValue() - slider.minValue()) / 20.f * steps;
+  if (slider.wholeNumbers()) step = std::copysign(std::max(1.f, std::round(std::abs(step))), steps);
+  slider.SetValue(slider.value() + step);
+}
+
+const std::vector<UiFocus::Candidate>& UiFocus::Candidates() {
+  auto& ui = runtime_.system<UiSystem>();
+  ui.Layout();
+  candidates_.clear();
+  for (const UiElement& e : ui.drawList()) {
+    Selectable* widget = AsFocusable(e.widget.get());
+    if (!widget) continue;
+    const Vec2 centre = e.area.center();
+    if (!Screen::OnCanvas(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != widget) continue;
+    if (std::none_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.widget == widget; }))
+      candidates_.push_back({widget, centre});
+  }
+  std::sort(candidates_.begin(), candidates_.end(), ReadsBefore);
+  return candidates_;
+}
+
+Selectable* UiFocus::focused() {
   if (!focused_) return nullptr;
   for (const Candidate& c : Candidates())
-    if (c.button == focused_.get()) return c.button;
+    if (c.widget == focused_.get()) return c.widget;
   return nullptr;
 }
 
-int UiFocus::FocusIndex(const std::vector<Candidate>& candidates, bool pick) {
+int UiFocus::FocusIndex(bool pick) {
+  const std::vector<Candidate>& candidates = Candidates();
   for (size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].button == focused_.get()) return static_cast<int>(i);
+    if (candidates[i].widget == focused_.get()) return static_cast<int>(i);
   if (!pick || candidates.empty()) return -1;
-  focused_ = candidates.front().button;
+  focused_ = candidates.front().widget;
   return 0;
 }
 
 void UiFocus::Move(const Vec2& direction) {
-  const std::vector<Candidate> candidates = Candidates();
-  const int at = FocusIndex(candidates, false);
+  const int at = FocusIndex(false);
   if (at < 0) {
-    FocusIndex(candidates, true);
+    FocusIndex(true);
     return;
   }
-  const Vec2 from = candidates[static_cast<size_t>(at)].centre;
+  const Vec2 from = candidates_[static_cast<size_t>(at)].centre;
   float best = 1e30f;
-  for (const Candidate& c : candidates) {
+  for (const Candidate& c : candidates_) {
     const Vec2 d = c.centre - from;
     const float along = glm::dot(d, direction);
-    if (c.button == focused_.get() || along <= 1.f) continue;
+    if (c.widget == focused_.get() || along <= 1.f) continue;
     // Nearest ahead, with sideways distance weighing more, as the eye reads a grid.
     const float across = std::abs(d.x * direction.y - d.y * direction.x);
     const float score = along + 2.f * across;
     if (score < best) {
       best = score;
-      focused_ = c.button;
+      focused_ = c.widget;
     }
   }
 }
 
 void UiFocus::Step() {
-  const std::vector<Candidate> candidates = Candidates();
-  if (candidates.empty()) return;
-  const int at = FocusIndex(candidates, false);
-  focused_ = candidates[static_cast<size_t>(at + 1) % candidates.size()].button;
+  const int at = FocusIndex(false);
+  if (candidates_.empty()) return;
+  focused_ = candidates_[static_cast<size_t>(at + 1) % candidates_.size()].widget;
+}
+
+bool UiFocus::StepFocusedSlider(float towardRight) {
+  auto* slider = dynamic_cast<Slider*>(focused());
+  if (!slider) return false;
+  StepSlider(*slider, slider->direction == SliderDirection::RightToLeft ? -towardRight : towardRight);
+  return true;
 }
 
 void UiFocus::Confirm() {
-  const std::vector<Candidate> candidates = Candidates();
-  const int at = FocusIndex(candidates, true);
+  const int at = FocusIndex(true);
   if (at < 0) return;
-  const Vec2 pixel = runtime_.screen().ToScreen(candidates[static_cast<size_t>(at)].centre);
+  const Candidate target = candidates_[static_cast<size_t>(at)];
+  if (!dynamic_cast<Button*>(target.widget)) return;  // a press on a slider would set it to its middle
+  const Vec2 pixel = runtime_.screen().ToScreen(target.centre);
   auto& ui = runtime_.system<UiSystem>();
   ui.PointerDown(pixel);
   ui.PointerUp(pixel);
 }
 
 void UiFocus::Back() {
-  for (const Candidate& c : Candidates())
-    if (IsBackName(c.button->object().name())) {
-      focused_ = c.button;
-      Confirm();
-      return;
-    }
+  const std::vector<Candidate>& candidates = Candidates();
+  const auto back = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) {
+    return dynamic_cast<Button*>(c.widget) && IsBackName(c.widget->object().name());
+  });
+  if (back == candidates.end()) return;
+  focused_ = back->widget;
+  Confirm();
 }
 
 void UiFocus::OnAfterRoutines() {
   const Input& input = runtime_.system<Input>();
   if (input.GetKeyDown(Key::Up)) Move({0.f, 1.f});
   if (input.GetKeyDown(Key::Down)) Move({0.f, -1.f});
-  if (input.GetKeyDown(Key::Left)) Move({-1.f, 0.f});
-  if (input.GetKeyDown(Key::Right)) Move({1.f, 0.f});
+  if (input.GetKeyDown(Key::Left) && !StepFocusedSlider(-1.f)) Move({-1.f, 0.f});
+  if (input.GetKeyDown(Key::Right) && !StepFocusedSlider(1.f)) Move({1.f, 0.f});
   if (input.GetKeyDown(Key::Tab)) Step();
   if (input.GetKeyDown(Key::Return)) Confirm();
   if (input.GetKeyDown(Key::Escape)) Back();

@@ -1,11 +1,14 @@
 // Keyboard and gamepad focus over the UI. The arrow keys move a focus between
-// the buttons a press could reach (shown, interactable and not covered where
-// they are drawn), to the nearest one in that direction; Tab steps through them
-// in reading order. Return presses the focused button as the pointer would,
-// at its centre; Escape presses the shown "Back" (or "Done", "Close",
-// "Resume") button. The first move or press with no focus picks the button
-// nearest the top left. Reads the keys of engine::Input once a frame, after
-// the routines, so a replay of the keys moves the same focus.
+// the buttons and sliders a press could reach (shown, interactable and not
+// covered where they are drawn), to the nearest one in that direction; Tab
+// steps through them in reading order. On a focused slider Left and Right move
+// its value by a step instead (see StepSlider); Up, Down and Tab leave it.
+// Return presses the focused button as the pointer would, at its centre;
+// Escape presses the shown "Back" (or "Done", "Close", "Resume") button. The
+// first move or press with no focus picks the widget nearest the top left.
+// Reads the keys of engine::Input once a frame, after the routines, so a
+// replay of the keys moves the same focus. The candidate list is kept between
+// calls, so asking for the focus every frame allocates nothing once warm.
 #pragma once
 
 #include <vector>
@@ -17,30 +20,38 @@
 
 namespace engine {
 
+// Moves `slider` by `steps` steps of a twentieth of its range (at least one
+// whole step of a whole-number slider); negative steps move it down.
+void StepSlider(Slider& slider, float steps);
+
 class UiFocus : public System {
  public:
   explicit UiFocus(Runtime& runtime) : runtime_(runtime) {}
   void OnAfterRoutines() override;
 
-  // The focused button while a press could reach it, else null.
-  Button* focused();
-  // The buttons focus can move to now, with their centres in canvas units.
+  // The focused button or slider while a press could reach it, else null.
+  Selectable* focused();
+  // The widgets focus can move to now, with their centres in canvas units;
+  // valid until the next call.
   struct Candidate {
-    Button* button;
+    Selectable* widget;
     Vec2 centre;
   };
-  std::vector<Candidate> Candidates();
+  const std::vector<Candidate>& Candidates();
 
  private:
   void Move(const Vec2& direction);
   void Step();
   void Confirm();
   void Back();
+  // Left (-1) or Right (+1): moves a focused slider and returns true.
+  bool StepFocusedSlider(float towardRight);
   // The focused candidate's index, picking the first in reading order when none is.
-  int FocusIndex(const std::vector<Candidate>& candidates, bool pick);
+  int FocusIndex(bool pick);
 
   Runtime& runtime_;
-  Ref<Button> focused_;
+  Ref<Selectable> focused_;
+  std::vector<Candidate> candidates_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "scenes/gameplay_hud.h"
 
+#include "core/level_replay.h"
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/touch_button.h"
@@ -12,6 +13,14 @@ namespace scenes {
 namespace {
 
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+constexpr engine::Color kReplayBarColor{0.75f, 0.1f, 0.08f, 0.9f};
+
+// The result panels' button that plays the level again from its recording; the panel shows it when there is one.
+engine::Button* NewWatchReplayButton(engine::Runtime& rt, engine::SceneObject* panel, float y) {
+  return NewButton(rt, "WatchReplay", panel, {kCenter, {0.f, y}, {480.f, 90.f}}, "WATCH REPLAY", [] {
+    if (LevelReplay* replay = LevelReplay::Current()) replay->Watch();
+  });
+}
 
 void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
   engine::SceneObject* panel = NewPanel(rt, "LevelCompletePanel", canvas);
@@ -33,6 +42,7 @@ void BuildCompletePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePl
   NewButton(rt, "Menu", panel, {kCenter, {-210.f, -260.f}, {360.f, 110.f}}, "MENU", ui, "MainMenu");
   NewButton(rt, "Restart", panel, {kCenter, {210.f, -260.f}, {360.f, 110.f}}, "REPLAY", ui, "Restart");
   NewButton(rt, "Next", panel, {kCenter, {630.f, -260.f}, {360.f, 110.f}}, "NEXT", ui, "NextLevel");
+  h->watchReplay = NewWatchReplayButton(rt, panel, -395.f);
 
   engine::SceneObject* rewarded = NewDialog(rt, "RewardedPanel", panel, {kCenter, {0.f, 30.f}, {1100.f, 540.f}});
   h->rewardedPanel = rewarded;
@@ -66,6 +76,20 @@ void BuildFailPanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUI
   h->failed = failed;
   NewButton(rt, "Restart", failed, {kCenter, {-220.f, -120.f}, {360.f, 110.f}}, "RETRY", ui, "Restart");
   NewButton(rt, "Menu", failed, {kCenter, {220.f, -120.f}, {360.f, 110.f}}, "MENU", ui, "MainMenu");
+  h->watchReplay = NewWatchReplayButton(rt, panel, -270.f);
+}
+
+// Shown over a replay: pressing it (or Escape, or a gamepad's B) ends the replay.
+// Neither its box nor its text takes the pointer, so the replayed presses meet the scene as they did.
+void BuildReplayBar(engine::Runtime& rt, engine::SceneObject* canvas) {
+  LevelReplay* replay = LevelReplay::Current();
+  if (!replay) return;
+  engine::SceneObject* bar = NewRect(rt, "ReplayBar", canvas, {{0.5f, 1.f}, {0.f, -190.f}, {640.f, 90.f}});
+  bar->AddComponent<engine::Image>()->color = kReplayBarColor;
+  bar->GetComponent<engine::Image>()->raycastTarget = false;
+  NewLabel(rt, "Text", bar, {kCenter, {0.f, 0.f}, {620.f, 80.f}}, "REPLAY - EXIT (ESC)", 44.f)->raycastTarget = false;
+  bar->SetActive(false);
+  replay->bar = bar;
 }
 
 void BuildPausePanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUIHandler& ui) {
@@ -141,6 +165,7 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   BuildFailPanel(rt, canvas, *ui);
   BuildPausePanel(rt, canvas, *ui);
   BuildRatePanel(rt, canvas, *ui);
+  BuildReplayBar(rt, canvas);
   return hud;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/ui_factory.h"
+#include "ui/hide_while_shown.h"
 #include "ui/player_settings_panel.h"
 #include "weapons/aim_settings.h"
 
@@ -37,9 +38,11 @@ engine::Label* NewToggleRow(engine::Runtime& rt, engine::SceneObject* panel, Pla
 void BuildPlayerSettingsPanel(engine::Runtime& rt, engine::SceneObject* settingsScreen) {
   // The opening button comes first, so the panel draws over it.
   engine::Button* opener =
-      NewButton(rt, "PlayerOptions", settingsScreen, {kCenter, {0.f, -300.f}, {560.f, 110.f}}, "PLAYER OPTIONS", [] {});
+      NewOwnerWiredButton(rt, "PlayerOptions", settingsScreen, {kCenter, {0.f, -300.f}, {560.f, 110.f}}, "PLAYER OPTIONS");
   engine::SceneObject* panel = NewDialog(rt, "PlayerSettings", settingsScreen, {kCenter, {0.f, 0.f}, {1500.f, 960.f}});
   auto* settings = panel->AddComponent<PlayerSettingsPanel>();
+  // The screen's back button would show dimmed through the backdrop, in the panel's corner.
+  if (engine::Transform* back = settingsScreen->transform().Find("Back")) panel->AddComponent<HideWhileShown>()->target = &back->object();
   NewLabel(rt, "Title", panel, {kCenter, {0.f, 420.f}, {1200.f, 90.f}}, "PLAYER OPTIONS", 64.f);
 
   NewCaption(rt, panel, "Sensitivity", 0, "AIM SENSITIVITY");

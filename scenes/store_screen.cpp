@@ -59,7 +59,7 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   store->normal = "UI/GunButtonNormal";
 
   NewLabel(rt, "StoreTitle", screen.root, {{0.5f, 1.f}, {0.f, -80.f}, {800.f, 110.f}}, "STORE", 88.f);
-  screen.back = NewButton(rt, "StoreBack", screen.root, {{0.f, 1.f}, {170.f, -80.f}, {240.f, 96.f}}, "BACK", {});
+  screen.back = NewOwnerWiredButton(rt, "StoreBack", screen.root, {{0.f, 1.f}, {170.f, -80.f}, {240.f, 96.f}}, "BACK");
   NewLabel(rt, "CoinsCaption", screen.root, {{1.f, 1.f}, {-330.f, -80.f}, {200.f, 80.f}}, "COINS", 40.f)->color = kMutedText;
   engine::Label* coins = NewLabel(rt, "StoreCoins", screen.root, {{1.f, 1.f}, {-150.f, -80.f}, {200.f, 80.f}}, "0", 52.f);
   coins->color = kBarFill;
@@ -125,8 +125,8 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   NewLabel(rt, "BuyCaption", &buy->object(), {{0.f, 0.5f}, {200.f, 0.f}, {340.f, 110.f}}, "BUY - COINS", 40.f)->color =
       {0.1f, 0.1f, 0.1f, 1.f};
   store->buyWithCoins = &buy->object();
-  screen.upgrade = NewButton(rt, "StoreUpgrade", screen.root, {{1.f, 0.f}, {-600.f, 150.f}, actionSize}, "UPGRADE", {});
-  screen.next = NewButton(rt, "StoreNext", screen.root, {{1.f, 0.f}, {-240.f, 150.f}, actionSize}, "PLAY", {});
+  screen.upgrade = NewOwnerWiredButton(rt, "StoreUpgrade", screen.root, {{1.f, 0.f}, {-600.f, 150.f}, actionSize}, "UPGRADE");
+  screen.next = NewOwnerWiredButton(rt, "StoreNext", screen.root, {{1.f, 0.f}, {-240.f, 150.f}, actionSize}, "PLAY");
   // BACK, UPGRADE and PLAY lead to other screens: the menu wires them.
   store->updateButton = &screen.upgrade->object();
   store->nextButton = &screen.next->object();

@@ -1,5 +1,7 @@
 #include "scenes/ui_factory.h"
 
+#include <cassert>
+
 namespace scenes {
 
 engine::SceneObject* NewCanvas(engine::Runtime& rt, const std::string& name, int sortOrder) {
@@ -67,10 +69,17 @@ engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::
 
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, std::function<void()> onClick) {
+  assert(onClick && "NewButton needs a click to run; use NewOwnerWiredButton for a button its owner wires");
+  engine::Button* button = NewOwnerWiredButton(rt, name, parent, place, text);
+  button->onClick.Wire(std::move(onClick));
+  return button;
+}
+
+engine::Button* NewOwnerWiredButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
+                                    const Place& place, const std::string& text) {
   engine::SceneObject* object = NewRect(rt, name, parent, place);
   object->AddComponent<engine::Image>()->color = kButtonColor;
   auto* button = object->AddComponent<engine::Button>();
-  if (onClick) button->onClick.Wire(std::move(onClick));
   NewLabel(rt, name + "Text", object, {{0.5f, 0.5f}, {0.f, 0.f}, place.size}, text, 40.f)->color = {0.1f, 0.1f, 0.1f, 1.f};
   return button;
 }

@@ -38,9 +38,11 @@ engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, eng
 // A button whose click calls `operation` on `target` (found again at click time).
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, engine::Component& target, const std::string& operation);
-// A button whose click runs `onClick` (which must check what it captured is still there);
-// an empty `onClick` leaves the button for its owner to wire.
+// A button whose click runs `onClick` (which must check what it captured is still there).
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
                           const std::string& text, std::function<void()> onClick);
+// A button with no click of its own yet: its owner wires onClick.
+engine::Button* NewOwnerWiredButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
+                                    const Place& place, const std::string& text);
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "core/data_manager.h"
 #include "core/deployment_settings.h"
 #include "core/game_manager.h"
+#include "core/level_replay.h"
 #include "core/level_reward.h"
 #include "core/saturating_int.h"
 #include "core/sniper_constants.h"
@@ -17,6 +18,11 @@
 namespace {
 
 constexpr int kRewardedPlacement = 5;
+
+void ShowIfReplayAvailable(const engine::Ref<engine::Button>& button) {
+  const LevelReplay* replay = LevelReplay::Current();
+  if (button) button->object().SetActive(replay && replay->available());
+}
 
 void SetText(const engine::Ref<engine::Label>& label, int value) {
   if (label) label->text = std::to_string(value);
@@ -42,6 +48,7 @@ void LevelCompletePanelHandler::OnCreate() {
 // the panel shows it and the balance that already holds it. Without a
 // GameManager no level ran, and nothing is shown as earned.
 void LevelCompletePanelHandler::OnActivate() {
+  ShowIfReplayAvailable(watchReplay);
   if (missions) missions->text = std::to_string(LevelReward::kMission);
   GameManager* gm = GameManager::Instance();
   const LevelReward reward = gm ? gm->PayLevelReward() : LevelReward{};
@@ -95,6 +102,7 @@ void LevelFailPanelHandler::OnCreate() {
 // second asking, else the plain failed panel; with none at first, nothing changes.
 // The offer and the plain panel share the place, so the offer hides the other.
 void LevelFailPanelHandler::OnActivate() {
+  ShowIfReplayAvailable(watchReplay);
   if (!RewardedVideoAvailable(runtime())) return;
   if (RewardedVideoAvailable(runtime())) {
     if (stuck) stuck->SetActive(true);

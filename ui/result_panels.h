@@ -24,6 +24,8 @@ class LevelCompletePanelHandler : public engine::Component {
   // The button that asks for the video; it turns inactive once the doubled
   // reward is claimed.
   engine::Ref<engine::Button> doubleButton;
+  // Plays the level's replay; shown when there is one.
+  engine::Ref<engine::Button> watchReplay;
 
   // The doubling is offered until it has been claimed once.
   void WatchVideosToCoins();
@@ -45,6 +47,7 @@ class LevelFailPanelHandler : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> stuck;
   engine::Ref<engine::SceneObject> failed;
+  engine::Ref<engine::Button> watchReplay;
 
   void SkipLevelButton();
   void EnableFailedPanel();

@@ -50,7 +50,7 @@ class GamepadWindowTest : public ShippedMenuTest {
   // The d-pad press that moves the focus toward `target`, A once it is there.
   Uint8 TowardButton(engine::Button& target) {
     auto& focus = runtime().system<engine::UiFocus>();
-    engine::Button* at = focus.focused();
+    engine::Selectable* at = focus.focused();
     if (at == &target) return SDL_CONTROLLER_BUTTON_A;
     if (!at) return SDL_CONTROLLER_BUTTON_DPAD_DOWN;  // the first move picks a button
     const engine::Vec2 from = engine::RectTransform::Of(at->object()).worldRect().center();

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/input_router.h"
+#include "core/data_manager.h"
+#include "core/game_manager.h"
 #include "platform/ui_focus.h"
+#include "scenes/gameplay_scene.h"
 #include "tests/support/shipped_gameplay.h"
 #include "tests/support/shipped_menu.h"
 #include "ui/game_play_ui_handler.h"
@@ -72,6 +75,36 @@ TEST_F(KeyboardFocusTest, AKeyboardAlonePlaysFromTheMenuThroughALevelBackToTheMe
     if (runtime().findSystem<engine::LocalAdService>()->card()) StepFrames(1);  // the ad card closes by itself
     return Shown("MainMenuScreen");
   }));
+}
+
+TEST_F(KeyboardFocusTest, LeftAndRightMoveTheFocusedZoomSliderByAStep) {
+  DataManager::Instance()->currentLevelSelected = 0;
+  runtime().scenes().LoadScene(scenes::kGamePlayScene);
+  ASSERT_TRUE(WaitFor([&] {
+    ads().CloseCard();
+    return Shown(panel_button::kSideStart) || Shown(panel_button::kCentreStart);
+  }));
+  ASSERT_TRUE(Activate(Shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart));
+  ASSERT_TRUE(WaitFor([&] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }));
+  StepFrames(30);
+
+  engine::Slider* zoom = nullptr;
+  for (engine::Slider* s : runtime().FindAll<engine::Slider>())
+    if (s->wheelTarget) zoom = s;
+  ASSERT_NE(zoom, nullptr);
+  auto& focus = runtime().system<engine::UiFocus>();
+  for (int i = 0; i < 20 && focus.focused() != zoom; ++i) Key(engine::Key::Tab);
+  ASSERT_EQ(focus.focused(), zoom) << "Tab reaches the zoom slider";
+  const engine::Label* label = Find("GamePlayHUD/ZoomLevel")->GetComponent<engine::Label>();
+  ASSERT_EQ(zoom->value(), 0.f);
+  for (int i = 0; i < 2; ++i) Key(engine::Key::Right);
+  EXPECT_FLOAT_EQ(zoom->value(), 6.f) << "two steps of a twentieth of 0..60";
+  EXPECT_EQ(label->text, "1X") << "the scope follows the slider";
+  Key(engine::Key::Left);
+  EXPECT_FLOAT_EQ(zoom->value(), 3.f);
+  EXPECT_EQ(focus.focused(), zoom) << "Left and Right keep the focus on the slider";
+  Key(engine::Key::Up);
+  EXPECT_NE(focus.focused(), zoom) << "Up leaves it";
 }
 
 TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestButtonThatWay) {

@@ -79,13 +79,33 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   ads().CloseCard();
   Press("MainMenuScreen/Settings");
   Press("Settings/PlayerOptions");
-  // The keyboard's focus on the first row, framed in white.
+  EXPECT_FALSE(Find("Settings/Back")->activeSelf()) << "the screen's back button is hidden behind the panel";
+  // The keyboard's focus: the first row's slider, moved a step by Right and back by Left; Down leaves it.
   auto& input = runtime().system<engine::Input>();
-  runtime().system<engine::UiFocus>();
-  input.PressKey(engine::Key::Down);
-  StepFrames(1);
-  input.ReleaseKey(engine::Key::Down);
-  StepFrames(1);
+  auto& focus = runtime().system<engine::UiFocus>();
+  auto key = [&](engine::Key k) {
+    input.PressKey(k);
+    StepFrames(1);
+    input.ReleaseKey(k);
+    StepFrames(1);
+  };
+  auto* slider = Find("Settings/PlayerSettings/SensitivitySlider")->GetComponent<engine::Slider>();
+  key(engine::Key::Down);
+  ASSERT_EQ(focus.focused(), slider);
+  const float step = (slider->maxValue() - slider->minValue()) / 20.f, start = slider->value();
+  key(engine::Key::Right);
+  EXPECT_NEAR(slider->value(), start + step, 1e-4f);
+  EXPECT_NEAR(runtime().preferences().GetFloat("aimSensitivity"), start + step, 1e-4f) << "the step is stored";
+  key(engine::Key::Left);
+  key(engine::Key::Left);
+  EXPECT_NEAR(slider->value(), start - step, 1e-4f);
+  EXPECT_EQ(focus.focused(), slider);
+  const Picture onSlider = Screenshot("player_options_slider_focus.png");
+  const engine::Rect bar = engine::RectTransform::Of(slider->object()).worldRect();
+  EXPECT_GT(WhitePixels(onSlider, {{bar.min.x, bar.max.y + 6.f}, {bar.max.x, bar.max.y + 12.f}}), 100)
+      << "the focus frame above the slider";
+  key(engine::Key::Down);
+  ASSERT_EQ(focus.focused(), Find("Settings/PlayerSettings/InvertLook")->GetComponent<engine::Button>());
   const Picture normal = Screenshot("player_options.png");
   ASSERT_EQ(normal.width, 1280);
   const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
@@ -103,6 +123,8 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   const float after = TextWidth(large, "Settings/PlayerSettings/Title");
   EXPECT_GT(before, 200.f);
   EXPECT_NEAR(after / before, engine::kLargeTextScale, 0.08f);
+  Press("Settings/PlayerSettings/Done");
+  EXPECT_TRUE(Find("Settings/Back")->activeSelf()) << "the back button returns with the screen";
 }
 
 class MarkerWindowTest : public ShootingRangeTest {

@@ -74,6 +74,9 @@ class Runtime {
   Random& random() { return random_; }
   Preferences& preferences() { return *preferences_; }
   const AppPaths& paths() const { return paths_; }
+  // Where the game's files go from now on (a sandboxed replay's folder, and back);
+  // the preferences stay the store they are.
+  void SetDataFolder(const std::filesystem::path& folder) { paths_.dataFolder = folder; }
   SceneLoader& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
