@@ -51,6 +51,13 @@ class SceneFindAll {
       if (const T* t = ref.get(); t && t->object().activeInHierarchy() && test(*t)) return true;
     return false;
   }
+  // Calls `visit` with each one active in the hierarchy now, in scene order.
+  template <class F>
+  void ForEachActive(engine::Runtime& runtime, F&& visit) {
+    Refresh(runtime);
+    for (const engine::Ref<T>& ref : found_)
+      if (T* t = ref.get(); t && t->object().activeInHierarchy()) visit(*t);
+  }
 
  private:
   void Refresh(engine::Runtime& runtime) {
