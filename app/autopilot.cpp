@@ -62,18 +62,16 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   const EnemyHealthManager* best = nullptr;
   bool bestUrgent = false;
   float bestDistance = 1e30f;
-  runtime_.FindAll(characters_);
-  for (EnemyHealthManager* character : characters_) {
-    if (character->m_Health <= 0) continue;
-    if (character->civilianType != wanted) continue;
-    const bool urgent = style_ == AutopilotStyle::Play && IsUrgent(*character);
-    const float distance = glm::distance(character->transform().position(), eye);
+  characters_.ForEachActive(runtime_, [&](const EnemyHealthManager& character) {
+    if (character.m_Health <= 0 || character.civilianType != wanted) return;
+    const bool urgent = style_ == AutopilotStyle::Play && IsUrgent(character);
+    const float distance = glm::distance(character.transform().position(), eye);
     if ((urgent && !bestUrgent) || (urgent == bestUrgent && distance < bestDistance)) {
       bestUrgent = urgent;
       bestDistance = distance;
-      best = character;
+      best = &character;
     }
-  }
+  });
   if (!best) return std::nullopt;
   // A bystander's arms hang in front of its body; its head is clear.
   bool head = style_ == AutopilotStyle::Blunder || (gm && gm->canTakeAllHeadShots);

@@ -97,8 +97,8 @@ class Autopilot : public engine::System {
     bool shopped = false;  // the store was left for the level selection
   };
   MenuVisit visit_;
-  // The characters found by the last aim, a list kept so the search each frame allocates nothing.
-  mutable std::vector<EnemyHealthManager*> characters_;
+  // The characters, gathered once per scene load (they are built with the level).
+  mutable SceneFindAll<EnemyHealthManager> characters_;
   // What it reads every frame, without a search of the scene each time.
   mutable SceneFind<FPSInputController> input_;
   SceneFind<MainMenu> menu_;

@@ -51,8 +51,10 @@ const char* OutcomeName(Outcome outcome) {
   return "timeout";
 }
 
-// The level's end as its panels show it.
-std::optional<Outcome> LevelOutcome() {
+// The level's end as its panels show it. Outside the gameplay scene there is
+// no panel to find, so the scene is not searched for one every frame.
+std::optional<Outcome> LevelOutcome(engine::Runtime& rt) {
+  if (rt.scenes().activeSceneName() != scenes::kGamePlayScene) return std::nullopt;
   GamePlayUIHandler* ui = GamePlayUIHandler::Instance();
   if (!ui) return std::nullopt;
   if (ui->levelComplete && ui->levelComplete->activeSelf()) return Outcome::Complete;
@@ -266,7 +268,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   const int maxLevels = options.maxLevels.value_or(1);
   std::optional<int> lastLevel;  // the level that ended last
   auto finished = [&] {
-    outcome = LevelOutcome();
+    outcome = LevelOutcome(rt);
     tally.Observe(rt.scenes(), outcome.has_value());
     if (outcome && DataManager::Instance()) lastLevel = DataManager::Instance()->currentLevelSelected;
     return tally.ended() >= maxLevels || (player && player->done());

@@ -4,8 +4,9 @@
 // inactive, and while none is there only every kRetryFrames frames (a scene
 // builds what the autopilot looks for with the scene, so one found late is
 // found within a fraction of a second). SceneFindAll keeps every one, active
-// or not, gathered when a scene loads and every kRetryFrames frames, and
-// hands out those active now.
+// or not, gathered once per scene load (a load builds the whole scene within
+// one call, so nothing built with it is missed), and hands out those active
+// now; it is for components built with the scene, not spawned later.
 #pragma once
 
 #include <vector>
@@ -50,14 +51,19 @@ class SceneFindAll {
       if (const T* t = ref.get(); t && t->object().activeInHierarchy() && test(*t)) return true;
     return false;
   }
+  // Calls `visit` with each one active in the hierarchy now, in scene order.
+  template <class F>
+  void ForEachActive(engine::Runtime& runtime, F&& visit) {
+    Refresh(runtime);
+    for (const engine::Ref<T>& ref : found_)
+      if (T* t = ref.get(); t && t->object().activeInHierarchy()) visit(*t);
+  }
 
  private:
   void Refresh(engine::Runtime& runtime) {
     const int scene = runtime.scenes().activeSceneId();
-    const int frame = runtime.time().frameCount;
-    if (scene == scene_ && frame - searchedAt_ < SceneFind<T>::kRetryFrames) return;
+    if (scene == scene_) return;
     scene_ = scene;
-    searchedAt_ = frame;
     runtime.FindAll(scratch_, true);
     found_.assign(scratch_.begin(), scratch_.end());
   }
@@ -65,7 +71,6 @@ class SceneFindAll {
   std::vector<engine::Ref<T>> found_;
   std::vector<T*> scratch_;
   int scene_ = -1;
-  int searchedAt_ = 0;
 };
 
 }  // namespace app

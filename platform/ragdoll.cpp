@@ -46,6 +46,8 @@ void Ragdoll::OnCreate() {
   }
   loose_.assign(bones_.size(), false);
   blending_.assign(bones_.size(), false);
+  everyBone_.assign(bones_.size(), true);
+  mask_.assign(bones_.size(), false);
   worldPoses_.resize(bones_.size());
   animatedLocal_.resize(bones_.size());
   blendFrom_.resize(bones_.size());
@@ -91,8 +93,8 @@ void Ragdoll::RecordLoosePoses() {
       worldPoses_[i] = {o->transform().position(), o->transform().rotation()};
 }
 
-std::vector<bool> Ragdoll::WithDescendants(const std::vector<int>& parts) const {
-  std::vector<bool> mask(bones_.size(), false);
+void Ragdoll::MaskWithDescendants(const std::vector<int>& parts) {
+  mask_.assign(bones_.size(), false);
   for (int index : parts) {
     if (index < 0 || index >= static_cast<int>(bones_.size())) continue;
     const SceneObject* part = bones_[index].object.get();
@@ -100,17 +102,16 @@ std::vector<bool> Ragdoll::WithDescendants(const std::vector<int>& parts) const 
     for (size_t i = 0; i < bones_.size(); ++i)
       for (const SceneObject* o = bones_[i].object.get(); o; o = o->parent())
         if (o == part) {
-          mask[i] = true;
+          mask_[i] = true;
           break;
         }
   }
-  return mask;
 }
 
 void Ragdoll::StartRagdoll(const std::vector<int>& parts, std::optional<Vec3> partForce,
                            std::optional<Vec3> overallForce, bool ignoreHitInterval) {
   if (state_ != State::Full) {
-    Loosen(std::vector<bool>(bones_.size(), true));
+    Loosen(everyBone_);
     state_ = State::Full;
     gettingUp_ = false;
     onHit.Invoke();
@@ -128,10 +129,10 @@ void Ragdoll::StartRagdoll(const std::vector<int>& parts, std::optional<Vec3> pa
 void Ragdoll::StartHitReaction(const std::vector<int>& parts, const Vec3& force, bool ignoreHitInterval) {
   if (!TakePush(ignoreHitInterval)) return;
   if (state_ != State::Full) {
-    std::vector<bool> mask = WithDescendants(parts);
+    MaskWithDescendants(parts);
     // Bones on their way back go loose again with the struck ones.
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || blending_[i] || loose_[i];
-    Loosen(mask);
+    for (size_t i = 0; i < mask_.size(); ++i) mask_[i] = mask_[i] || blending_[i] || loose_[i];
+    Loosen(mask_);
     state_ = State::HitReaction;
     reactionEnds_ = now() + hitReactionSeconds;
     onHit.Invoke();

@@ -99,13 +99,16 @@ class Ragdoll : public Component {
   bool TakePush(bool ignoreHitInterval);
   void BeginBlend(bool gettingUp);
   void RecordLoosePoses();
-  std::vector<bool> WithDescendants(const std::vector<int>& parts) const;
+  // Fills mask_ with the struck parts and every bone below them.
+  void MaskWithDescendants(const std::vector<int>& parts);
   double now() const;
 
   std::vector<Bone> bones_;
   std::vector<HumanoidBone> kinds_;
   std::vector<bool> loose_;     // dynamic now
   std::vector<bool> blending_;  // kinematic, on their way back into the animation
+  std::vector<bool> everyBone_;  // all true: a full ragdoll's mask
+  std::vector<bool> mask_;       // a hit reaction's mask, kept so a hit allocates nothing
   std::vector<Pose> worldPoses_;   // loose bones, as physics left them this frame
   std::vector<Pose> animatedLocal_;  // each bone's local pose when it was turned loose
   std::vector<Pose> blendFrom_;      // local poses when the blend began

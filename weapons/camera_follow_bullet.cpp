@@ -13,8 +13,9 @@ void CameraFollowBullet::OnStart() {
 }
 
 CameraFollowBullet* CameraFollowBullet::Find(engine::Runtime& runtime) {
-  auto rigs = runtime.FindAll<CameraFollowBullet>(true);
-  return rigs.empty() ? nullptr : rigs.front();
+  for (const auto& root : runtime.roots())
+    if (CameraFollowBullet* rig = root->GetComponentInChildren<CameraFollowBullet>(true)) return rig;
+  return nullptr;
 }
 
 void CameraFollowBullet::ResetAll() {

@@ -11,7 +11,7 @@ void AIAlertSystem::OnCreate() { RegisterOperation("AddGun", &AIAlertSystem::Add
 
 void AIAlertSystem::OnActivate() {
   if (canNotAddEvent) return;
-  if (!gun) gun = runtime().FindFirst<Gun>();
+  if (!gun) gun = ActiveGun();
   if (gun)
     Listen();
   else if (!IsInvoking("AddGun"))
@@ -25,11 +25,22 @@ void AIAlertSystem::OnDeactivate() {
 }
 
 void AIAlertSystem::AddGun() {
-  gun = runtime().FindFirst<Gun>();
+  gun = ActiveGun();
   if (gun)
     Listen();
   else
     Invoke("AddGun", kGunLookupRetrySeconds);
+}
+
+Gun* AIAlertSystem::ActiveGun() {
+  if (guns_.empty()) {
+    std::vector<Gun*> found;
+    runtime().FindAll(found, true);
+    guns_.assign(found.begin(), found.end());
+  }
+  for (const engine::Ref<Gun>& candidate : guns_)
+    if (Gun* g = candidate.get(); g && g->object().activeInHierarchy()) return g;
+  return nullptr;
 }
 
 void AIAlertSystem::Listen() {

@@ -1,7 +1,7 @@
 // The busiest shipped level (the most components once loaded), headless:
 // heap allocations per frame idle and with the autopilot playing, the time of
-// one frame's logic and physics, and the frame time p99 with a save written
-// during play against the same frames without.
+// one frame's logic and physics, and the frame time p99 with saves written
+// during play (one frame in twenty) against the same frames without.
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,14 +93,17 @@ Row AllocationRow(const std::string& name, const Allocations& a) {
   return row;
 }
 
-// Wall seconds of each of kMeasured frames; with `saveAt`, the save file is
-// written in that frame (as a level end does).
-[[gnu::noinline]] std::vector<double> FrameTimes(engine::Runtime& rt, int saveAt) {
+// Wall seconds of each of kMeasured frames; with `saveEvery`, every that many
+// frames the save file is written with a change in it (as a level end's
+// unlock is), so that the frames that write are more than one in a hundred and
+// reach the p99.
+[[gnu::noinline]] std::vector<double> FrameTimes(engine::Runtime& rt, int saveEvery) {
   std::vector<double> times;
   times.reserve(kMeasured);
+  DataManager* data = DataManager::Instance();
   for (int i = 0; i < kMeasured; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    if (i == saveAt) DataManager::Instance()->SetSelectedGun(DataManager::Instance()->SelectedGun());
+    if (saveEvery > 0 && i % saveEvery == saveEvery / 2) data->UpdateGunsDataModelUpdate(data->SelectedGun(), "budgets", i);
     rt.Step(kFrame);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
@@ -133,7 +136,7 @@ std::vector<Row> LevelRows(int level) {
     std::vector<double> medians;
     for (int run = 0; run < 3; ++run) {
       auto s = OpenLevel(content, level, true);
-      medians.push_back(Median(FrameTimes(*s->runtime, -1)));
+      medians.push_back(Median(FrameTimes(*s->runtime, 0)));
     }
     const double frame = Median(medians);
     Row row{"logic and physics of one frame, busiest level, share of 16.7 ms", frame / (1.0 / 60.0) * 100.0, "%", 1.0};
@@ -141,18 +144,22 @@ std::vector<Row> LevelRows(int level) {
     rows.push_back(row);
   }
   {
-    // Without and with one save, alternating, the best p99 of five each.
-    double without = 1e9, with = 1e9;
+    // Without saves and with a save every kSaveEvery frames, alternating; the
+    // median p99 of five runs each.
+    constexpr int kSaveEvery = 20;
+    std::vector<double> without, with;
     for (int run = 0; run < 5; ++run) {
       {
         auto s = OpenLevel(content, level, true);
-        without = std::min(without, Percentile(FrameTimes(*s->runtime, -1), 0.99));
+        without.push_back(Percentile(FrameTimes(*s->runtime, 0), 0.99));
       }
       auto s = OpenLevel(content, level, true);
-      with = std::min(with, Percentile(FrameTimes(*s->runtime, kMeasured / 2), 0.99));
+      with.push_back(Percentile(FrameTimes(*s->runtime, kSaveEvery), 0.99));
     }
-    Row row{"frame time p99 with a save written during play vs without", with / without, "x", 1.05};
-    row.note = std::to_string(with * 1e6).substr(0, 5) + " vs " + std::to_string(without * 1e6).substr(0, 5) + " us";
+    const double p99With = Median(with), p99Without = Median(without);
+    Row row{"frame time p99 with a save written during play vs without", p99With / p99Without, "x", 1.05};
+    row.note = std::to_string(p99With * 1e6).substr(0, 5) + " vs " + std::to_string(p99Without * 1e6).substr(0, 5) +
+               " us; a save every " + std::to_string(kSaveEvery) + " frames";
     rows.push_back(row);
   }
   return rows;

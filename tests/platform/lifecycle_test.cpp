@@ -89,6 +89,33 @@ TEST_F(LifeCycleTest, DisabledComponentIsCreatedButNotActivatedNorStarted) {
   EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.activate", "a.start"}));
 }
 
+// Starting skips frames in which nothing waiting became active; an object
+// activated after many frames, or from inside another component's OnStart,
+// still starts before its next frame.
+TEST_F(LifeCycleTest, AComponentThatWaitedInactiveStartsBeforeTheFrameAfterItsActivation) {
+  SceneObject* late = runtime().CreateObject("late");
+  late->SetActive(false);
+  late->AddComponent<Probe>("late");
+  SceneObject* woken = runtime().CreateObject("woken");
+  woken->SetActive(false);
+  woken->AddComponent<Probe>("woken");
+  StepFrames(3);
+  late->SetActive(true);
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.create", "late.activate", "late.start"}));
+
+  class Waker : public Component {
+   public:
+    SceneObject* target = nullptr;
+    void OnStart() override { target->SetActive(true); }
+  };
+  runtime().CreateObject("waker")->AddComponent<Waker>()->target = woken;
+  StepFrames(1);
+  EXPECT_EQ(journal.back(), "woken.activate");
+  StepFrames(1);
+  EXPECT_EQ(journal.back(), "woken.start");
+}
+
 TEST_F(LifeCycleTest, DestroyedObjectsHandlesReadEmptyAndTheirComponentsAreDestroyed) {
   SceneObject* parent = runtime().CreateObject("p");
   SceneObject* child = runtime().CreateObject("c", parent);

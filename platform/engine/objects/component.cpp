@@ -13,6 +13,7 @@ void Component::SetEnabled(bool enabled) {
     OnDeactivate();
   } else if (enabled && created_ && !active_ && object_->activeInHierarchy()) {
     active_ = true;
+    if (runtime_) runtime_->startDue_ = true;
     OnActivate();
   }
 }

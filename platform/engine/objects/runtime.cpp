@@ -167,6 +167,7 @@ void Runtime::Awaken(Component& c) {
   if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
   if (c.enabled_ && !c.active_) {
     c.active_ = true;
+    startDue_ = true;
     c.OnActivate();
   }
 }
@@ -258,7 +259,11 @@ void InsertInOrder(std::vector<Component*>& list, Component* c, uint64_t (*seque
 }
 }  // namespace
 
+// Waiting components only start once active, so the pass is skipped until
+// one joins or becomes active: inactive ones can wait for many frames.
 void Runtime::StartNewComponents() {
+  if (!startDue_) return;
+  startDue_ = false;
   const auto sequence = [](const Component* c) { return c->sequence_; };
   bool anyStarted = false;
   const size_t count = starting_.size();
@@ -291,6 +296,7 @@ void Runtime::VisitPhase(std::vector<Component*>& list) {
 
 void Runtime::Step(float unscaledDelta) {
   inFrame_ = true;
+  startDue_ |= !joining_.empty();
   starting_.insert(starting_.end(), joining_.begin(), joining_.end());
   joining_.clear();
 

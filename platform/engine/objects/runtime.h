@@ -214,6 +214,7 @@ class Runtime {
   // that override each per-frame hook.
   std::vector<Component*> joining_;
   std::vector<Component*> starting_;
+  bool startDue_ = false;  // one of starting_ may have become active since the last start pass
   std::vector<Component*> framers_;
   std::vector<Component*> lateFramers_;
   std::vector<Component*> steppers_;

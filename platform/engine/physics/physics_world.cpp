@@ -63,6 +63,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
   world.setForceUpdateAllAabbs(false);
   filter_.impl = this;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  // Room for the contacts of a busy level, so that a blast or a falling body
+  // does not grow the lists in play.
+  constexpr size_t kContactPairs = 256;
+  touching_.reserve(kContactPairs);
+  touchingNow_.reserve(kContactPairs);
+  pending_.reserve(2 * kContactPairs);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
