@@ -52,9 +52,10 @@ TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudAimOrMarker
     ASSERT_GT(frame.width, 0);
     EXPECT_GT(WhitePixels(frame, kCaption), 200);
     EXPECT_EQ(WhitePixels(frame, kZoomLabel), 0);
-    if (c.levelUnderway)
+    if (c.levelUnderway) {
       for (int id : {engine::kTargetIndicator, engine::kBystanderIndicator})
         EXPECT_EQ(PixelsNear(frame, frontend::MarkerStyleOf(id, false).color), 0) << "marker " << id;
+    }
     EXPECT_FALSE(IsDark(frame.At(5, 5)));  // the cut-scene camera's sky, no scope ring
     EXPECT_FALSE(IsDark(frame.At(frame.width - 5, 5)));
   }
