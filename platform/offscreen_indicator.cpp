@@ -62,9 +62,17 @@ int OffscreenIndicator::targetCount() {
   return static_cast<int>(targets_.size());
 }
 
+void OffscreenIndicator::ShowOnlyWith(SceneObject& hud) {
+  hud_ = &hud;
+  followsHud_ = true;
+}
+
+bool OffscreenIndicator::shown() const { return !followsHud_ || (hud_ && hud_->activeInHierarchy()); }
+
 std::vector<IndicatorMarker> OffscreenIndicator::Markers(const ScreenView& view) {
   DropDestroyed();
   std::vector<IndicatorMarker> markers;
+  if (!shown()) return markers;
   for (const Target& t : targets_) {
     SceneObject* o = t.object.get();
     if (!o->activeInHierarchy()) continue;

@@ -58,7 +58,15 @@ class OffscreenIndicator : public Component {
   // Live targets; destroyed ones are dropped.
   int targetCount();
 
-  // One marker per target active in the hierarchy, in the order they were added.
+  // The markers belong to `hud`: they show only while it is active in the
+  // hierarchy (and none once it is destroyed), so whatever hides the HUD (a
+  // cut scene, the bullet camera, a result panel) hides them too. Until this
+  // is called the markers always show.
+  void ShowOnlyWith(SceneObject& hud);
+  bool shown() const;
+
+  // One marker per target active in the hierarchy, in the order they were
+  // added; none while not shown.
   std::vector<IndicatorMarker> Markers(const ScreenView& view);
 
  private:
@@ -69,6 +77,8 @@ class OffscreenIndicator : public Component {
   void DropDestroyed();
 
   std::vector<Target> targets_;
+  Ref<SceneObject> hud_;
+  bool followsHud_ = false;
 };
 
 }  // namespace engine

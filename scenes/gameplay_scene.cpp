@@ -80,6 +80,7 @@ void BuildGamePlayScene(engine::Runtime& rt, const GameContent& content) {
   gm->Player = rig.player;
   gm->camera = &rig.mainCamera->object();
   gm->indicator = managerObject->AddComponent<engine::OffscreenIndicator>();
+  gm->indicator->ShowOnlyWith(*hud.handler->gpPanel);
   for (const SkyContent& sky : content.skies) gm->material.push_back(SkyMaterial(sky.name, {sky.top, sky.horizon, sky.ground}));
   engine::SceneObject* levelFivePose = rt.CreateObject("PlayerPositionOnLevel2");
   levelFivePose->transform().SetPosition({0.f, 6.f, -2.f});

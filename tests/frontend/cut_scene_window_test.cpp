@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "frontend/marker_style.h"
+#include "platform/player_options.h"
 #include "frontend/window_app.h"
 #include "platform/engine/base/log.h"
 #include "tests/frontend/picture.h"
@@ -22,14 +24,15 @@ const engine::Rect kZoomLabel{{1720.f, 885.f}, {1880.f, 955.f}};
 
 }  // namespace
 
-TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudOrAim) {
+TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudAimOrMarkers) {
   if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
   std::filesystem::create_directories(kArtefacts);
   const struct {
     int level;
     const char* picture;
-    double seconds;  // game time of the shot
-  } cases[] = {{2, "cut_scene_opening.png", 1.5}, {1, "cut_scene_in_play.png", 8.0}};
+    double seconds;     // game time of the shot
+    bool levelUnderway;  // its targets have markers, which the cut scene hides
+  } cases[] = {{2, "cut_scene_opening.png", 1.5, false}, {1, "cut_scene_in_play.png", 8.0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
     const auto dataDir = kArtefacts / ("cut-scene-data-" + std::to_string(c.level));
@@ -49,6 +52,10 @@ TEST(CutSceneWindow, ACutSceneShowsItsCaptionOverItsOwnViewWithoutHudOrAim) {
     ASSERT_GT(frame.width, 0);
     EXPECT_GT(WhitePixels(frame, kCaption), 200);
     EXPECT_EQ(WhitePixels(frame, kZoomLabel), 0);
+    if (c.levelUnderway) {
+      for (int id : {engine::kTargetIndicator, engine::kBystanderIndicator})
+        EXPECT_EQ(PixelsNear(frame, frontend::MarkerStyleOf(id, false).color), 0) << "marker " << id;
+    }
     EXPECT_FALSE(IsDark(frame.At(5, 5)));  // the cut-scene camera's sky, no scope ring
     EXPECT_FALSE(IsDark(frame.At(frame.width - 5, 5)));
   }

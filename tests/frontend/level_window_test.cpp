@@ -9,6 +9,8 @@
 
 #include "app/game_session.h"
 #include "core/game_content.h"
+#include "frontend/marker_style.h"
+#include "platform/player_options.h"
 #include "frontend/window_app.h"
 #include "platform/engine/base/log.h"
 #include "tests/frontend/picture.h"
@@ -30,6 +32,7 @@ float DistanceToGradient(const engine::Color& c, const engine::Color& a, const e
 }
 
 const engine::Rect kZoomLabel{{1720.f, 885.f}, {1880.f, 955.f}};
+const engine::Color kTargetMarker = frontend::MarkerStyleOf(engine::kTargetIndicator, false).color;
 
 }  // namespace
 
@@ -72,6 +75,7 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
     EXPECT_LT(DistanceToGradient(top, sky.horizon, sky.top), 0.06f) << "top row, x " << x;
     EXPECT_GT(top.b, top.r + 0.2f);
   }
+  EXPECT_GT(PixelsNear(start, kTargetMarker), 100) << "the target's ring marker";
 
   const Picture zoomed = Picture::Load(shot("level0_zoomed.png"));
   ASSERT_GT(zoomed.width, 0);
@@ -81,7 +85,7 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
   EXPECT_GT(WhitePixels(zoomed, kZoomLabel), 20);                                 // the HUD's zoom level
 
   // The bullet camera's view: no scope, so not dark all round (a dark thing
-  // close by may cover a corner), and no HUD.
+  // close by may cover a corner), and no HUD or markers.
   const Picture bullet = Picture::Load(shot("level0_bullet.png"));
   ASSERT_GT(bullet.width, 0) << "the bullet camera came on";
   int darkCorners = 0;
@@ -89,6 +93,7 @@ TEST(LevelWindow, AutopilotWinsTheFirstLevelOnScreen) {
     for (int y : {5, bullet.height - 5}) darkCorners += IsDark(bullet.At(x, y)) ? 1 : 0;
   EXPECT_LT(darkCorners, 4) << "no scope round the bullet camera's view";
   EXPECT_EQ(WhitePixels(bullet, kZoomLabel), 0) << "no HUD over it";
+  EXPECT_EQ(PixelsNear(bullet, kTargetMarker), 0) << "no marker over it";
 
   const Picture complete = Picture::Load(shot("level0_complete.png"));
   ASSERT_GT(complete.width, 0);

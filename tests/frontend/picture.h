@@ -49,3 +49,11 @@ inline int WhitePixels(const Picture& picture, const engine::Rect& canvasArea) {
     }
   return count;
 }
+
+// Pixels of the whole picture within `tolerance` of a colour in every channel.
+inline int PixelsNear(const Picture& picture, const engine::Color& color, float tolerance = 0.05f) {
+  int count = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) count += Distance(picture.At(x, y), color) < tolerance ? 1 : 0;
+  return count;
+}

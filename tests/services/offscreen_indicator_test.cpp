@@ -85,3 +85,23 @@ TEST_F(OffscreenIndicatorTest, TargetsAreAddedOnceRemovedAndDroppedWhenDestroyed
   EXPECT_TRUE(indicator->Markers(ScreenView{}).empty());
   EXPECT_EQ(indicator->targetCount(), 1);
 }
+
+TEST_F(OffscreenIndicatorTest, MarkersTiedToAHudShowOnlyWhileItIsActive) {
+  auto* indicator = runtime().CreateObject("indicator")->AddComponent<engine::OffscreenIndicator>();
+  engine::SceneObject* canvas = runtime().CreateObject("canvas");
+  engine::SceneObject* hud = runtime().CreateObject("hud", canvas);
+  indicator->AddTarget(*runtime().CreateObject("target"), 0);
+  EXPECT_EQ(indicator->Markers(ScreenView{}).size(), 1u) << "untied: always shown";
+
+  indicator->ShowOnlyWith(*hud);
+  EXPECT_EQ(indicator->Markers(ScreenView{}).size(), 1u);
+  hud->SetActive(false);
+  EXPECT_TRUE(indicator->Markers(ScreenView{}).empty());
+  hud->SetActive(true);
+  canvas->SetActive(false);
+  EXPECT_TRUE(indicator->Markers(ScreenView{}).empty()) << "hidden with the HUD's parent";
+  canvas->SetActive(true);
+  EXPECT_EQ(indicator->Markers(ScreenView{}).size(), 1u);
+  runtime().DestroyNow(hud);
+  EXPECT_TRUE(indicator->Markers(ScreenView{}).empty()) << "a destroyed HUD shows nothing";
+}
