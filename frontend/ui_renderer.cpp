@@ -363,9 +363,12 @@ void UiRenderer::AddCaptions(engine::Runtime& runtime, const CanvasView& view) {
                                   view.drawableSize};
   const Placement canvas{&view};
   constexpr float kLineHeight = 64.f, kBottom = 120.f, kWidth = 720.f;
-  float y = kBottom;
+  const float left = (engine::kCanvasWidth - kWidth) / 2.f, right = (engine::kCanvasWidth + kWidth) / 2.f;
+  const std::size_t count = captions->Current().size();
+  const float columnHeight = static_cast<float>(count) * (kLineHeight + 8.f);
+  float y = count ? CaptionsBottom(runtime.system<engine::UiSystem>().drawList(), left, right, kBottom, columnHeight) : kBottom;
   for (const engine::Caption& caption : captions->Current()) {
-    const Rect line{{(engine::kCanvasWidth - kWidth) / 2.f, y}, {(engine::kCanvasWidth + kWidth) / 2.f, y + kLineHeight}};
+    const Rect line{{left, y}, {right, y + kLineHeight}};
     AddRect(canvas, line, {0.f, 0.f, 0.f, 0.6f});
     AddText(canvas, CaptionLine(caption, screen), line, 40.f * textScale_, {1.f, 1.f, 1.f, 1.f}, engine::TextAlignment::Center);
     y += kLineHeight + 8.f;
