@@ -72,7 +72,7 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
     meshesBuilt = meshesBuilt && meshPrograms_[surface];
   }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
-  skyProgram_ = BuildProgram("sky", kFullScreenVertexSource, kSkyFragmentSource);
+  skyProgram_ = BuildProgram("sky", kSkyVertexSource, kSkyFragmentSource);
   particleProgram_ = BuildProgram("particles", kParticleVertexSource, kParticleFragmentSource.c_str());
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
@@ -193,6 +193,7 @@ void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height
     glClear(GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     DrawMeshes(runtime, *camera, viewProjection, aspect);
+    DrawSeeThroughMeshes(runtime, *camera);
     DrawParticles(runtime, *camera, viewProjection);
     DrawDebugLines(runtime, *camera, viewProjection);
   }
@@ -226,7 +227,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
   glDepthMask(GL_TRUE);
   switch (camera.clear) {
     case engine::CameraClear::Sky:
-      DrawSky(runtime, camera, viewProjection);
+      ClearForSky(runtime, camera);
       break;
     case engine::CameraClear::SolidColor:
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.f);
@@ -237,24 +238,42 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
       break;
   }
   DrawMeshes(runtime, camera, viewProjection, aspect);
+  if (camera.clear == engine::CameraClear::Sky) DrawSky(runtime, camera, viewProjection);
+  DrawSeeThroughMeshes(runtime, camera);
   DrawParticles(runtime, camera, viewProjection);
   DrawDebugLines(runtime, camera, viewProjection);
   ApplyImagePasses(camera);
 }
 
-void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+namespace {
+// The level's sky material when it is a gradient the sky program draws, else null.
+const engine::Material* SkyGradient(engine::Runtime& runtime) {
   const engine::MaterialPtr& sky = engine::RenderSettings::Of(runtime).skyMaterial;
+  return sky && sky->shaderName() == "SkyGradient" ? sky.get() : nullptr;
+}
+}  // namespace
+
+void SceneRenderer::ClearForSky(engine::Runtime& runtime, const engine::Camera& camera) {
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (!sky || sky->shaderName() != "SkyGradient") {
-    const Color c = sky ? sky->color() : camera.clearColor;
-    glClearColor(c.r, c.g, c.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
-  glDisable(GL_DEPTH_TEST);
+  if (SkyGradient(runtime)) return;  // drawn after the opaque meshes, over every pixel they leave
+  const engine::MaterialPtr& sky = engine::RenderSettings::Of(runtime).skyMaterial;
+  const Color c = sky ? sky->color() : camera.clearColor;
+  glClearColor(c.r, c.g, c.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const engine::Material* sky = SkyGradient(runtime);
+  if (!sky) return;
+  // At the far depth, only where no opaque mesh is nearer.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+  SetVec3(skyProgram_, "uForward", camera.transform().forward());
   SetVec3(skyProgram_, "uSky", sky->GetColor("_SkyColor"));
   SetVec3(skyProgram_, "uHorizon", sky->GetColor("_HorizonColor"));
   SetVec3(skyProgram_, "uGround", sky->GetColor("_GroundColor"));
@@ -270,6 +289,8 @@ void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& came
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera) {
@@ -338,12 +359,20 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
     glActiveTexture(GL_TEXTURE0);
   }
+  DrawShadedBatches(BatchPass::Opaque, runtime, camera);
+}
+
+void SceneRenderer::DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera) {
+  DrawShadedBatches(BatchPass::SeeThrough, runtime, camera);
+}
+
+void SceneRenderer::DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  DrawBatches(BatchPass::Shaded, runtime, camera);
+  DrawBatches(pass, runtime, camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -453,7 +482,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
     while (i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
            collected_[i].surface == surface && (!opaque || collected_[i].coarse == coarse))
       ++i;
-    if (pass == BatchPass::Shadow && !opaque) continue;
+    if (opaque != (pass != BatchPass::SeeThrough)) continue;
     meshBatch_.clear();
     for (size_t k = first; k < i; ++k) {
       const Collected& c = collected_[k];
@@ -461,7 +490,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
       if (drawn) meshBatch_.push_back(c.instance);
     }
     if (meshBatch_.empty()) continue;
-    if (pass == BatchPass::Shaded) {
+    if (pass != BatchPass::Shadow) {
       if (meshPrograms_[surface] != program) {
         program = meshPrograms_[surface];
         UseMeshProgram(program, runtime, camera);
@@ -475,7 +504,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
         glDepthMask(GL_FALSE);
       }
     }
-    if (pass == BatchPass::Shaded) {
+    if (pass != BatchPass::Shadow) {
       // A plane is seen from both sides.
       if (kind == engine::PrimitiveMesh::Plane)
         glDisable(GL_CULL_FACE);

@@ -10,7 +10,8 @@
 //     render settings have fog;
 //   - the particles of active particle systems as camera-facing discs, one draw;
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
-// and then applies its image passes to the picture so far. On high quality the
+// and then applies its image passes to the picture so far. A gradient sky is
+// drawn after the opaque meshes, only where they leave the far depth. On high quality the
 // cameras draw into a multisampled buffer, resolved before the first image
 // pass or at the end. The finished picture ends up in the window's
 // framebuffer; the UI is drawn over it after.
@@ -99,14 +100,21 @@ class SceneRenderer {
   };
 
   void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
+  // Clears depth, and colour to a plain sky; a gradient sky is drawn after the opaque meshes instead.
+  void ClearForSky(engine::Runtime& runtime, const engine::Camera& camera);
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  // Collects the camera's meshes, draws the shadow map when it is due, and draws the opaque meshes.
   void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, float aspect);
   // What a pass over the collected instances draws: the opaque lit ones within the sun's view into the shadow
-  // map, or those within the camera's view shaded, each surface in its own program.
-  enum class BatchPass { Shadow, Shaded };
+  // map, or the opaque or the see-through ones within the camera's view shaded, each surface in its own program.
+  enum class BatchPass { Shadow, Opaque, SeeThrough };
   // Draws the collected instances in batches of one surface, kind and detail; the shadow pass with the
   // casters' program bound.
   void DrawBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
+  // A shaded pass with the depth test and back faces culled.
+  void DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
+  // The see-through meshes DrawMeshes collected, farthest first, over the opaque ones and the sky.
+  void DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera);
   void DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect);
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);

@@ -349,11 +349,29 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// The sky behind everything: a full-screen triangle at the far depth, drawn
+// after the opaque meshes so that only the pixels they leave open are shaded.
+// A view ray, scaled to unit length along the view, is linear across the
+// screen, so it is worked out at the corners and interpolated.
+const char* const kSkyVertexSource = R"(#version 330 core
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uForward;
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec2 ndc = corner * 2.0 - 1.0;
+  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vec3 ray = far.xyz / far.w - near.xyz / near.w;
+  vRay = ray / dot(ray, uForward);
+  gl_Position = vec4(ndc, 1.0, 1.0);
+})";
+
 // The sky gradient, with the sun's disc and a faint glow around it.
 const char* const kSkyFragmentSource = R"(#version 330 core
 precision highp float;
-in vec2 vUv;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -362,16 +380,13 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-  vec2 ndc = vUv * 2.0 - 1.0;
-  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
-  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = 1.0 - pow(1.0 - clamp(direction.y, 0.0, 1.0), uExponent);
-  float down = 1.0 - pow(1.0 - clamp(-direction.y, 0.0, 1.0), uExponent);
-  vec3 sky = uSky * up + uGround * down + uHorizon * (1.0 - up - down);
+  vec3 direction = normalize(vRay);
+  // Towards the zenith above the horizon and towards the nadir below it: one power, as powers cost much in software.
+  float away = 1.0 - pow(1.0 - min(abs(direction.y), 1.0), uExponent);
+  vec3 sky = mix(uHorizon, direction.y > 0.0 ? uSky : uGround, away);
   float toward = max(dot(direction, uToSun), 0.0);
   float disc = smoothstep(0.9994, 0.9997, toward);
-  // A glow within some 8 degrees of the sun, by a cube instead of a steep power: powers cost much in software.
+  // A glow within some 8 degrees of the sun, by a cube instead of a steep power.
   float around = max(toward - 0.99, 0.0) * 100.0;
   float glow = around * around * around * 0.35;
   sky += uSunColor * (disc + glow) * step(0.0, direction.y + 0.02);
@@ -443,5 +458,6 @@ void main() {
   float inside = clamp(radius - length(fromCentre) + 0.5, 0.0, 1.0);
   oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
 })";
+
 
 }  // namespace frontend
