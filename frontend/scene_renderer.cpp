@@ -64,7 +64,7 @@ void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
+SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows) {
   bool meshesBuilt = true;
   for (size_t surface = 0; surface < meshPrograms_.size(); ++surface) {
     meshPrograms_[surface] = BuildProgram("mesh (" + std::string(engine::kSurfaceNames[surface].second) + ")", kMeshVertexSource,
@@ -78,7 +78,7 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
   ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
   if (quality == engine::GraphicsQuality::High) {
-    shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    if (shadows) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
     multisample_ = std::make_unique<MultisampleTarget>(kSamples);
   }
 

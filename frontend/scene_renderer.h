@@ -40,7 +40,8 @@ namespace frontend {
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High);
+  // `shadows` false leaves out the sun's shadow map on high quality.
+  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High, bool shadows = true);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -30,6 +30,9 @@ struct WindowOptions {
   bool replaying = false;
   // Shadows and multisampling on high; neither on low.
   engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
+  // False leaves out the sun's shadows on high and nothing else, so that a
+  // frame can be compared with and without them.
+  bool shadows = true;
 };
 
 }  // namespace frontend
