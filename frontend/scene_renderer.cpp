@@ -27,7 +27,6 @@ using engine::Vec3;
 // Share of each light's colour a surface passes to its surroundings as fill, times its bounce intensity.
 constexpr float kBounceShare = 0.1f;
 constexpr int kShadowMapSize = 1024;
-constexpr int kSamples = 4;
 // Curved meshes whose bounding sphere is narrower than this on screen are drawn coarse.
 constexpr float kFullDetailPixels = 24.f;
 
@@ -76,10 +75,11 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows) {
   particleProgram_ = BuildProgram("particles", kParticleVertexSource, kParticleFragmentSource.c_str());
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
-  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
+  edgeProgram_ = BuildProgram("edge smoothing", kFullScreenVertexSource, kEdgeSmoothingFragmentSource);
+  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_ && edgeProgram_;
   if (quality == engine::GraphicsQuality::High) {
     if (shadows) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
-    multisample_ = std::make_unique<MultisampleTarget>(kSamples);
+    smoothEdges_ = true;
   }
 
   glGenVertexArrays(1, &emptyVao_);
@@ -151,7 +151,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
   for (GLuint p : meshPrograms_) glDeleteProgram(p);
-  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
+  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_, edgeProgram_}) glDeleteProgram(p);
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -159,11 +159,10 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   width = std::max(width, 1);
   height = std::max(height, 1);
   target_.Resize(width, height);
-  if (multisample_) multisample_->Resize(width, height);
-  resolved_ = !multisample_;
+  smoothed_ = !smoothEdges_;
   shadowDrawn_ = false;
   GatherDirectionalLights(runtime);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -171,7 +170,7 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   if (ready_)
     for (engine::Camera* camera : engine::Camera::DrawOrder(runtime))
       if (!camera->drawOverUi) DrawCamera(runtime, *camera, width, height);
-  Resolve();
+  SmoothEdges();
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
@@ -208,18 +207,25 @@ void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
   if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
 }
 
-GLuint SceneRenderer::drawFramebuffer() const {
-  return resolved_ ? target_.currentFramebuffer() : multisample_->framebuffer();
-}
-
-void SceneRenderer::Resolve() {
-  if (resolved_) return;
-  multisample_->ResolveInto(target_.currentFramebuffer());
-  resolved_ = true;
+void SceneRenderer::SmoothEdges() {
+  if (smoothed_ || !ready_) return;
+  smoothed_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(edgeProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
+  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(target_.width()), 1.f / static_cast<float>(target_.height()));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  target_.Swap();
 }
 
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
@@ -466,7 +472,7 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
@@ -561,7 +567,7 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera
 
 void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
   for (const engine::MaterialPtr& pass : camera.ActiveImagePasses()) {
-    Resolve();
+    SmoothEdges();
     if (pass->shaderName() != "Hidden/Circle") {
       if (unknownPasses_.insert(pass->shaderName()).second)
         engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
@@ -601,14 +607,7 @@ void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const engine::Camer
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(),
                GL_STREAM_DRAW);
-#ifdef __EMSCRIPTEN__
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));  // the browser cannot switch multisampling off
-#else
-  // Lines stay crisp, one whole pixel wide, in a multisampled buffer too.
-  glDisable(GL_MULTISAMPLE);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
-  glEnable(GL_MULTISAMPLE);
-#endif
   ++drawCalls_;
 }
 

@@ -12,8 +12,8 @@
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
 // and then applies its image passes to the picture so far. A gradient sky is
 // drawn after the opaque meshes, only where they leave the far depth. On high quality the
-// cameras draw into a multisampled buffer, resolved before the first image
-// pass or at the end. The finished picture ends up in the window's
+// picture's hard edges are smoothed in one pass before the first image pass
+// or at the end. The finished picture ends up in the window's
 // framebuffer; the UI is drawn over it after.
 // Needs a current OpenGL 3.3 core context for its whole life.
 #pragma once
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "frontend/gl_program.h"
-#include "frontend/multisample_target.h"
 #include "frontend/scene_shaders.h"
 #include "frontend/shadow_map.h"
 #include "platform/engine/objects/runtime.h"
@@ -122,9 +121,9 @@ class SceneRenderer {
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
   // The strongest few directional lights, strongest first, once a frame.
   void GatherDirectionalLights(engine::Runtime& runtime);
-  // Where the cameras draw: the multisampled buffer until it is resolved, else the frame target.
-  GLuint drawFramebuffer() const;
-  void Resolve();
+  // On high quality, smooths the hard edges of the picture drawn so far, once a frame: before the
+  // first image pass or at the end.
+  void SmoothEdges();
   void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void ApplyImagePasses(const engine::Camera& camera);
@@ -132,14 +131,13 @@ class SceneRenderer {
 
   bool ready_ = false;
   int drawCalls_ = 0;
-  bool resolved_ = true;
+  bool smoothEdges_ = false, smoothed_ = true;
   bool shadowDrawn_ = false;
   GLuint shadowProgram_ = 0;
   std::unique_ptr<ShadowMap> shadow_;
-  std::unique_ptr<MultisampleTarget> multisample_;
   std::array<GLuint, std::size(engine::kSurfaceNames)> meshPrograms_{};
   MeshLighting lighting_;
-  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
+  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0, edgeProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   std::array<MeshBuffers, 2 * kMeshKinds> meshes_;  // each kind in full detail, then each coarse
   FrameTarget target_;

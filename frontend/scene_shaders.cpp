@@ -349,6 +349,40 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// Smooths the picture's hard edges in one pass, in place of multisampling:
+// where the brightness of a pixel's four diagonal neighbours differs a lot, the
+// edge runs across the steepest change, and the pixel is blended with samples
+// taken along the edge (up to four pixels either way); where the wider blend
+// would bring in a brightness from outside the neighbourhood, the narrower one
+// is kept. Flat areas keep their pixel untouched after five reads.
+const char* const kEdgeSmoothingFragmentSource = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return textureLod(uPicture, vUv + offset * uTexel, 0.0).rgb; }
+void main() {
+  vec3 centre = At(vec2(0.0));
+  float nw = Brightness(At(vec2(-1.0, -1.0))), ne = Brightness(At(vec2(1.0, -1.0)));
+  float sw = Brightness(At(vec2(-1.0, 1.0))), se = Brightness(At(vec2(1.0, 1.0)));
+  float m = Brightness(centre);
+  float lowest = min(m, min(min(nw, ne), min(sw, se)));
+  float highest = max(m, max(max(nw, ne), max(sw, se)));
+  if (highest - lowest < max(0.04, highest * 0.12)) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  vec2 across = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float damping = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  vec2 along = clamp(across / (min(abs(across.x), abs(across.y)) + damping), -4.0, 4.0);
+  vec3 narrow = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
+  vec3 wide = 0.5 * narrow + 0.25 * (At(along * -0.5) + At(along * 0.5));
+  float w = Brightness(wide);
+  fragColor = vec4(w < lowest || w > highest ? narrow : wide, 1.0);
+})";
+
 // The sky behind everything: a full-screen triangle at the far depth, drawn
 // after the opaque meshes so that only the pixels they leave open are shaded.
 // A view ray, scaled to unit length along the view, is linear across the

@@ -56,8 +56,8 @@ struct LevelRun {
 
 // The 3D view's pixels (above the ad banner, left of the HUD's column) that
 // differ between a frame with shadows and the same frame without them by a
-// step a player sees (4 of 255 in brightness): darker ones are shadows,
-// lighter ones could only come from the two frames not being the same.
+// step a player sees (4 of 255 in brightness): darker ones are shadows;
+// more than a few lighter ones would mean the two frames are not the same.
 struct ShadowDifference {
   int darker = 0, lighter = 0;
 };
@@ -164,7 +164,8 @@ TEST(LooksWindow, EveryLevelHasSunShadowsAndASmoothScopeEdge) {
       const ShadowDifference d = CompareShadows(scoped, scopedUnshadowed);
       EXPECT_GT(d.darker, 25) << "shadows on the ground";
       EXPECT_LT(d.darker, kViewPixels / 3) << "shadows beside objects, not over the whole view";
-      EXPECT_LT(d.lighter, 25) << "the two runs drew the same frame";
+      // The edge smoothing may lighten a few pixels where a shadow's edge meets an object's.
+      EXPECT_LT(d.lighter, 25 + d.darker / 10) << "the two runs drew the same frame";
       ExpectARoundSmoothEdge(scoped);
     }
     if (level == 0) {
