@@ -23,7 +23,7 @@ struct DeploymentSettings {
   // How long one web request may take, from its start to its last byte.
   float webRequestTimeoutSeconds = 10.f;
   std::string linkOpener = "xdg-open";
-  // "graphics": "high" draws shadows and multisampled edges, "low" neither.
+  // "graphics": "high" draws shadows and smoothed edges, "low" neither.
   engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
   // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
   bool debugKeys = false;

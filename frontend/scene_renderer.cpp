@@ -27,7 +27,6 @@ using engine::Vec3;
 // Share of each light's colour a surface passes to its surroundings as fill, times its bounce intensity.
 constexpr float kBounceShare = 0.1f;
 constexpr int kShadowMapSize = 1024;
-constexpr int kSamples = 4;
 // Curved meshes whose bounding sphere is narrower than this on screen are drawn coarse.
 constexpr float kFullDetailPixels = 24.f;
 
@@ -64,7 +63,7 @@ void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
+SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows) {
   bool meshesBuilt = true;
   for (size_t surface = 0; surface < meshPrograms_.size(); ++surface) {
     meshPrograms_[surface] = BuildProgram("mesh (" + std::string(engine::kSurfaceNames[surface].second) + ")", kMeshVertexSource,
@@ -72,14 +71,15 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality) {
     meshesBuilt = meshesBuilt && meshPrograms_[surface];
   }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
-  skyProgram_ = BuildProgram("sky", kFullScreenVertexSource, kSkyFragmentSource);
+  skyProgram_ = BuildProgram("sky", kSkyVertexSource, kSkyFragmentSource);
   particleProgram_ = BuildProgram("particles", kParticleVertexSource, kParticleFragmentSource.c_str());
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
-  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_;
+  edgeProgram_ = BuildProgram("edge smoothing", kFullScreenVertexSource, kEdgeSmoothingFragmentSource);
+  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_ && edgeProgram_;
   if (quality == engine::GraphicsQuality::High) {
-    shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
-    multisample_ = std::make_unique<MultisampleTarget>(kSamples);
+    if (shadows) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    smoothEdges_ = true;
   }
 
   glGenVertexArrays(1, &emptyVao_);
@@ -151,7 +151,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
   for (GLuint p : meshPrograms_) glDeleteProgram(p);
-  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_}) glDeleteProgram(p);
+  for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_, edgeProgram_}) glDeleteProgram(p);
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -159,11 +159,10 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   width = std::max(width, 1);
   height = std::max(height, 1);
   target_.Resize(width, height);
-  if (multisample_) multisample_->Resize(width, height);
-  resolved_ = !multisample_;
+  smoothed_ = !smoothEdges_;
   shadowDrawn_ = false;
   GatherDirectionalLights(runtime);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -171,7 +170,7 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
   if (ready_)
     for (engine::Camera* camera : engine::Camera::DrawOrder(runtime))
       if (!camera->drawOverUi) DrawCamera(runtime, *camera, width, height);
-  Resolve();
+  SmoothEdges();
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
@@ -193,6 +192,7 @@ void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height
     glClear(GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     DrawMeshes(runtime, *camera, viewProjection, aspect);
+    DrawSeeThroughMeshes(runtime, *camera);
     DrawParticles(runtime, *camera, viewProjection);
     DrawDebugLines(runtime, *camera, viewProjection);
   }
@@ -207,18 +207,25 @@ void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
   if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
 }
 
-GLuint SceneRenderer::drawFramebuffer() const {
-  return resolved_ ? target_.currentFramebuffer() : multisample_->framebuffer();
-}
-
-void SceneRenderer::Resolve() {
-  if (resolved_) return;
-  multisample_->ResolveInto(target_.currentFramebuffer());
-  resolved_ = true;
+void SceneRenderer::SmoothEdges() {
+  if (smoothed_ || !ready_) return;
+  smoothed_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(edgeProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
+  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(target_.width()), 1.f / static_cast<float>(target_.height()));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  target_.Swap();
 }
 
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
@@ -226,7 +233,7 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
   glDepthMask(GL_TRUE);
   switch (camera.clear) {
     case engine::CameraClear::Sky:
-      DrawSky(runtime, camera, viewProjection);
+      ClearForSky(runtime, camera);
       break;
     case engine::CameraClear::SolidColor:
       glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.f);
@@ -237,24 +244,42 @@ void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera,
       break;
   }
   DrawMeshes(runtime, camera, viewProjection, aspect);
+  if (camera.clear == engine::CameraClear::Sky) DrawSky(runtime, camera, viewProjection);
+  DrawSeeThroughMeshes(runtime, camera);
   DrawParticles(runtime, camera, viewProjection);
   DrawDebugLines(runtime, camera, viewProjection);
   ApplyImagePasses(camera);
 }
 
-void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+namespace {
+// The level's sky material when it is a gradient the sky program draws, else null.
+const engine::Material* SkyGradient(engine::Runtime& runtime) {
   const engine::MaterialPtr& sky = engine::RenderSettings::Of(runtime).skyMaterial;
+  return sky && sky->shaderName() == "SkyGradient" ? sky.get() : nullptr;
+}
+}  // namespace
+
+void SceneRenderer::ClearForSky(engine::Runtime& runtime, const engine::Camera& camera) {
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (!sky || sky->shaderName() != "SkyGradient") {
-    const Color c = sky ? sky->color() : camera.clearColor;
-    glClearColor(c.r, c.g, c.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
-  glDisable(GL_DEPTH_TEST);
+  if (SkyGradient(runtime)) return;  // drawn after the opaque meshes, over every pixel they leave
+  const engine::MaterialPtr& sky = engine::RenderSettings::Of(runtime).skyMaterial;
+  const Color c = sky ? sky->color() : camera.clearColor;
+  glClearColor(c.r, c.g, c.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const Mat4& viewProjection) {
+  const engine::Material* sky = SkyGradient(runtime);
+  if (!sky) return;
+  // At the far depth, only where no opaque mesh is nearer.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   SetMat4(skyProgram_, "uInverseViewProjection", glm::inverse(viewProjection));
+  SetVec3(skyProgram_, "uForward", camera.transform().forward());
   SetVec3(skyProgram_, "uSky", sky->GetColor("_SkyColor"));
   SetVec3(skyProgram_, "uHorizon", sky->GetColor("_HorizonColor"));
   SetVec3(skyProgram_, "uGround", sky->GetColor("_GroundColor"));
@@ -270,6 +295,8 @@ void SceneRenderer::DrawSky(engine::Runtime& runtime, const engine::Camera& came
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera) {
@@ -338,12 +365,20 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
     glActiveTexture(GL_TEXTURE0);
   }
+  DrawShadedBatches(BatchPass::Opaque, runtime, camera);
+}
+
+void SceneRenderer::DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera) {
+  DrawShadedBatches(BatchPass::SeeThrough, runtime, camera);
+}
+
+void SceneRenderer::DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  DrawBatches(BatchPass::Shaded, runtime, camera);
+  DrawBatches(pass, runtime, camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -437,7 +472,7 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
@@ -453,7 +488,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
     while (i < collected_.size() && collected_[i].opaque == opaque && collected_[i].kind == kind &&
            collected_[i].surface == surface && (!opaque || collected_[i].coarse == coarse))
       ++i;
-    if (pass == BatchPass::Shadow && !opaque) continue;
+    if (opaque != (pass != BatchPass::SeeThrough)) continue;
     meshBatch_.clear();
     for (size_t k = first; k < i; ++k) {
       const Collected& c = collected_[k];
@@ -461,7 +496,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
       if (drawn) meshBatch_.push_back(c.instance);
     }
     if (meshBatch_.empty()) continue;
-    if (pass == BatchPass::Shaded) {
+    if (pass != BatchPass::Shadow) {
       if (meshPrograms_[surface] != program) {
         program = meshPrograms_[surface];
         UseMeshProgram(program, runtime, camera);
@@ -475,7 +510,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
         glDepthMask(GL_FALSE);
       }
     }
-    if (pass == BatchPass::Shaded) {
+    if (pass != BatchPass::Shadow) {
       // A plane is seen from both sides.
       if (kind == engine::PrimitiveMesh::Plane)
         glDisable(GL_CULL_FACE);
@@ -532,7 +567,7 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera
 
 void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
   for (const engine::MaterialPtr& pass : camera.ActiveImagePasses()) {
-    Resolve();
+    SmoothEdges();
     if (pass->shaderName() != "Hidden/Circle") {
       if (unknownPasses_.insert(pass->shaderName()).second)
         engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
@@ -572,14 +607,7 @@ void SceneRenderer::DrawDebugLines(engine::Runtime& runtime, const engine::Camer
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)), lineVertices_.data(),
                GL_STREAM_DRAW);
-#ifdef __EMSCRIPTEN__
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));  // the browser cannot switch multisampling off
-#else
-  // Lines stay crisp, one whole pixel wide, in a multisampled buffer too.
-  glDisable(GL_MULTISAMPLE);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices_.size()));
-  glEnable(GL_MULTISAMPLE);
-#endif
   ++drawCalls_;
 }
 

@@ -10,9 +10,10 @@
 //     render settings have fog;
 //   - the particles of active particle systems as camera-facing discs, one draw;
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
-// and then applies its image passes to the picture so far. On high quality the
-// cameras draw into a multisampled buffer, resolved before the first image
-// pass or at the end. The finished picture ends up in the window's
+// and then applies its image passes to the picture so far. A gradient sky is
+// drawn after the opaque meshes, only where they leave the far depth. On high quality the
+// picture's hard edges are smoothed in one pass before the first image pass
+// or at the end. The finished picture ends up in the window's
 // framebuffer; the UI is drawn over it after.
 // Needs a current OpenGL 3.3 core context for its whole life.
 #pragma once
@@ -25,7 +26,6 @@
 #include <vector>
 
 #include "frontend/gl_program.h"
-#include "frontend/multisample_target.h"
 #include "frontend/scene_shaders.h"
 #include "frontend/shadow_map.h"
 #include "platform/engine/objects/runtime.h"
@@ -39,7 +39,8 @@ namespace frontend {
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High);
+  // `shadows` false leaves out the sun's shadow map on high quality.
+  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High, bool shadows = true);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -99,23 +100,30 @@ class SceneRenderer {
   };
 
   void DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height);
+  // Clears depth, and colour to a plain sky; a gradient sky is drawn after the opaque meshes instead.
+  void ClearForSky(engine::Runtime& runtime, const engine::Camera& camera);
   void DrawSky(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
+  // Collects the camera's meshes, draws the shadow map when it is due, and draws the opaque meshes.
   void DrawMeshes(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, float aspect);
   // What a pass over the collected instances draws: the opaque lit ones within the sun's view into the shadow
-  // map, or those within the camera's view shaded, each surface in its own program.
-  enum class BatchPass { Shadow, Shaded };
+  // map, or the opaque or the see-through ones within the camera's view shaded, each surface in its own program.
+  enum class BatchPass { Shadow, Opaque, SeeThrough };
   // Draws the collected instances in batches of one surface, kind and detail; the shadow pass with the
   // casters' program bound.
   void DrawBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
+  // A shaded pass with the depth test and back faces culled.
+  void DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
+  // The see-through meshes DrawMeshes collected, farthest first, over the opaque ones and the sky.
+  void DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera);
   void DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect);
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
   // The strongest few directional lights, strongest first, once a frame.
   void GatherDirectionalLights(engine::Runtime& runtime);
-  // Where the cameras draw: the multisampled buffer until it is resolved, else the frame target.
-  GLuint drawFramebuffer() const;
-  void Resolve();
+  // On high quality, smooths the hard edges of the picture drawn so far, once a frame: before the
+  // first image pass or at the end.
+  void SmoothEdges();
   void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void ApplyImagePasses(const engine::Camera& camera);
@@ -123,14 +131,13 @@ class SceneRenderer {
 
   bool ready_ = false;
   int drawCalls_ = 0;
-  bool resolved_ = true;
+  bool smoothEdges_ = false, smoothed_ = true;
   bool shadowDrawn_ = false;
   GLuint shadowProgram_ = 0;
   std::unique_ptr<ShadowMap> shadow_;
-  std::unique_ptr<MultisampleTarget> multisample_;
   std::array<GLuint, std::size(engine::kSurfaceNames)> meshPrograms_{};
   MeshLighting lighting_;
-  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0;
+  GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0, edgeProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   std::array<MeshBuffers, 2 * kMeshKinds> meshes_;  // each kind in full detail, then each coarse
   FrameTarget target_;

@@ -349,11 +349,63 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// Smooths the picture's hard edges in one pass, in place of multisampling:
+// where the brightness of a pixel's four diagonal neighbours differs a lot, the
+// edge runs across the steepest change, and the pixel is blended with samples
+// taken along the edge (up to four pixels either way); where the wider blend
+// would bring in a brightness from outside the neighbourhood, the narrower one
+// is kept. Flat areas keep their pixel untouched after five reads.
+const char* const kEdgeSmoothingFragmentSource = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return textureLod(uPicture, vUv + offset * uTexel, 0.0).rgb; }
+void main() {
+  vec3 centre = At(vec2(0.0));
+  float nw = Brightness(At(vec2(-1.0, -1.0))), ne = Brightness(At(vec2(1.0, -1.0)));
+  float sw = Brightness(At(vec2(-1.0, 1.0))), se = Brightness(At(vec2(1.0, 1.0)));
+  float m = Brightness(centre);
+  float lowest = min(m, min(min(nw, ne), min(sw, se)));
+  float highest = max(m, max(max(nw, ne), max(sw, se)));
+  if (highest - lowest < max(0.04, highest * 0.12)) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  vec2 across = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float damping = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  vec2 along = clamp(across / (min(abs(across.x), abs(across.y)) + damping), -4.0, 4.0);
+  vec3 narrow = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
+  vec3 wide = 0.5 * narrow + 0.25 * (At(along * -0.5) + At(along * 0.5));
+  float w = Brightness(wide);
+  fragColor = vec4(w < lowest || w > highest ? narrow : wide, 1.0);
+})";
+
+// The sky behind everything: a full-screen triangle at the far depth, drawn
+// after the opaque meshes so that only the pixels they leave open are shaded.
+// A view ray, scaled to unit length along the view, is linear across the
+// screen, so it is worked out at the corners and interpolated.
+const char* const kSkyVertexSource = R"(#version 330 core
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uForward;
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec2 ndc = corner * 2.0 - 1.0;
+  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vec3 ray = far.xyz / far.w - near.xyz / near.w;
+  vRay = ray / dot(ray, uForward);
+  gl_Position = vec4(ndc, 1.0, 1.0);
+})";
+
 // The sky gradient, with the sun's disc and a faint glow around it.
 const char* const kSkyFragmentSource = R"(#version 330 core
 precision highp float;
-in vec2 vUv;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -362,16 +414,13 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-  vec2 ndc = vUv * 2.0 - 1.0;
-  vec4 near = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
-  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = 1.0 - pow(1.0 - clamp(direction.y, 0.0, 1.0), uExponent);
-  float down = 1.0 - pow(1.0 - clamp(-direction.y, 0.0, 1.0), uExponent);
-  vec3 sky = uSky * up + uGround * down + uHorizon * (1.0 - up - down);
+  vec3 direction = normalize(vRay);
+  // Towards the zenith above the horizon and towards the nadir below it: one power, as powers cost much in software.
+  float away = 1.0 - pow(1.0 - min(abs(direction.y), 1.0), uExponent);
+  vec3 sky = mix(uHorizon, direction.y > 0.0 ? uSky : uGround, away);
   float toward = max(dot(direction, uToSun), 0.0);
   float disc = smoothstep(0.9994, 0.9997, toward);
-  // A glow within some 8 degrees of the sun, by a cube instead of a steep power: powers cost much in software.
+  // A glow within some 8 degrees of the sun, by a cube instead of a steep power.
   float around = max(toward - 0.99, 0.0) * 100.0;
   float glow = around * around * around * 0.35;
   sky += uSunColor * (disc + glow) * step(0.0, direction.y + 0.02);
@@ -443,5 +492,6 @@ void main() {
   float inside = clamp(radius - length(fromCentre) + 0.5, 0.0, 1.0);
   oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
 })";
+
 
 }  // namespace frontend

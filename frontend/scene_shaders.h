@@ -20,6 +20,8 @@ std::string MeshFragmentSource(int surface);
 extern const char* const kShadowVertexSource;
 extern const char* const kShadowFragmentSource;
 extern const char* const kFullScreenVertexSource;
+extern const char* const kEdgeSmoothingFragmentSource;
+extern const char* const kSkyVertexSource;
 extern const char* const kSkyFragmentSource;
 extern const char* const kParticleVertexSource;
 extern const std::string kParticleFragmentSource;

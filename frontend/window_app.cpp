@@ -66,7 +66,7 @@ class WindowRun {
         finished_(std::move(finished)),
         stats_(stats),
         window_(std::move(window)),
-        scene_(options.graphics),
+        scene_(options.graphics, options.shadows),
         audio_(runtime),
         router_(runtime),
         screenshots_(options.screenshots) {

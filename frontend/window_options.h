@@ -28,8 +28,11 @@ struct WindowOptions {
   std::function<float(float)> beforeStep;
   // A replay feeds the inputs: the player's are not read (closing the window still works).
   bool replaying = false;
-  // Shadows and multisampling on high; neither on low.
+  // Shadows and smoothed edges on high; neither on low.
   engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
+  // False leaves out the sun's shadows on high and nothing else, so that a
+  // frame can be compared with and without them.
+  bool shadows = true;
 };
 
 }  // namespace frontend

@@ -218,6 +218,7 @@ std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel) {
       Row windowMemory{"peak resident memory, busiest level in the window", windowLevel.peakMegabytes, " MB", 0.0};
       windowMemory.informational = true;
       rows.push_back(windowMemory);
+      for (Row& row : WindowFrameRows(sniper, busiestLevel, x.display(), data)) rows.push_back(std::move(row));
     }
   }
   std::filesystem::remove_all(data);

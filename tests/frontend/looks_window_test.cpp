@@ -1,6 +1,7 @@
 // Every shipped level's start view and scoped view in a real window at
 // 1280x720: on each sunlit level the sun's shadows darken the ground beside
-// what stands on it in the scope (the same frame drawn on low graphics, without shadows, is lighter there),
+// what stands on it in the scope (the same frame drawn without the shadows is
+// clearly lighter there, whatever the ambient light and the edge smoothing),
 // and the scope's edge is a smooth circle with intermediate tones, not a
 // staircase, also in a window of another shape, whose bars beside the canvas
 // stay dark. The autopilot plays headless between the shots until it has
@@ -53,16 +54,23 @@ struct LevelRun {
   engine::Runtime runtime;
 };
 
-// Pixels of the 3D view (above the ad banner, left of the HUD's column) that
-// are clearly darker with shadows than without.
-int ShadowedPixels(const Picture& shadows, const Picture& plain) {
-  int count = 0;
+// The 3D view's pixels (above the ad banner, left of the HUD's column) that
+// differ between a frame with shadows and the same frame without them by a
+// step a player sees (4 of 255 in brightness): darker ones are shadows;
+// more than a few lighter ones would mean the two frames are not the same.
+struct ShadowDifference {
+  int darker = 0, lighter = 0;
+};
+constexpr int kViewPixels = 1100 * 580;
+ShadowDifference CompareShadows(const Picture& shadows, const Picture& plain) {
+  ShadowDifference d;
   for (int y = 60; y < 640; ++y)
     for (int x = 0; x < 1100; ++x) {
-      const float lit = Luminance(plain.At(x, y));
-      if (lit > 0.03f && Luminance(shadows.At(x, y)) < lit * 0.8f) ++count;
+      const float step = Luminance(plain.At(x, y)) - Luminance(shadows.At(x, y));
+      if (step > 0.015f) ++d.darker;
+      if (step < -0.015f) ++d.lighter;
     }
-  return count;
+  return d;
 }
 
 // Where the scope's dark surround gives way to the view along a ray from the
@@ -135,24 +143,29 @@ TEST(LooksWindow, EveryLevelHasSunShadowsAndASmoothScopeEdge) {
       std::filesystem::remove_all(folder);
       return folder;
     };
-    // Two runs from the same state draw the same frames, without shadows and with them.
-    Picture scopedLow;
+    // Two runs from the same state draw the same frames on high graphics, without the shadows and with them.
+    Picture scopedUnshadowed;
     {
-      LevelRun low(content, static_cast<int>(level), dataDir("low"));
-      WindowScreenshot(low.runtime, shot("start_low"), 1280, 720, 1, engine::GraphicsQuality::Low);
-      ASSERT_TRUE(low.RaiseTheScope());
-      scopedLow = WindowScreenshot(low.runtime, shot("scoped_low"), 1280, 720, 1, engine::GraphicsQuality::Low);
+      LevelRun plain(content, static_cast<int>(level), dataDir("unshadowed"));
+      WindowScreenshot(plain.runtime, shot("start_unshadowed"), 1280, 720, 1, engine::GraphicsQuality::High, false);
+      ASSERT_TRUE(plain.RaiseTheScope());
+      scopedUnshadowed =
+          WindowScreenshot(plain.runtime, shot("scoped_unshadowed"), 1280, 720, 1, engine::GraphicsQuality::High, false);
     }
     LevelRun run(content, static_cast<int>(level), dataDir("high"));
     ASSERT_EQ(WindowScreenshot(run.runtime, shot("start"), 1280, 720, 1).width, 1280);
     ASSERT_TRUE(run.RaiseTheScope());
     const Picture scoped = WindowScreenshot(run.runtime, shot("scoped"), 1280, 720, 1);
     ASSERT_EQ(scoped.width, 1280);
-    ASSERT_EQ(scopedLow.width, 1280);
+    ASSERT_EQ(scopedUnshadowed.width, 1280);
 
     if (SunlitAndClear(content.levels[level])) {
-      // Through the scope at a distant target the shadows are small but there.
-      EXPECT_GT(ShadowedPixels(scoped, scopedLow), 25) << "shadows on the ground";
+      // Through the scope at a distant target the shadows are small but there, beside what casts them.
+      const ShadowDifference d = CompareShadows(scoped, scopedUnshadowed);
+      EXPECT_GT(d.darker, 25) << "shadows on the ground";
+      EXPECT_LT(d.darker, kViewPixels / 3) << "shadows beside objects, not over the whole view";
+      // The edge smoothing may lighten a few pixels where a shadow's edge meets an object's.
+      EXPECT_LT(d.lighter, 25 + d.darker / 10) << "the two runs drew the same frame";
       ExpectARoundSmoothEdge(scoped);
     }
     if (level == 0) {

@@ -1,5 +1,6 @@
 // A screenshot the window takes of a runtime, at a size, after `frames` frames
-// (the second by default), at a graphics quality (high by default), read back.
+// (the second by default), at a graphics quality (high by default), with or
+// without the sun's shadows, read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 
 inline Picture WindowScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, int width = 1280,
                                 int height = 720, int frames = 2,
-                                engine::GraphicsQuality graphics = engine::GraphicsQuality::High) {
+                                engine::GraphicsQuality graphics = engine::GraphicsQuality::High,
+                                bool shadows = true) {
   frontend::WindowOptions options;
   options.graphics = graphics;
+  options.shadows = shadows;
   options.width = width;
   options.height = height;
   options.screenshots = {{file.string(), std::nullopt}};

@@ -1,5 +1,5 @@
 // How much the window's renderer draws: "high" adds the sun's shadow map and
-// multisampled edges; "low" leaves both out for slow machines.
+// smoothed edges; "low" leaves both out for slow machines.
 #pragma once
 
 #include <optional>
