@@ -54,13 +54,15 @@ class HeroWindowTest : public UiTest {
 
 TEST_F(HeroWindowTest, TheCircleOpensTheBeaconFlickersAwayAndTheScopeComesAndGoes) {
   PressAt(0.3, {200.f, 100.f});            // FLICKER
+  // Each press and the screenshot that checks it lie more than the longest frame (1/3 s) apart,
+  // so a slow frame cannot carry the next press into the picture of the last one.
   PressAt(5.6, {1800.f, 220.f + 640.f});   // the slider's top: zoom in
-  PressAt(6.2, {1800.f, 300.f}, {1800.f, 100.f});  // dragged below its bottom: zoom out
+  PressAt(6.9, {1800.f, 300.f}, {1800.f, 100.f});  // dragged below its bottom: zoom out
   frontend::WindowOptions options;
   options.screenshots = {{Shot("hero_reveal.png"), 0.8}, {Shot("hero_glitch.png"), 1.52},
                          {Shot("hero_open.png"), 3.0},   {Shot("hero_zooming.png"), 5.7},
-                         {Shot("hero_zoomed.png"), 6.1}, {Shot("hero_zoomed_out.png"), 6.6}};
-  options.maxSeconds = 6.7;
+                         {Shot("hero_zoomed.png"), 6.4}, {Shot("hero_zoomed_out.png"), 7.6}};
+  options.maxSeconds = 7.7;
   ASSERT_EQ(frontend::RunWindow(runtime(), options), 0);
   for (const engine::LogEntry& e : engine::Log::Entries())
     if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.message;
