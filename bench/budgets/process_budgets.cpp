@@ -20,6 +20,7 @@
 
 #include "app/game_session.h"
 #include "bench/budgets/budget.h"
+#include "bench/budgets/process_run.h"
 #include "core/game_content.h"
 #include "platform/engine/io/json.h"
 
@@ -27,62 +28,6 @@ extern char** environ;
 
 namespace budgets {
 namespace {
-
-struct ProcessRun {
-  bool started = false;
-  int status = -1;
-  double seconds = 0.0;
-  double peakMegabytes = 0.0;
-};
-
-// The peak resident memory the kernel has seen for the running process, in MB;
-// 0 once it has exited. (The child's own rusage would also count the memory of
-// this program, which the spawn shares until the child's exec.)
-double PeakMegabytes(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (!status) return 0.0;
-  char line[256];
-  double kilobytes = 0.0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
-  std::fclose(status);
-  return kilobytes / 1024.0;
-}
-
-// Runs the program to its end; with `watchMemory`, samples its peak resident
-// memory every millisecond while it runs.
-ProcessRun RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {},
-                      bool watchMemory = false) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> environment(extraEnvironment);
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  std::vector<char*> envp;
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  ProcessRun run;
-  pid_t pid = 0;
-  const auto start = std::chrono::steady_clock::now();
-  run.started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!run.started) return run;
-  while (watchMemory && waitpid(pid, &run.status, WNOHANG) == 0) {
-    run.peakMegabytes = std::max(run.peakMegabytes, PeakMegabytes(pid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!watchMemory) waitpid(pid, &run.status, 0);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return run;
-}
-
-// True when the game ran: it exits 3 when it could not start (bad arguments, no window).
-bool Ran(const ProcessRun& run) { return run.started && WIFEXITED(run.status) && WEXITSTATUS(run.status) != 3; }
 
 // The shortest of five runs; nullopt when one could not start.
 std::optional<double> BestSeconds(const std::vector<std::string>& arguments,

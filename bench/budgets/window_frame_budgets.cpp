@@ -2,11 +2,7 @@
 // autopilot at 1280x720 with no frame cap on the software renderer, pinned to
 // two cores as a player's two-core machine would run it, on high and on low
 // graphics. The frame budget is a 99th percentile of 16.7 ms on high.
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +12,7 @@
 #include <vector>
 
 #include "bench/budgets/budget.h"
-
-extern char** environ;
+#include "bench/budgets/process_run.h"
 
 namespace budgets {
 namespace {
@@ -31,30 +26,6 @@ std::string TwoCores() {
   for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 2; ++cpu)
     if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
   return cores.size() == 2 ? std::to_string(cores[0]) + "," + std::to_string(cores[1]) : "";
-}
-
-// Runs `arguments` with `environment` added, its standard output into `output`; true when it ran (the game
-// exits 3 when it could not start).
-bool RunInto(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-             const std::filesystem::path& output) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> all(environment);
-  for (char** e = environ; *e; ++e) all.emplace_back(*e);
-  std::vector<char*> envp;
-  for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = -1;
-  if (started) waitpid(pid, &status, 0);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) != 3;
 }
 
 // The value after "key=" in a statistics line, or -1.
@@ -76,7 +47,7 @@ std::vector<Row> WindowFrameRows(const std::string& sniper, int busiestLevel, co
                                        "--graphics", graphics};
     // Mesa's software rasteriser starts one thread per core the process may use.
     if (!cores.empty()) arguments.insert(arguments.begin(), {"taskset", "-c", cores});
-    const bool ran = RunInto(arguments, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1"}, output);
+    const bool ran = Ran(RunProgram(arguments, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1"}, false, output));
     std::ifstream in(output);
     std::string line, stats;
     while (std::getline(in, line))
