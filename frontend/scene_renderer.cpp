@@ -210,14 +210,22 @@ void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
 void SceneRenderer::SmoothEdges() {
   if (smoothed_ || !ready_) return;
   smoothed_ = true;
+  BeginPicturePass(edgeProgram_);
+  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(target_.width()), 1.f / static_cast<float>(target_.height()));
+  EndPicturePass();
+}
+
+void SceneRenderer::BeginPicturePass(GLuint program) {
   glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(edgeProgram_);
+  glUseProgram(program);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
-  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
-  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(target_.width()), 1.f / static_cast<float>(target_.height()));
+  glUniform1i(Uniform(program, "uPicture"), 0);
+}
+
+void SceneRenderer::EndPicturePass() {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
@@ -509,8 +517,6 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-    }
-    if (pass != BatchPass::Shadow) {
       // A plane is seen from both sides.
       if (kind == engine::PrimitiveMesh::Plane)
         glDisable(GL_CULL_FACE);
@@ -573,19 +579,10 @@ void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
         engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
       continue;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(circleProgram_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
-    glUniform1i(Uniform(circleProgram_, "uPicture"), 0);
+    BeginPicturePass(circleProgram_);
     glUniform2f(Uniform(circleProgram_, "uResolution"), static_cast<float>(target_.width()), static_cast<float>(target_.height()));
     glUniform1f(Uniform(circleProgram_, "uRadius"), pass->GetFloat("_Radius"));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    target_.Swap();
+    EndPicturePass();
   }
 }
 

@@ -124,6 +124,10 @@ class SceneRenderer {
   // On high quality, smooths the hard edges of the picture drawn so far, once a frame: before the
   // first image pass or at the end.
   void SmoothEdges();
+  // A pass over the whole picture drawn so far: `program` reads it as "uPicture" and writes the other
+  // buffer, which then holds the picture. The caller sets the program's other uniforms in between.
+  void BeginPicturePass(GLuint program);
+  void EndPicturePass();
   void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void DrawDebugLines(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection);
   void ApplyImagePasses(const engine::Camera& camera);

@@ -493,5 +493,4 @@ void main() {
   oColor = vec4(texture(uPicture, vUv).rgb * inside, 1.0);
 })";
 
-
 }  // namespace frontend
