@@ -57,8 +57,8 @@ std::optional<Outcome> LevelOutcome(engine::Runtime& rt) {
   if (rt.scenes().activeSceneName() != scenes::kGamePlayScene) return std::nullopt;
   GamePlayUIHandler* ui = GamePlayUIHandler::Instance();
   if (!ui) return std::nullopt;
-  if (ui->levelComplete && ui->levelComplete->activeSelf()) return Outcome::Complete;
-  if (ui->levelFail && ui->levelFail->activeSelf()) return Outcome::Failed;
+  if (ui->levelCompleteShown()) return Outcome::Complete;
+  if (ui->levelFailShown()) return Outcome::Failed;
   return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ constexpr size_t kReservedFrames = 60 * 180;  // three minutes at 60 frames a se
 
 bool ResultShown() {
   GamePlayUIHandler* ui = GamePlayUIHandler::Instance();
-  return ui && ((ui->levelComplete && ui->levelComplete->activeSelf()) || (ui->levelFail && ui->levelFail->activeSelf()));
+  return ui && (ui->levelCompleteShown() || ui->levelFailShown());
 }
 
 }  // namespace

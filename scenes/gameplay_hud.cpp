@@ -85,8 +85,9 @@ void BuildReplayBar(engine::Runtime& rt, engine::SceneObject* canvas) {
   LevelReplay* replay = LevelReplay::Current();
   if (!replay) return;
   engine::SceneObject* bar = NewRect(rt, "ReplayBar", canvas, {{0.5f, 1.f}, {0.f, -190.f}, {640.f, 90.f}});
-  bar->AddComponent<engine::Image>()->color = kReplayBarColor;
-  bar->GetComponent<engine::Image>()->raycastTarget = false;
+  auto* box = bar->AddComponent<engine::Image>();
+  box->color = kReplayBarColor;
+  box->raycastTarget = false;
   NewLabel(rt, "Text", bar, {kCenter, {0.f, 0.f}, {620.f, 80.f}}, "REPLAY - EXIT (ESC)", 44.f)->raycastTarget = false;
   bar->SetActive(false);
   replay->bar = bar;

@@ -16,6 +16,10 @@ class GamePlayUIHandler : public SingletonBase<GamePlayUIHandler> {
   engine::Ref<engine::SceneObject> rateUS;
   engine::Ref<engine::Label> coinsText;
 
+  // Which result panel shows now, if either.
+  bool levelCompleteShown() const { return levelComplete && levelComplete->activeSelf(); }
+  bool levelFailShown() const { return levelFail && levelFail->activeSelf(); }
+
   void StartGame();
   void PauseGame();
   void ResumeGame();
