@@ -232,3 +232,41 @@ TEST_F(LifeCycleTest, TheFrameLoopVisitsOnlyTheHooksAComponentOverridesInTheOrde
   StepFrames(2);  // a hook is dropped at its first call, a physics step or two later for OnPhysicsStep
   EXPECT_EQ(runtime().walkedComponentCount(), 4u);
 }
+
+// The walk calls each type's hook directly, in runs of neighbours of one type:
+// each type must still reach its own final override (a private one included),
+// in attachment order across the runs, and a component disabled by an earlier
+// one in the same run must be skipped.
+TEST_F(LifeCycleTest, EachTypeReachesItsOwnOverrideInOrderAndOneDisabledDuringTheWalkIsSkipped) {
+  struct Framer : Component {
+    explicit Framer(std::string l) : label(std::move(l)) {}
+    std::string label;
+    Component* disables = nullptr;
+    void OnFrame() override {
+      journal.push_back(label + ".frame");
+      if (disables) disables->SetEnabled(false);
+    }
+  };
+  struct Louder : Framer {
+    using Framer::Framer;
+    void OnFrame() override { journal.push_back(label + ".louder-frame"); }
+  };
+  class Hidden : public Component {
+    void OnFrame() override { journal.push_back("hidden.frame"); }
+    void OnLateFrame() override { journal.push_back("hidden.late-frame"); }
+  };
+  auto* a = runtime().CreateObject("a")->AddComponent<Framer>("a");
+  auto* b = runtime().CreateObject("b")->AddComponent<Framer>("b");
+  runtime().CreateObject("c")->AddComponent<Framer>("c");
+  runtime().CreateObject("hidden")->AddComponent<Hidden>();
+  runtime().CreateObject("d")->AddComponent<Louder>("d");
+  runtime().CreateObject("e")->AddComponent<Framer>("e");
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "b.frame", "c.frame", "hidden.frame", "d.louder-frame",
+                                               "e.frame", "hidden.late-frame"}));
+  journal.clear();
+  a->disables = b;
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "c.frame", "hidden.frame", "d.louder-frame", "e.frame",
+                                               "hidden.late-frame"}));
+}

@@ -19,6 +19,7 @@
 
 #include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/phase_runs.h"
 #include "platform/engine/objects/routine.h"
 #include "platform/engine/objects/scene_object.h"
 
@@ -111,6 +112,7 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Runtime;
   friend class RoutineScheduler;
+  friend struct PhaseRunner;
 
   static constexpr uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4;
 
@@ -138,5 +140,52 @@ class Component : public Tracked {
   bool started_ = false;
   bool destroyed_ = false;
 };
+
+// The run functions of HookRunsOf<T>: a hook of T in reach here (public) is
+// called by its qualified name, which a type created as exactly T resolves to
+// its final override without the virtual table.
+struct PhaseRunner {
+  template <class T>
+  static void Frame(Component& c) {
+    if constexpr (requires(T& t) { t.T::OnFrame(); }) static_cast<T&>(c).T::OnFrame();
+    else c.OnFrame();
+  }
+  template <class T>
+  static void LateFrame(Component& c) {
+    if constexpr (requires(T& t) { t.T::OnLateFrame(); }) static_cast<T&>(c).T::OnLateFrame();
+    else c.OnLateFrame();
+  }
+  template <class T>
+  static void PhysicsStep(Component& c) {
+    if constexpr (requires(T& t) { t.T::OnPhysicsStep(); }) static_cast<T&>(c).T::OnPhysicsStep();
+    else c.OnPhysicsStep();
+  }
+
+  template <void (*call)(Component&), uint8_t bit>
+  static PhaseEntry* Run(PhaseEntry* at, PhaseEntry* end, bool& dropped) {
+    const PhaseRun self = at->run;
+    bool anyDropped = false;
+    for (; at != end && at->run == self; ++at) {
+      Component& c = *at->component;
+      if (!c.active_) continue;
+      call(c);
+      anyDropped |= !(c.hooks_ & bit);
+    }
+    dropped |= anyDropped;
+    return at;
+  }
+
+  template <class T>
+  static const HookRuns& RunsOf() {
+    static constexpr HookRuns runs{&Run<&Frame<T>, Component::kFrameHook>, &Run<&LateFrame<T>, Component::kLateFrameHook>,
+                                   &Run<&PhysicsStep<T>, Component::kPhysicsStepHook>};
+    return runs;
+  }
+};
+
+template <class T>
+const HookRuns& HookRunsOf() {
+  return PhaseRunner::RunsOf<T>();
+}
 
 }  // namespace engine

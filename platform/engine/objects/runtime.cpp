@@ -151,9 +151,9 @@ std::unique_ptr<SceneObject> Runtime::DetachOwned(SceneObject& object) {
 
 // Life cycle ----------------------------------------------------------------
 
-void Runtime::OnAttached(Component& c) {
+void Runtime::OnAttached(Component& c, const HookRuns& runs) {
   c.sequence_ = nextSequence_++;
-  joining_.push_back(&c);
+  joining_.push_back({&c, &runs});
   if (building()) builtComponents_.emplace_back(&c);
   else if (c.object_->activeInHierarchy_) Awaken(c);
 }
@@ -247,15 +247,15 @@ void Runtime::DestroyAllExcept(int keptScene) {
 
 namespace {
 // Inserts by attachment order; a component started late lands where it was attached.
-void InsertInOrder(std::vector<Component*>& list, Component* c, uint64_t (*sequence)(const Component*)) {
-  if (list.empty() || sequence(list.back()) < sequence(c)) {
-    list.push_back(c);
+void InsertInOrder(std::vector<PhaseEntry>& list, PhaseEntry entry, uint64_t (*sequence)(const Component*)) {
+  if (list.empty() || sequence(list.back().component) < sequence(entry.component)) {
+    list.push_back(entry);
     return;
   }
-  const auto at = std::lower_bound(list.begin(), list.end(), c, [&](const Component* a, const Component* b) {
-    return sequence(a) < sequence(b);
+  const auto at = std::lower_bound(list.begin(), list.end(), entry, [&](const PhaseEntry& a, const PhaseEntry& b) {
+    return sequence(a.component) < sequence(b.component);
   });
-  list.insert(at, c);
+  list.insert(at, entry);
 }
 }  // namespace
 
@@ -268,30 +268,27 @@ void Runtime::StartNewComponents() {
   bool anyStarted = false;
   const size_t count = starting_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = starting_[i];
+    const auto [c, runs] = starting_[i];
     if (c->started_ || !c->active_) continue;
     c->started_ = true;
     anyStarted = true;
     c->OnStart();
     if (c->destroyed_) continue;
-    if (c->hooks_ & Component::kFrameHook) InsertInOrder(framers_, c, sequence);
-    if (c->hooks_ & Component::kLateFrameHook) InsertInOrder(lateFramers_, c, sequence);
-    if (c->hooks_ & Component::kPhysicsStepHook) InsertInOrder(steppers_, c, sequence);
+    if (c->hooks_ & Component::kFrameHook) InsertInOrder(framers_, {c, runs->frame}, sequence);
+    if (c->hooks_ & Component::kLateFrameHook) InsertInOrder(lateFramers_, {c, runs->lateFrame}, sequence);
+    if (c->hooks_ & Component::kPhysicsStepHook) InsertInOrder(steppers_, {c, runs->physicsStep}, sequence);
   }
-  if (anyStarted) std::erase_if(starting_, [](const Component* c) { return c->started_; });
+  if (anyStarted) std::erase_if(starting_, [](const Joining& j) { return j.component->started_; });
 }
 
-template <void (Component::*hook)(), uint8_t bit>
-void Runtime::VisitPhase(std::vector<Component*>& list) {
+// The list does not change during the walk: components start, and leave the
+// lists, only between the phases.
+template <uint8_t bit>
+void Runtime::VisitPhase(std::vector<PhaseEntry>& list) {
   bool dropped = false;
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c->active_) continue;
-    (c->*hook)();
-    dropped |= !(c->hooks_ & bit);
-  }
-  if (dropped) std::erase_if(list, [](const Component* c) { return !(c->hooks_ & bit); });
+  PhaseEntry* const end = list.data() + list.size();
+  for (PhaseEntry* at = list.data(); at != end;) at = at->run(at, end, dropped);
+  if (dropped) std::erase_if(list, [](const PhaseEntry& e) { return !(e.component->hooks_ & bit); });
 }
 
 void Runtime::Step(float unscaledDelta) {
@@ -319,7 +316,7 @@ void Runtime::Step(float unscaledDelta) {
   while (physicsAccumulator_ + 1e-9 >= step && steps < maxSteps) {
     t.inPhysicsStep = true;
     t.fixedTime += step;
-    VisitPhase<&Component::OnPhysicsStep, Component::kPhysicsStepHook>(steppers_);
+    VisitPhase<Component::kPhysicsStepHook>(steppers_);
     ForEachSystem([&](System& s) { s.OnPhysicsStep(step); });
     t.inPhysicsStep = false;
     physicsAccumulator_ -= step;
@@ -328,13 +325,13 @@ void Runtime::Step(float unscaledDelta) {
   if (steps == maxSteps && physicsAccumulator_ >= step) physicsAccumulator_ = 0.0;
 
   StartNewComponents();
-  VisitPhase<&Component::OnFrame, Component::kFrameHook>(framers_);
+  VisitPhase<Component::kFrameHook>(framers_);
 
   routines_.Tick(false);
   delayedCalls_.Tick();
   ForEachSystem([&](System& s) { s.OnAfterRoutines(); });
 
-  VisitPhase<&Component::OnLateFrame, Component::kLateFrameHook>(lateFramers_);
+  VisitPhase<Component::kLateFrameHook>(lateFramers_);
   ForEachSystem([&](System& s) { s.OnAfterLateFrame(); });
   ForEachSystem([&](System& s) { s.OnRender(); });
 
@@ -366,8 +363,9 @@ void Runtime::EndOfFrame() {
 
 void Runtime::FlushDestroyed() {
   if (destroyedSinceFlush_) {
-    auto gone = [](const Component* c) { return c->destroyed_; };
-    for (auto* list : {&joining_, &starting_, &framers_, &lateFramers_, &steppers_}) std::erase_if(*list, gone);
+    auto gone = [](const auto& entry) { return entry.component->destroyed_; };
+    for (auto* list : {&joining_, &starting_}) std::erase_if(*list, gone);
+    for (auto* list : {&framers_, &lateFramers_, &steppers_}) std::erase_if(*list, gone);
     destroyedSinceFlush_ = false;
   }
   deadComponents_.clear();

@@ -160,7 +160,7 @@ class Runtime {
   friend class SceneLoader;
 
   // Life cycle.
-  void OnAttached(Component& component);
+  void OnAttached(Component& component, const HookRuns& runs);
   void OnActivityChanged(SceneObject& object);
   void Awaken(Component& component);
   void Sleep(Component& component);
@@ -188,10 +188,10 @@ class Runtime {
     return slot;
   }
   void StartNewComponents();
-  // Calls `hook` on the active components of `list` (the first `count`); drops
-  // those whose call reached the base hook, as they do not override it.
-  template <void (Component::*hook)(), uint8_t bit>
-  void VisitPhase(std::vector<Component*>& list);
+  // Calls the hook of `list` on its active components, run by run; drops
+  // those whose call reached the base hook (`bit` cleared), as they do not override it.
+  template <uint8_t bit>
+  void VisitPhase(std::vector<PhaseEntry>& list);
 
   AppPaths paths_;
   Time time_;
@@ -212,12 +212,16 @@ class Runtime {
   // The frame loop's lists, each in attachment order: components attached
   // since the last frame, those waiting for their OnStart, and the started ones
   // that override each per-frame hook.
-  std::vector<Component*> joining_;
-  std::vector<Component*> starting_;
+  struct Joining {
+    Component* component;
+    const HookRuns* runs;  // of its type, for the phase lists it joins once started
+  };
+  std::vector<Joining> joining_;
+  std::vector<Joining> starting_;
   bool startDue_ = false;  // one of starting_ may have become active since the last start pass
-  std::vector<Component*> framers_;
-  std::vector<Component*> lateFramers_;
-  std::vector<Component*> steppers_;
+  std::vector<PhaseEntry> framers_;
+  std::vector<PhaseEntry> lateFramers_;
+  std::vector<PhaseEntry> steppers_;
   uint64_t nextSequence_ = 0;
   bool destroyedSinceFlush_ = false;
   std::vector<Ref<Component>> builtComponents_;

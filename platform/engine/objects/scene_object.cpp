@@ -159,12 +159,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   runtime_.OnActivityChanged(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, const HookRuns& runs) {
   Component& c = *component;
   c.object_ = this;
   c.runtime_ = &runtime_;
   components_.push_back(std::move(component));
-  runtime_.OnAttached(c);
+  runtime_.OnAttached(c, runs);
 }
 
 bool SceneObject::IsDestroyed(const Component* c) { return c->destroyed(); }

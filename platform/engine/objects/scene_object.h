@@ -12,6 +12,7 @@
 
 #include "platform/engine/base/math.h"
 #include "platform/engine/objects/handle.h"
+#include "platform/engine/objects/phase_runs.h"
 
 namespace engine {
 
@@ -140,7 +141,7 @@ class SceneObject : public Tracked {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), HookRunsOf<T>());
     return raw;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -186,7 +187,7 @@ class SceneObject : public Tracked {
   friend class Transform;
   friend class Component;
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, const HookRuns& runs);
   static bool IsDestroyed(const Component* c);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
