@@ -71,7 +71,7 @@ void WaitedOutsideARoutine() {
 namespace {
 RoutineTask& Begin(Routine::Handle h, WaitKind kind) {
   RoutineTask& t = WaitingTask(h);
-  t.wait.Begin(kind, t.time->frameCount);
+  t.wait.Begin(kind);
   return t;
 }
 }  // namespace
@@ -89,10 +89,13 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
+// Every wait begins inside this call (a routine only runs while resumed here),
+// so its frame is noted here rather than by each wait.
 inline void RoutineScheduler::Resume(RoutineTask& t) {
   t.running = true;
   t.wait.End();
   t.current.resume();
+  t.wait.frame = time_.frameCount;
   t.running = false;
   if (t.done || t.stopRequested) Finish(t);
 }

@@ -75,15 +75,12 @@ class Routine {
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  int frame = 0;
+  int frame = 0;  // the frame the wait began in, noted by the scheduler once the routine suspends
   double until = 0.0;
   std::function<bool()> condition;
   std::weak_ptr<RoutineTask> other;
-  // Starts a wait begun in `frame`; each kind reads only its own fields.
-  void Begin(WaitKind k, int beganIn) {
-    kind = k;
-    frame = beganIn;
-  }
+  // Starts a wait; each kind reads only its own fields.
+  void Begin(WaitKind k) { kind = k; }
   // Ends the wait on a resume, letting go of the condition or routine it held.
   void End() {
     if (kind == WaitKind::Condition) condition = nullptr;
@@ -167,19 +164,20 @@ struct WaitRoutine : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
 
+// The task's current step already is `h`: a start, a nested start and the end
+// of a nested step each set it before the step they lead to runs.
 inline RoutineTask& WaitingTask(Routine::Handle h) {
   RoutineTask* t = h.promise().task;
   if (!t) WaitedOutsideARoutine();
-  t->current = h;
   return *t;
 }
 inline void NextFrame::await_suspend(Routine::Handle h) const {
   RoutineTask& t = WaitingTask(h);
-  t.wait.Begin(WaitKind::NextFrame, t.time->frameCount);
+  t.wait.Begin(WaitKind::NextFrame);
 }
 inline void EndOfFrame::await_suspend(Routine::Handle h) const {
   RoutineTask& t = WaitingTask(h);
-  t.wait.Begin(WaitKind::EndOfFrame, t.time->frameCount);
+  t.wait.Begin(WaitKind::EndOfFrame);
 }
 
 class RoutineScheduler {
