@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
@@ -161,7 +162,19 @@ struct PhaseRunner {
     else c.OnPhysicsStep();
   }
 
-  template <void (*call)(Component&), uint8_t bit>
+  // Whether the hook T names is declared below Component, so that a call
+  // never reaches the base hook and the walk need not look for a drop.
+  template <class T>
+  static constexpr bool kOverridesFrame =
+      requires { requires !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>; };
+  template <class T>
+  static constexpr bool kOverridesLateFrame =
+      requires { requires !std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>; };
+  template <class T>
+  static constexpr bool kOverridesPhysicsStep =
+      requires { requires !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>; };
+
+  template <void (*call)(Component&), uint8_t bit, bool overrides>
   static PhaseEntry* Run(PhaseEntry* at, PhaseEntry* end, bool& dropped) {
     const PhaseRun self = at->run;
     bool anyDropped = false;
@@ -169,7 +182,7 @@ struct PhaseRunner {
       Component& c = *at->component;
       if (!c.active_) continue;
       call(c);
-      anyDropped |= !(c.hooks_ & bit);
+      if constexpr (!overrides) anyDropped |= !(c.hooks_ & bit);
     }
     dropped |= anyDropped;
     return at;
@@ -177,8 +190,9 @@ struct PhaseRunner {
 
   template <class T>
   static const HookRuns& RunsOf() {
-    static constexpr HookRuns runs{&Run<&Frame<T>, Component::kFrameHook>, &Run<&LateFrame<T>, Component::kLateFrameHook>,
-                                   &Run<&PhysicsStep<T>, Component::kPhysicsStepHook>};
+    static constexpr HookRuns runs{&Run<&Frame<T>, Component::kFrameHook, kOverridesFrame<T>>,
+                                   &Run<&LateFrame<T>, Component::kLateFrameHook, kOverridesLateFrame<T>>,
+                                   &Run<&PhysicsStep<T>, Component::kPhysicsStepHook, kOverridesPhysicsStep<T>>};
     return runs;
   }
 };
