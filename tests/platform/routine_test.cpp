@@ -182,3 +182,39 @@ TEST_F(RoutineTest, DueRoutinesResumeInStartOrderWhateverTheyWaitForAndAStoppedT
   StepFrames(2);
   EXPECT_EQ(Count("never"), 0);
 }
+
+// Routines that go on waiting each frame keep their place in the frame's pass;
+// one started or stopped by another during the pass, and one that comes back
+// from an end-of-frame wait, still take their turns in start order.
+TEST_F(RoutineTest, RoutinesStartedStoppedOrReturningDuringAPassKeepStartOrder) {
+  struct Chain : Component {
+    std::vector<std::string> steps;
+    engine::RoutineHandle victim;
+    Routine Loop(std::string label) {
+      for (;;) {
+        steps.push_back(label);
+        co_await engine::NextFrame();
+      }
+    }
+    Routine Starter() {
+      co_await engine::NextFrame();
+      StartRoutine(Loop("late"));
+      StopRoutine(victim);
+      co_await engine::EndOfFrame();
+      for (;;) {
+        steps.push_back("starter");
+        co_await engine::NextFrame();
+      }
+    }
+  };
+  auto* chain = runner->object().AddComponent<Chain>();
+  chain->StartRoutine(chain->Loop("a"));
+  chain->StartRoutine(chain->Starter());
+  chain->victim = chain->StartRoutine(chain->Loop("victim"));
+  chain->StartRoutine(chain->Loop("b"));
+  StepFrames(2);
+  EXPECT_EQ(chain->steps, (std::vector<std::string>{"a", "victim", "b",               // started
+                                                    "a", "late", "b", "starter",      // first frame
+                                                    "a", "starter", "b", "late"}));  // second frame
+  EXPECT_FALSE(chain->victim.running());
+}

@@ -89,15 +89,19 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
-// Every wait begins inside this call (a routine only runs while resumed here),
-// so its frame is noted here rather than by each wait.
-inline void RoutineScheduler::Resume(RoutineTask& t) {
+// Every wait begins inside this call (a routine only runs here), so the frame
+// it began in is noted here rather than by each wait.
+inline void RoutineScheduler::RunStep(RoutineTask& t, int frame) {
   t.running = true;
-  t.wait.End();
   t.current.resume();
-  t.wait.frame = time_.frameCount;
+  t.wait.frame = frame;
   t.running = false;
   if (t.done || t.stopRequested) Finish(t);
+}
+
+inline void RoutineScheduler::Resume(RoutineTask& t) {
+  t.wait.End();
+  RunStep(t, time_.frameCount);
 }
 
 void RoutineScheduler::FileTimer(RoutineTask& t) {
@@ -232,8 +236,10 @@ void RoutineScheduler::Tick(bool endOfFrame) {
 // something checked each frame; those started during the pass wait for the next one.
 void RoutineScheduler::TickFrame() {
   dueTimers_.clear();
-  PopDueTimers(scaledTimers_, time_.time);
-  PopDueTimers(realTimers_, time_.unscaledTime);
+  // Most frames have no timer due: each queue's earliest is checked here, without the call.
+  const auto anyDue = [](const std::vector<Timer>& queue, double now) { return !queue.empty() && queue.front().until <= now; };
+  if (anyDue(scaledTimers_, time_.time)) PopDueTimers(scaledTimers_, time_.time);
+  if (anyDue(realTimers_, time_.unscaledTime)) PopDueTimers(realTimers_, time_.unscaledTime);
   for (const Timer& timer : notYet_) {
     auto& queue = timer.task->wait.kind == WaitKind::RealSeconds ? realTimers_ : scaledTimers_;
     queue.push_back(timer);
@@ -271,7 +277,7 @@ void RoutineScheduler::TickFrame() {
     File(t);
   };
   if (timerCount == 0) {
-    for (size_t p = 0; p < polledCount; ++p) visit(*polled[p], false);
+    PassWithoutTimers(frame);
   } else {
     size_t p = 0, d = 0;
     while (p < polledCount || d < timerCount) {
@@ -281,6 +287,52 @@ void RoutineScheduler::TickFrame() {
   }
   pass_.clear();
   if (polledWaitForRoutine_) ResumeTaskWaits();
+}
+
+// The commonest pass, with no timer due. The tasks that go on waiting for
+// something checked each frame are written back into the pass list in place,
+// still in start order, and that list becomes the next frame's; only the rest
+// is filed one by one.
+void RoutineScheduler::PassWithoutTimers(int frame) {
+  RoutineTask** const tasks = pass_.data();
+  const size_t count = pass_.size();
+  size_t kept = 0;
+  bool keptWaitForRoutine = false;
+  for (size_t i = 0; i < count; ++i) {
+    RoutineTask& t = *tasks[i];
+    if (!t.ownerRaw) {  // finished (or stopped) since it was filed
+      if (t.done) {
+        t.filed = false;
+        finishedSinceCompact_ = true;
+      } else {
+        Finish(t);
+        File(t);
+      }
+      continue;
+    }
+    // A wait for the next frame, the commonest, is checked here without a
+    // call, and holds nothing to let go of: the step's next wait sets the kind anew.
+    if (t.wait.kind == WaitKind::NextFrame) {
+      if (frame > t.wait.frame) RunStep(t, frame);
+    } else if (Due(t)) {
+      Resume(t);
+    }
+    const WaitKind kind = t.wait.kind;
+    if (!t.done && (kind == WaitKind::NextFrame || kind == WaitKind::Condition || kind == WaitKind::Task)) {
+      t.filed = true;
+      tasks[kept++] = &t;  // kept <= i: this entry has been read
+      keptWaitForRoutine |= kind == WaitKind::Task;
+    } else {
+      File(t);
+    }
+  }
+  pass_.resize(kept);
+  // The only tasks filed into polled_ during the pass are routines started in
+  // it, which come after every kept one in start order.
+  pass_.insert(pass_.end(), polled_.begin(), polled_.end());
+  polled_.swap(pass_);
+  if (!polled_.empty()) lastPolledSequence_ = polled_.back()->sequence;
+  polledWaitForRoutine_ |= keptWaitForRoutine;
 }
 
 // A routine waiting for another resumes in the frame the other one ends.

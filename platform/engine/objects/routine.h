@@ -204,12 +204,15 @@ class RoutineScheduler {
 
   bool Due(const RoutineTask& t) const;
   void Resume(RoutineTask& t);
+  // Resume without ending the wait first, for a wait that holds nothing.
+  void RunStep(RoutineTask& t, int frame);
   // Puts a task that waits into the list or queue its wait belongs to.
   void File(RoutineTask& t);
   void FileTimer(RoutineTask& t);
   void Finish(RoutineTask& t);
   void PopDueTimers(std::vector<Timer>& queue, double now);
   void TickFrame();
+  void PassWithoutTimers(int frame);
   void TickEndOfFrame();
   void ResumeTaskWaits();
   void Compact();
