@@ -319,8 +319,7 @@ void RoutineScheduler::PassWithoutTimers(int frame) {
     }
     const WaitKind kind = t.wait.kind;
     if (!t.done && (kind == WaitKind::NextFrame || kind == WaitKind::Condition || kind == WaitKind::Task)) {
-      t.filed = true;
-      tasks[kept++] = &t;  // kept <= i: this entry has been read
+      tasks[kept++] = &t;  // kept <= i: this entry has been read; the task stays filed
       keptWaitForRoutine |= kind == WaitKind::Task;
     } else {
       File(t);
