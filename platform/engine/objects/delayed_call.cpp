@@ -38,7 +38,8 @@ void DelayedCalls::Tick() {
     if (calls_[i].gone || calls_[i].due > time_.time) continue;
     calls_[i].gone = true;
     Component* owner = calls_[i].owner.get();
-    const std::string operation = calls_[i].operation;
+    // Taken out of the spent entry rather than copied; the call may schedule more.
+    const std::string operation = std::move(calls_[i].operation);
     if (owner) owner->CallOperation(operation);
   }
   std::erase_if(calls_, [](const Call& c) { return c.gone || !c.owner; });

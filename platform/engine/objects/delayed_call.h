@@ -15,7 +15,8 @@ struct Time;
 
 class DelayedCalls {
  public:
-  explicit DelayedCalls(const Time& time) : time_(time) {}
+  // Room for the calls a level keeps pending, so that scheduling does not grow the list in play.
+  explicit DelayedCalls(const Time& time) : time_(time) { calls_.reserve(64); }
   void Schedule(Component& owner, std::string operation, float scaledSeconds);
   void Cancel(const Component& owner);
   void Cancel(const Component& owner, const std::string& operation);
