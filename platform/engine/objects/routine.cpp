@@ -89,6 +89,15 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
+// Room for the routines of a busy level, so that starting and filing them does
+// not grow the lists and queues in play.
+void RoutineScheduler::ReserveRoom() {
+  constexpr size_t kRoutines = 128;
+  tasks_.reserve(kRoutines);
+  for (auto* list : {&polled_, &endOfFrame_, &pass_, &dueTimers_}) list->reserve(kRoutines);
+  for (auto* queue : {&scaledTimers_, &realTimers_, &notYet_}) queue->reserve(kRoutines);
+}
+
 inline void RoutineScheduler::Resume(RoutineTask& t) {
   t.running = true;
   t.wait.End();
