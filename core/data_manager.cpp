@@ -93,7 +93,8 @@ void DataManager::KeepUnreadableFileAside(const std::string& why) {
 
 void DataManager::WriteFile() {
   std::string error;
-  if (engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(dataContainer), &error)) return;
+  SniperConstants::dataFilepath(runtime().paths(), savePath_);
+  if (engine::WriteFileAtomically(savePath_, saveEncoder_.Encode(dataContainer), &error)) return;
   saveFailed_ = true;
   Log::Error("save file not written: " + error);
 }

@@ -60,4 +60,7 @@ class DataManager : public SingletonBase<DataManager> {
   void KeepUnreadableFileAside(const std::string& why);
 
   bool saveFailed_ = false;
+  // Kept between writes: the record's encoding and the file's path.
+  GameSaveEncoder saveEncoder_;
+  std::string savePath_;
 };
