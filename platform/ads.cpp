@@ -16,7 +16,11 @@ void Append(std::string& line, int number) {
 }
 template <class... Parts>
 void Note(const Parts&... parts) {
-  static std::string line;
+  static std::string line = [] {
+    std::string room;
+    room.reserve(128);
+    return room;
+  }();
   line.assign("ads: ");
   (Append(line, parts), ...);
   Log::Info(line);
