@@ -14,13 +14,17 @@ void Append(std::string& line, int number) {
   char digits[16];
   line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
-template <class... Parts>
-void Note(const Parts&... parts) {
+std::string& NoteLine() {
   static std::string line = [] {
     std::string room;
     room.reserve(128);
     return room;
   }();
+  return line;
+}
+template <class... Parts>
+void Note(const Parts&... parts) {
+  std::string& line = NoteLine();
   line.assign("ads: ");
   (Append(line, parts), ...);
   Log::Info(line);
