@@ -18,6 +18,17 @@ void DataManager::OnCreate() {
   const auto found = std::filesystem::symlink_status(SniperConstants::dataFilepath(), ec).type();
   if (found == std::filesystem::file_type::not_found) CreateDataSaveFile();
   else LoadSaveDataFile();  // anything else there, even what cannot be inspected, is read, never replaced unread
+  // The record's document and the path are formed now, so that a save in play
+  // only changes numbers in them.
+  FormSavePath();
+  saveEncoder_.Encode(dataContainer);
+}
+
+// The path is formed again for each write (the data folder may change), and
+// made a path only when it did.
+void DataManager::FormSavePath() {
+  SniperConstants::dataFilepath(runtime().paths(), savePathText_);
+  if (savePath_.native() != savePathText_) savePath_ = savePathText_;
 }
 
 void DataManager::OnStart() {
@@ -93,7 +104,8 @@ void DataManager::KeepUnreadableFileAside(const std::string& why) {
 
 void DataManager::WriteFile() {
   std::string error;
-  if (engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(dataContainer), &error)) return;
+  FormSavePath();
+  if (engine::WriteFileAtomically(savePath_, saveEncoder_.Encode(dataContainer), &error)) return;
   saveFailed_ = true;
   Log::Error("save file not written: " + error);
 }

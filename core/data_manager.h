@@ -6,6 +6,7 @@
 // aside. Also carries what crosses from the menu to the gameplay scene.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "core/game_save_data.h"
@@ -57,7 +58,12 @@ class DataManager : public SingletonBase<DataManager> {
   // What a loaded record may hold: the levels up to totalLevel and the guns of allStaticData.
   GameSaveLimits SaveLimits() const;
   void WriteFile();
+  void FormSavePath();
   void KeepUnreadableFileAside(const std::string& why);
 
   bool saveFailed_ = false;
+  // Kept between writes: the record's encoding and the file's path.
+  GameSaveEncoder saveEncoder_;
+  std::string savePathText_;
+  std::filesystem::path savePath_;
 };

@@ -25,7 +25,8 @@ std::optional<GunsModelData> DecodeGun(const OrderedJson& value, std::string* er
 }
 }  // namespace
 
-std::string EncodeGameSaveData(const GameSaveData& data) {
+namespace {
+OrderedJson Document(const GameSaveData& data) {
   OrderedJson guns = OrderedJson::object();
   for (const auto& [key, gun] : data.gunsModels) {
     OrderedJson update = OrderedJson::object();
@@ -36,7 +37,59 @@ std::string EncodeGameSaveData(const GameSaveData& data) {
   members["gunsModels"] = guns;
   members["selectedGun"] = data.selectedGun;
   members["totalLevelsUnlocked"] = data.totalLevelsUnlocked;
-  return engine::SerializedObject("GameSaveData", members).dump(1);
+  return engine::SerializedObject("GameSaveData", members);
+}
+
+// True when `object` has exactly the keys of `map`, in the same order.
+template <class Map>
+bool SameKeys(const OrderedJson& object, const Map& map) {
+  if (!object.is_object() || object.size() != map.size()) return false;
+  auto entry = map.begin();
+  for (auto it = object.begin(); it != object.end(); ++it, ++entry)
+    if (it.key() != entry->first) return false;
+  return true;
+}
+
+// Writes the record's numbers into `document` when it has the record's shape
+// (as Document gave it for a record with the same guns and entries); false, with
+// `document` untouched, otherwise.
+bool UpdateInPlace(OrderedJson& document, const GameSaveData& data) {
+  const auto guns = document.find("gunsModels");
+  if (guns == document.end() || !SameKeys(*guns, data.gunsModels)) return false;
+  auto gun = data.gunsModels.begin();
+  for (auto it = guns->begin(); it != guns->end(); ++it, ++gun) {
+    const auto update = it->find("update");
+    if (update == it->end() || !SameKeys(*update, gun->second.update)) return false;
+  }
+  gun = data.gunsModels.begin();
+  for (auto it = guns->begin(); it != guns->end(); ++it, ++gun) {
+    OrderedJson& update = *it->find("update");
+    auto step = gun->second.update.begin();
+    for (auto entry = update.begin(); entry != update.end(); ++entry, ++step) *entry = step->second;
+  }
+  *document.find("selectedGun") = data.selectedGun;
+  *document.find("totalLevelsUnlocked") = data.totalLevelsUnlocked;
+  return true;
+}
+}  // namespace
+
+std::string EncodeGameSaveData(const GameSaveData& data) { return Document(data).dump(1); }
+
+struct GameSaveEncoder::Kept {
+  OrderedJson document;
+  std::string text;
+  // Prints as document.dump(1) does, into `text`.
+  nlohmann::detail::serializer<OrderedJson> printer{nlohmann::detail::output_adapter<char>(text), ' '};
+};
+
+GameSaveEncoder::GameSaveEncoder() : kept_(std::make_unique<Kept>()) {}
+GameSaveEncoder::~GameSaveEncoder() = default;
+
+const std::string& GameSaveEncoder::Encode(const GameSaveData& data) {
+  if (!UpdateInPlace(kept_->document, data)) kept_->document = Document(data);
+  kept_->text.clear();
+  kept_->printer.dump(kept_->document, true, false, 1);
+  return kept_->text;
 }
 
 std::optional<GameSaveData> DecodeGameSaveData(const std::string& text, std::string* error) {

@@ -23,6 +23,8 @@ struct SniperConstants {
   static std::string dataFilepath();
   // The same for any application paths (another run's data folder).
   static std::string dataFilepath(const engine::AppPaths& paths);
+  // The same path formed in `into` (kept by the caller, so that its room is reused).
+  static void dataFilepath(const engine::AppPaths& paths, std::string& into);
 };
 
 // Preference keys written as literals by their screens.

@@ -52,11 +52,13 @@ void LocalAnalytics::Append(nlohmann::ordered_json record) {
   record["frame"] = runtime_.time().frameCount;
   record["realTime"] = runtime_.time().unscaledTime;
   record["at"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-  const std::string line = record.dump() + "\n";
+  line_.clear();
+  printer_.dump(record, false, false, 0);
+  line_ += '\n';
   records_.push_back(std::move(record));
   if (fd_ < 0) return;
   std::string error;
-  if (!AppendWholeLine(fd_, line, &error) && !failureLogged_) {
+  if (!AppendWholeLine(fd_, line_, &error) && !failureLogged_) {
     Log::Error("analytics: cannot append to " + file_.string() + ": " + error);
     failureLogged_ = true;
   }

@@ -59,6 +59,9 @@ class LocalAnalytics : public AnalyticsService {
   int fd_ = -1;
   bool failureLogged_ = false;
   std::vector<nlohmann::ordered_json> records_;
+  // Each record's line is printed into this kept text, as record.dump() prints it.
+  std::string line_;
+  nlohmann::detail::serializer<nlohmann::ordered_json> printer_{nlohmann::detail::output_adapter<char>(line_), ' '};
 };
 
 // The analytics service installed on `runtime`, installing a LocalAnalytics

@@ -5,4 +5,6 @@
 
 namespace budgets {
 uint64_t AllocationCount();
+// Traces every allocation from now on as made in `frame`; -1 stops.
+void TraceAllocations(int frame);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -76,11 +77,15 @@ struct Allocations {
 
 // Kept out of line so a profiler can collect inside it alone.
 [[gnu::noinline]] Allocations AllocationsPerFrame(engine::Runtime& rt) {
+  // SNIPER_BUDGETS_TRACE_ALLOCATIONS=1 prints the call stack of each counted allocation.
+  const bool trace = std::getenv("SNIPER_BUDGETS_TRACE_ALLOCATIONS") != nullptr;
   const uint64_t before = AllocationCount();
   Allocations result;
   for (int i = 0; i < kMeasured; ++i) {
     const uint64_t frameStart = AllocationCount();
+    if (trace) TraceAllocations(i);
     rt.Step(kFrame);
+    if (trace) TraceAllocations(-1);
     result.framesThatAllocated += AllocationCount() != frameStart;
   }
   result.perFrame = static_cast<double>(AllocationCount() - before) / kMeasured;

@@ -12,7 +12,13 @@ constexpr double kTimeTolerance = 1e-5;
 
 float TweenState::Eased(float k) const { return customEase ? customEase(k) : EvaluateEase(ease, k); }
 
-TweenSystem::TweenSystem(Runtime& runtime) : runtime_(runtime), serial_(g_nextSerial++) {}
+// Room for the tweens a level runs at once, so that starting them does not grow the lists in play.
+TweenSystem::TweenSystem(Runtime& runtime) : runtime_(runtime), serial_(g_nextSerial++) {
+  constexpr size_t kTweens = 128;
+  slots_.reserve(kTweens);
+  running_.reserve(kTweens);
+  free_.reserve(kTweens);
+}
 
 TweenSystem* TweenSystem::Current() {
   Runtime* runtime = Runtime::TryCurrent();

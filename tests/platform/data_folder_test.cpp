@@ -13,6 +13,7 @@
 
 #include "platform/analytics.h"
 #include "platform/engine/base/log.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/data_folder.h"
 #include "platform/engine/objects/runtime.h"
@@ -127,4 +128,21 @@ TEST_F(DataFolderTest, OnlyTemporaryFilesOfInterruptedWritesAreRemoved) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(folder), expected);
   EXPECT_TRUE(engine::Log::Contains("removed 2 temporary files of interrupted writes from " + folder.string()));
+}
+
+// Writes keep what each file needs for a while: more files than are kept, in
+// turn, must each still get their own content and folder.
+TEST_F(DataFolderTest, AtomicWritesToManyFilesInTurnEachReplaceTheirOwnFile) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 6; ++i) files.push_back(root() / ("sub" + std::to_string(i % 2)) / ("f" + std::to_string(i)));
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string error;
+      ASSERT_TRUE(engine::WriteFileAtomically(files[i], "round " + std::to_string(round) + " file " + std::to_string(i), &error))
+          << error;
+    }
+  for (size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(engine::ReadWholeFile(files[i]).value_or(""), "round 1 file " + std::to_string(i));
+  EXPECT_EQ(Names(root() / "sub0"), (std::vector<std::string>{"f0", "f2", "f4"})) << "no temporary file is left";
+  EXPECT_EQ(Names(root() / "sub1"), (std::vector<std::string>{"f1", "f3", "f5"}));
 }

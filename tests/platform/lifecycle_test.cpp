@@ -15,12 +15,16 @@ class Probe : public Component {
  public:
   explicit Probe(std::string label) : label_(std::move(label)) {}
   std::function<void()> onCreate;
+  std::function<void()> onDestroy;
   void OnCreate() override { Note("create"); if (onCreate) onCreate(); }
   void OnActivate() override { Note("activate"); }
   void OnStart() override { Note("start"); }
   void OnFrame() override { frames++; }
   void OnDeactivate() override { Note("deactivate"); }
-  void OnDestroy() override { Note("destroy"); }
+  void OnDestroy() override {
+    Note("destroy");
+    if (onDestroy) onDestroy();
+  }
   int frames = 0;
 
  private:
@@ -57,6 +61,33 @@ TEST_F(LifeCycleTest, ActivatingFromInsideAnotherOnCreateRunsTheNewObjectsCallsB
   };
   waker->SetActive(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.create", "b.activate", "returned", "a.activate"}));
+}
+
+// A callback that activates or destroys another family starts a walk inside
+// the running one; each walk must still visit its own objects, all of them.
+TEST_F(LifeCycleTest, WalksStartedByCallbacksInsideAWalkLeaveTheOuterWalkWhole) {
+  const auto family = [&](const std::string& name) {
+    SceneObject* parent = runtime().CreateObject(name);
+    parent->SetActive(false);
+    std::vector<Probe*> probes;
+    for (int i = 1; i <= 3; ++i)
+      probes.push_back(runtime().CreateObject(name + std::to_string(i), parent)->AddComponent<Probe>(name + std::to_string(i)));
+    return std::pair{parent, probes};
+  };
+  auto [other, others] = family("o");
+  auto [parent, probes] = family("p");
+  probes[0]->onCreate = [other = other] { other->SetActive(true); };
+  parent->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p1.create", "o1.create", "o1.activate", "o2.create", "o2.activate",
+                                               "o3.create", "o3.activate", "p1.activate", "p2.create", "p2.activate",
+                                               "p3.create", "p3.activate"}));
+
+  journal.clear();
+  probes[1]->onDestroy = [this, other = other] { runtime().DestroyNow(other); };
+  runtime().DestroyNow(parent);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p1.deactivate", "p1.destroy", "p2.deactivate", "p2.destroy",
+                                               "o1.deactivate", "o1.destroy", "o2.deactivate", "o2.destroy",
+                                               "o3.deactivate", "o3.destroy", "p3.deactivate", "p3.destroy"}));
 }
 
 TEST_F(LifeCycleTest, ActivityFollowsTheParentsAndDeactivationRunsOnDeactivate) {

@@ -43,8 +43,7 @@ TEST_F(LogTest, InformationReachesTheTerminalOnlyWhenVerboseAndTheFileAlways) {
     EXPECT_NE(terminal.find("[error] an error"), std::string::npos);
     engine::Log::SetFile({});
     const std::string written = engine::ReadWholeFile(file).value_or("");
-    EXPECT_NE(written.find("[info] Here in the camera\n"), std::string::npos);
-    EXPECT_NE(written.find("[error] an error\n"), std::string::npos);
+    EXPECT_EQ(written, "[info] Here in the camera\n[warning] a warning\n[error] an error\n");
     std::filesystem::remove(file);
   }
 }

@@ -35,6 +35,36 @@ TEST_F(PreferencesTest, TypedValuesPersistAcrossLaunchesAndMissingOrMistypedKeys
   EXPECT_EQ(again.GetInt("name", -1), -1);
 }
 
+// The store keeps its document between writes and changes entries in place:
+// the file must still hold exactly the entries and types of the values.
+TEST_F(PreferencesTest, TheFileFollowsEveryChangeOfAValueItsTypeAndTheKeys) {
+  const auto written = [&] {
+    return engine::Json::parse(engine::ReadWholeFile(runtime().preferences().file()).value_or("null"));
+  };
+  const auto entry = [](const char* type, engine::Json value) { return engine::Json{{"type", type}, {"value", value}}; };
+  auto& prefs = runtime().preferences();
+  prefs.SetInt("coins", 1);
+  prefs.SetInt("coins", 2);
+  prefs.SetFloat("Sound", 0.5f);
+  prefs.SetString("Sound", "loud");
+  prefs.SetInt("Sound", 3);
+  prefs.SetInt("gone", 1);
+  prefs.DeleteKey("gone");
+  EXPECT_EQ(written(), (engine::Json{{"Sound", entry("int", 3)}, {"coins", entry("int", 2)}}));
+  prefs.SetFloat("Sound", 0.25f);
+  EXPECT_EQ(written(), (engine::Json{{"Sound", entry("float", 0.25f)}, {"coins", entry("int", 2)}}));
+
+  Relaunch();
+  runtime().preferences().SetInt("coins", 9);
+  const engine::Json expected = {{"Sound", entry("float", 0.25f)}, {"coins", entry("int", 9)}};
+  EXPECT_EQ(written(), expected) << "a loaded store changes the entries it read";
+  EXPECT_EQ(engine::ReadWholeFile(runtime().preferences().file()).value_or(""), expected.dump(1));
+
+  runtime().preferences().DeleteAll();
+  runtime().preferences().SetString("name", "x");
+  EXPECT_EQ(written(), (engine::Json{{"name", entry("string", "x")}}));
+}
+
 TEST_F(PreferencesTest, TheFileIsReadableByTheUserOnlyAndLeavesNoTemporaryFiles) {
   runtime().preferences().SetInt("a", 1);
   struct stat st{};

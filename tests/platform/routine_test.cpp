@@ -50,6 +50,13 @@ class Runner : public Component {
     co_await engine::NextFrame();
     steps.push_back(label);
   }
+  // Counts on from `from` after a frame; `frames` gets where its frame put the count.
+  Routine CountOn(int from, std::vector<const void*>* frames) {
+    int count = from;
+    frames->push_back(&count);
+    co_await engine::NextFrame();
+    steps.push_back(std::to_string(++count));
+  }
   bool flag = false;
 };
 
@@ -72,6 +79,17 @@ TEST_F(RoutineTest, ScaledWaitsHoldAtTimeScaleZeroWhileRealWaitsGoOn) {
   EXPECT_EQ(Count("scaled"), 0);
   StepSeconds(0.1f);
   EXPECT_EQ(Count("scaled"), 1);
+}
+
+TEST_F(RoutineTest, ARoutineStartedAfterOneEndedReusesItsFrameAndBeginsAfresh) {
+  std::vector<const void*> frames;
+  runner->StartRoutine(runner->CountOn(10, &frames));
+  StepFrames(2);
+  runner->StartRoutine(runner->CountOn(20, &frames));
+  StepFrames(2);
+  EXPECT_EQ(runner->steps, (std::vector<std::string>{"11", "21"}));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], frames[1]) << "the ended routine's frame is given to the next one of its size";
 }
 
 TEST_F(RoutineTest, NestedRoutinesConditionsAndEndOfFrameResumeInOrder) {

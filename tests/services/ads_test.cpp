@@ -37,9 +37,11 @@ TEST_F(AdsTest, TheGameFindsTheServiceThroughItsInterfaceAndEveryCallIsLogged) {
   EXPECT_TRUE(ads->initialized());
   EXPECT_TRUE(ads->userConsent());
   EXPECT_EQ(ads->testDevices(), std::vector<std::string>{"device-7"});
-  for (const char* line : {"ads: register test device \"device-7\"", "ads: initialise, consent yes", "ads: show banner 3",
-                           "ads: hide banner"})
-    EXPECT_TRUE(LogContains(line)) << line;
+  std::vector<std::string> notes;
+  for (const engine::LogEntry& e : engine::Log::Entries())
+    if (e.message.starts_with("ads: ")) notes.push_back(e.message);
+  EXPECT_EQ(notes, (std::vector<std::string>{"ads: register test device \"device-7\"", "ads: initialise, consent yes",
+                                             "ads: show banner 3", "ads: hide banner"}));
 }
 
 TEST_F(AdsTest, ARewardedVideoWatchedToItsEndRewardsOnceAfterItsCountdownInRealTime) {

@@ -44,7 +44,10 @@ struct LogFile {
 };
 
 struct LogState {
+  // Room for a long session's messages, so that logging does not grow the list in play.
+  LogState() { entries.reserve(4096); }
   std::vector<LogEntry> entries;
+  std::string line;  // kept: each line is formed in it
   bool echo = true;
   bool verbose = false;
   LogFile file;
@@ -70,7 +73,13 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   s.entries.push_back({level, std::string(message)});
-  const std::string line = std::string("[") + LevelName(level) + "] " + std::string(message) + '\n';
+  std::string& line = s.line;
+  line.clear();
+  line += '[';
+  line += LevelName(level);
+  line += "] ";
+  line += message;
+  line += '\n';
   if (s.echo && (s.verbose || level != LogLevel::Info)) std::cerr << line;
   s.file.Append(line);
 }

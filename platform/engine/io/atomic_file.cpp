@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -95,26 +96,63 @@ DataFileRead ReadDataFile(const std::filesystem::path& file) {
   return result;
 }
 
+namespace {
+// What writing one file needs besides its content: its folder and the name
+// pattern of its temporary file. The game writes the same few files over and
+// over, so these are formed once per file and kept, and a write forms no paths.
+struct WriteTarget {
+  std::filesystem::path file;
+  std::filesystem::path folder;
+  std::string pattern;
+};
+
+const WriteTarget& TargetFor(const std::filesystem::path& file) {
+  thread_local std::array<WriteTarget, 4> targets;
+  thread_local size_t replaced = 0;
+  for (const WriteTarget& t : targets)
+    if (!t.file.empty() && t.file.native() == file.native()) return t;
+  WriteTarget& t = targets[replaced++ % targets.size()];
+  t.file = file;
+  t.folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::string name(1, '.');
+  name += file.filename().string();
+  name += kTemporaryMark;
+  name.append(kTemporaryRandomChars, 'X');
+  t.pattern = (t.folder / name).string();
+  return t;
+}
+
+// Fills `temp` (kept by the caller) with a fresh name from the pattern and creates that file.
+int CreateTemporary(const WriteTarget& target, std::string& temp) {
+  temp.assign(target.pattern);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd >= 0) ::fchmod(fd, S_IRUSR | S_IWUSR);
+  return fd;
+}
+
+// Creates the folder when it is missing; a folder already there costs one stat.
+void EnsureFolder(const std::filesystem::path& folder) {
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+}
+}  // namespace
+
 int CreateTemporaryFor(const std::filesystem::path& file, std::filesystem::path* temp) {
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + file.filename().string() + std::string(kTemporaryMark) +
-                                   std::string(kTemporaryRandomChars, 'X')))
-                            .string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    *temp = pattern;
-  }
+  std::string name;
+  const int fd = CreateTemporary(TargetFor(file), name);
+  if (fd >= 0) *temp = name;
   return fd;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error) {
   const FileCalls& calls = DataFileCalls();
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::filesystem::path temp;
-  const int fd = CreateTemporaryFor(file, &temp);
+  const WriteTarget& target = TargetFor(file);
+  const std::filesystem::path& folder = target.folder;
+  EnsureFolder(folder);
+  thread_local std::string temp;
+  const int fd = CreateTemporary(target, temp);
   if (fd < 0) return Fail(error, "cannot create a temporary file beside", file);
   size_t written = 0;
   while (written < content.size()) {

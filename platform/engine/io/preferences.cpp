@@ -7,7 +7,21 @@
 
 namespace engine {
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+struct Preferences::Encoding {
+  Json document = Json::object();
+  std::string text;
+  // Prints as document.dump(1) does, into `text`.
+  nlohmann::detail::serializer<Json> printer{nlohmann::detail::output_adapter<char>(text), ' '};
+};
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)), encoding_(std::make_unique<Encoding>()) {
+  Load();
+  for (const auto& [key, value] : values_) encoding_->document[key] = EncodeEntry(value);
+}
+
+Preferences::~Preferences() = default;
+Preferences::Preferences(Preferences&&) noexcept = default;
+Preferences& Preferences::operator=(Preferences&&) noexcept = default;
 
 void Preferences::Load() {
   const DataFileRead read = ReadDataFile(file_);
@@ -54,12 +68,34 @@ Json Preferences::EncodeEntry(const Value& value) {
   return Json::parse(std::get<UnknownEntry>(value).json);  // text this store wrote from a parsed entry
 }
 
+void Preferences::EncodeInto(const std::string& key, const Value& value) {
+  Json& document = encoding_->document;
+  const auto entry = document.find(key);
+  if (entry == document.end()) {
+    document[key] = EncodeEntry(value);
+    return;
+  }
+  const char* type = std::holds_alternative<int>(value)     ? "int"
+                     : std::holds_alternative<float>(value) ? "float"
+                                                            : nullptr;
+  const auto kept = entry->find("type");
+  const auto number = entry->find("value");
+  if (type && kept != entry->end() && number != entry->end() && kept->is_string() &&
+      kept->get_ref<const std::string&>() == type) {
+    if (const int* i = std::get_if<int>(&value)) *number = *i;
+    else *number = std::get<float>(value);
+    return;
+  }
+  *entry = EncodeEntry(value);
+}
+
 void Preferences::Save() const {
-  Json doc = Json::object();
-  for (const auto& [key, value] : values_) doc[key] = EncodeEntry(value);
+  Encoding& encoding = *encoding_;
+  encoding.text.clear();
+  encoding.printer.dump(encoding.document, true, false, 1);
   std::string error;
   lastWriteFailed_ = false;
-  if (WriteFileAtomically(file_, doc.dump(1), &error)) return;
+  if (WriteFileAtomically(file_, encoding.text, &error)) return;
   writeFailed_ = true;
   lastWriteFailed_ = true;
   Log::Error("preferences: " + error);
@@ -89,6 +125,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 void Preferences::Set(const std::string& key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value && !lastWriteFailed_) return;
+  EncodeInto(key, value);
   values_[key] = std::move(value);
   Commit();
 }
@@ -110,11 +147,14 @@ void Preferences::SetString(const std::string& key, const std::string& value) { 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) Commit();
+  if (!values_.erase(key)) return;
+  encoding_->document.erase(key);
+  Commit();
 }
 
 void Preferences::DeleteAll() {
   values_.clear();
+  encoding_->document = Json::object();
   Commit();
 }
 

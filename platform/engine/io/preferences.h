@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -25,6 +26,9 @@ class Preferences {
   // cannot be read or is not a regular file, or when a damaged one cannot be
   // moved aside.
   explicit Preferences(std::filesystem::path file);
+  ~Preferences();
+  Preferences(Preferences&&) noexcept;
+  Preferences& operator=(Preferences&&) noexcept;
 
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0.f) const;
@@ -63,6 +67,8 @@ class Preferences {
   // any entry this store cannot hold.
   static Value DecodeEntry(const nlohmann::json& entry);
   static nlohmann::json EncodeEntry(const Value& value);
+  // Brings the kept document's entry for `key` up to `value`, in place when it keeps its type.
+  void EncodeInto(const std::string& key, const Value& value);
   void Set(const std::string& key, Value value);
   // Writes the file now, or at the end of the running batch.
   void Commit();
@@ -72,6 +78,10 @@ class Preferences {
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  // The file's document, kept in step with values_, and the text it is
+  // printed into: a save changes a number in place and reuses the text's room.
+  struct Encoding;
+  std::unique_ptr<Encoding> encoding_;
   mutable bool writeFailed_ = false;
   mutable bool lastWriteFailed_ = false;  // the file may lag the values: the next set writes even unchanged
   int batchDepth_ = 0;

@@ -44,12 +44,16 @@ void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().
 void Component::StopRoutine(const std::string& name) { runtime().routines().StopNamed(*this, name); }
 void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
 
-void Component::Invoke(const std::string& operation, float scaledSeconds) {
-  if (!FindOperation(operation)) {
-    Log::Error("delayed call '" + operation + "' is not registered on '" + object_->name() + "'");
+void Component::Invoke(std::string_view operation, float scaledSeconds) {
+  const std::string* name = nullptr;
+  if (names_)
+    if (const auto it = names_->operations.find(operation); it != names_->operations.end()) name = &it->first;
+  if (!name) {
+    Log::Error("delayed call '" + std::string(operation) + "' is not registered on '" + object_->name() + "'");
     return;
   }
-  runtime().delayedCalls().Schedule(*this, operation, scaledSeconds);
+  // The call keeps the registered name, which lives as long as this component.
+  runtime().delayedCalls().Schedule(*this, *name, scaledSeconds);
 }
 
 void Component::CancelInvoke() { runtime().delayedCalls().Cancel(*this); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/engine/objects/component_storage.h"
@@ -69,7 +70,7 @@ class Component : public Tracked {
   void StopAllRoutines();
 
   // Delayed calls of the operations registered under a name.
-  void Invoke(const std::string& operation, float scaledSeconds);
+  void Invoke(std::string_view operation, float scaledSeconds);
   void CancelInvoke();
   void CancelInvoke(const std::string& operation);
   bool IsInvoking() const;

@@ -1,4 +1,4 @@
-// Memory for components. Each size (in steps of 16 bytes) has a pool of
+// Memory for components (and routine frames). Each size (in steps of 16 bytes) has a pool of
 // blocks that it fills in order and refills from its own free list, so the
 // components of one type lie side by side instead of between the objects,
 // names and lists allocated around them, and the frame loop's walk over a

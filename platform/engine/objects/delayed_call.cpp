@@ -7,8 +7,8 @@
 
 namespace engine {
 
-void DelayedCalls::Schedule(Component& owner, std::string operation, float scaledSeconds) {
-  calls_.push_back({&owner, &owner, std::move(operation), time_.time + std::max(0.f, scaledSeconds), false});
+void DelayedCalls::Schedule(Component& owner, const std::string& operation, float scaledSeconds) {
+  calls_.push_back({&owner, &owner, &operation, time_.time + std::max(0.f, scaledSeconds), false});
 }
 
 void DelayedCalls::Cancel(const Component& owner) {
@@ -18,7 +18,7 @@ void DelayedCalls::Cancel(const Component& owner) {
 
 void DelayedCalls::Cancel(const Component& owner, const std::string& operation) {
   for (Call& c : calls_)
-    if (c.ownerRaw == &owner && c.operation == operation) c.gone = true;
+    if (!c.gone && c.ownerRaw == &owner && *c.operation == operation) c.gone = true;
 }
 
 bool DelayedCalls::Pending(const Component& owner) const {
@@ -28,7 +28,7 @@ bool DelayedCalls::Pending(const Component& owner) const {
 
 bool DelayedCalls::Pending(const Component& owner, const std::string& operation) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.gone && c.ownerRaw == &owner && c.operation == operation && c.owner;
+    return !c.gone && c.ownerRaw == &owner && c.owner && *c.operation == operation;
   });
 }
 
@@ -38,8 +38,9 @@ void DelayedCalls::Tick() {
     if (calls_[i].gone || calls_[i].due > time_.time) continue;
     calls_[i].gone = true;
     Component* owner = calls_[i].owner.get();
-    const std::string operation = calls_[i].operation;
-    if (owner) owner->CallOperation(operation);
+    // Read before the call, which may schedule more and so move the entries.
+    const std::string* operation = calls_[i].operation;
+    if (owner) owner->CallOperation(*operation);
   }
   std::erase_if(calls_, [](const Call& c) { return c.gone || !c.owner; });
 }

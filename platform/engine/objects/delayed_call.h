@@ -15,8 +15,11 @@ struct Time;
 
 class DelayedCalls {
  public:
-  explicit DelayedCalls(const Time& time) : time_(time) {}
-  void Schedule(Component& owner, std::string operation, float scaledSeconds);
+  // Room for the calls a level keeps pending, so that scheduling does not grow the list in play.
+  explicit DelayedCalls(const Time& time) : time_(time) { calls_.reserve(64); }
+  // `operation` is the owner's registered name, which outlives the call: the
+  // call refers to it instead of copying it.
+  void Schedule(Component& owner, const std::string& operation, float scaledSeconds);
   void Cancel(const Component& owner);
   void Cancel(const Component& owner, const std::string& operation);
   bool Pending(const Component& owner) const;
@@ -28,7 +31,7 @@ class DelayedCalls {
   struct Call {
     Ref<Component> owner;
     const Component* ownerRaw;
-    std::string operation;
+    const std::string* operation;  // read only while the call is not gone, so its owner lives
     double due;
     bool gone;  // ran or cancelled
   };

@@ -89,6 +89,15 @@ void WaitRoutine::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::Ta
 
 RoutineScheduler::~RoutineScheduler() { tasks_.clear(); }
 
+// Room for the routines of a busy level, so that starting and filing them does
+// not grow the lists and queues in play.
+void RoutineScheduler::ReserveRoom() {
+  constexpr size_t kRoutines = 128;
+  tasks_.reserve(kRoutines);
+  for (auto* list : {&polled_, &endOfFrame_, &pass_, &dueTimers_}) list->reserve(kRoutines);
+  for (auto* queue : {&scaledTimers_, &realTimers_, &notYet_}) queue->reserve(kRoutines);
+}
+
 // Every wait begins inside this call (a routine only runs here), so the frame
 // it began in is noted here rather than by each wait.
 inline void RoutineScheduler::RunStep(RoutineTask& t, int frame) {
@@ -131,9 +140,23 @@ inline void RoutineScheduler::File(RoutineTask& t) {
   }
 }
 
+namespace {
+// Tasks (with their shared counts) come from the size pools, like the routine frames.
+template <class T>
+struct PooledAllocator {
+  using value_type = T;
+  PooledAllocator() = default;
+  template <class U>
+  PooledAllocator(const PooledAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(component_storage::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { component_storage::Release(p, n * sizeof(T)); }
+  friend bool operator==(const PooledAllocator&, const PooledAllocator&) { return true; }
+};
+}  // namespace
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
-  auto task = std::make_shared<RoutineTask>();
+  auto task = std::allocate_shared<RoutineTask>(PooledAllocator<RoutineTask>{});
   task->ownerRaw = &owner;
   task->time = &time_;
   if (!name.empty()) task->name = std::make_unique<std::string>(std::move(name));

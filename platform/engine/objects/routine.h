@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/time.h"
 
@@ -43,6 +44,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from the size pools components use, so that a routine
+    // started again reuses the frame an ended one gave back.
+    static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { component_storage::Release(frame, size); }
   };
 
   // Awaiting a Routine runs it as a nested step: the caller resumes when it ends.
@@ -182,7 +187,7 @@ inline void EndOfFrame::await_suspend(Routine::Handle h) const {
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  explicit RoutineScheduler(const Time& time) : time_(time) { ReserveRoom(); }
   ~RoutineScheduler();
   RoutineHandle Start(Component& owner, Routine routine, std::string name = {});
   void Stop(const RoutineHandle& handle);
@@ -202,6 +207,7 @@ class RoutineScheduler {
     bool operator>(const Timer& o) const { return until != o.until ? until > o.until : sequence > o.sequence; }
   };
 
+  void ReserveRoom();
   bool Due(const RoutineTask& t) const;
   void Resume(RoutineTask& t);
   // Resume without ending the wait first, for a wait that holds nothing.

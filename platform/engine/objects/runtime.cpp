@@ -21,6 +21,7 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
   }
   PrepareDataFolder(paths_.dataFolder);
   preferences_ = std::make_unique<Preferences>(paths_.dataFolder / "preferences.json");
+  ReserveFrameBuffers();
   g_current = this;
 }
 
@@ -31,6 +32,19 @@ Runtime::~Runtime() {
   systems_.clear();
   systemLookups_.clear();
   g_current = nullptr;
+}
+
+// Room for what a busy frame destroys and walks, so that play does not grow
+// these lists; a bigger frame grows them once and they keep the room.
+void Runtime::ReserveFrameBuffers() {
+  constexpr size_t kRoom = 256;
+  for (auto* list : {&activityComponents_, &destroyingComponents_, &endOfFrameComponentDestroys_}) list->reserve(kRoom);
+  for (auto* list : {&activityChildren_, &destroyingObjects_, &endOfFrameDestroys_}) list->reserve(kRoom);
+  teardownObjects_.reserve(kRoom);
+  teardownComponents_.reserve(kRoom);
+  timedDestroys_.reserve(kRoom);
+  deadObjects_.reserve(kRoom);
+  deadComponents_.reserve(kRoom);
 }
 
 Runtime& Runtime::Current() {
@@ -180,35 +194,49 @@ void Runtime::Sleep(Component& c) {
   routines_.StopAll(c);
 }
 
+// The walks below snapshot each object's lists onto stacks the runtime keeps,
+// each call using the stretch past where it began, so that nested calls share
+// one buffer and a walk allocates nothing once the stacks are large enough.
 void Runtime::OnActivityChanged(SceneObject& o) {
   const bool now = !o.destroyed_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
-  std::vector<Ref<Component>> components;
-  for (const auto& c : o.components_) components.emplace_back(c.get());
-  for (const Ref<Component>& ref : components) {
-    if (o.activeInHierarchy_ != now) return;  // a callback flipped it back; that call did the rest
-    Component* c = ref.get();
+  const size_t componentsFrom = activityComponents_.size();
+  for (const auto& c : o.components_) activityComponents_.emplace_back(c.get());
+  const size_t componentsTo = activityComponents_.size();
+  for (size_t i = componentsFrom; i < componentsTo; ++i) {
+    if (o.activeInHierarchy_ != now) {  // a callback flipped it back; that call did the rest
+      activityComponents_.resize(componentsFrom);
+      return;
+    }
+    Component* c = activityComponents_[i].get();
     if (!c) continue;
     if (!now) Sleep(*c);
     else if (!building() || c->created_) Awaken(*c);
   }
-  std::vector<Ref<SceneObject>> children;
-  for (const auto& child : o.children_) children.emplace_back(child.get());
-  for (const Ref<SceneObject>& ref : children) {
-    if (o.activeInHierarchy_ != now) return;
-    if (SceneObject* child = ref.get()) OnActivityChanged(*child);
+  activityComponents_.resize(componentsFrom);
+  const size_t childrenFrom = activityChildren_.size();
+  for (const auto& child : o.children_) activityChildren_.emplace_back(child.get());
+  const size_t childrenTo = activityChildren_.size();
+  for (size_t i = childrenFrom; i < childrenTo; ++i) {
+    if (o.activeInHierarchy_ != now) break;
+    if (SceneObject* child = activityChildren_[i].get()) OnActivityChanged(*child);
   }
+  activityChildren_.resize(childrenFrom);
 }
 
 void Runtime::Teardown(SceneObject& o) {
-  std::vector<SceneObject*> children;
-  for (const auto& child : o.children_) children.push_back(child.get());
-  for (SceneObject* child : children)
-    if (!child->destroyed_) Teardown(*child);
-  std::vector<Component*> components;
-  for (const auto& c : o.components_) components.push_back(c.get());
-  for (Component* c : components) TeardownComponent(*c);
+  const size_t childrenFrom = teardownObjects_.size();
+  for (const auto& child : o.children_) teardownObjects_.push_back(child.get());
+  const size_t childrenTo = teardownObjects_.size();
+  for (size_t i = childrenFrom; i < childrenTo; ++i)
+    if (!teardownObjects_[i]->destroyed_) Teardown(*teardownObjects_[i]);
+  teardownObjects_.resize(childrenFrom);
+  const size_t componentsFrom = teardownComponents_.size();
+  for (const auto& c : o.components_) teardownComponents_.push_back(c.get());
+  const size_t componentsTo = teardownComponents_.size();
+  for (size_t i = componentsFrom; i < componentsTo; ++i) TeardownComponent(*teardownComponents_[i]);
+  teardownComponents_.resize(componentsFrom);
   o.activeInHierarchy_ = false;
   o.MarkDestroyed();
 }
@@ -350,12 +378,13 @@ void Runtime::EndOfFrame() {
 
   // Destruction may queue more destruction; run until nothing is left.
   while (!endOfFrameDestroys_.empty() || !endOfFrameComponentDestroys_.empty()) {
-    auto objects = std::move(endOfFrameDestroys_);
-    endOfFrameDestroys_.clear();
-    for (const Ref<SceneObject>& ref : objects) DestroyNow(ref.get());
-    auto components = std::move(endOfFrameComponentDestroys_);
-    endOfFrameComponentDestroys_.clear();
-    for (const Ref<Component>& ref : components) DestroyNow(ref.get());
+    // Swapped with kept buffers, so both keep their capacity from frame to frame.
+    destroyingObjects_.swap(endOfFrameDestroys_);
+    for (const Ref<SceneObject>& ref : destroyingObjects_) DestroyNow(ref.get());
+    destroyingObjects_.clear();
+    destroyingComponents_.swap(endOfFrameComponentDestroys_);
+    for (const Ref<Component>& ref : destroyingComponents_) DestroyNow(ref.get());
+    destroyingComponents_.clear();
   }
   scenes_.EndOfFrame();
   FlushDestroyed();

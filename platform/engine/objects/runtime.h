@@ -187,6 +187,7 @@ class Runtime {
     static const size_t slot = NextSystemSlot();
     return slot;
   }
+  void ReserveFrameBuffers();
   void StartNewComponents();
   // Calls the hook of `list` on its active components, run by run; drops
   // those whose call reached the base hook (`bit` cleared), as they do not override it.
@@ -238,6 +239,13 @@ class Runtime {
   std::vector<Ref<Component>> endOfFrameComponentDestroys_;
   std::vector<std::unique_ptr<SceneObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
+  // Kept scratch of the frame's walks (see OnActivityChanged and EndOfFrame).
+  std::vector<Ref<Component>> activityComponents_;
+  std::vector<Ref<SceneObject>> activityChildren_;
+  std::vector<SceneObject*> teardownObjects_;
+  std::vector<Component*> teardownComponents_;
+  std::vector<Ref<SceneObject>> destroyingObjects_;
+  std::vector<Ref<Component>> destroyingComponents_;
 };
 
 }  // namespace engine

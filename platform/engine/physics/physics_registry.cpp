@@ -154,6 +154,8 @@ BodyActor& PhysicsWorldImpl::NewActor() {
   actor.id = ++nextActorId_;
   actor.slot = actors.size();
   actors.push_back(std::move(owned));
+  // The write-back list holds every dynamic actor; growing it here keeps a ragdoll's bodies turning dynamic in play from growing it.
+  moving_.reserve(actors.size());
   return actor;
 }
 

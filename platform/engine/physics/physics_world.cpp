@@ -69,6 +69,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
   touching_.reserve(kContactPairs);
   touchingNow_.reserve(kContactPairs);
   pending_.reserve(2 * kContactPairs);
+  receivers_.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

@@ -28,6 +28,11 @@ void ParticleSystem::Play() {
   playing_ = true;
   cycleTime_ = 0.f;
   rateCarry_ = 0.f;
+  // Room for what the rate and the bursts keep alive at once (at most the
+  // cap), so that emitting does not grow the list frame after frame.
+  double alive = std::max(0.f, emissionRate) * std::max(0.f, startLifetime * startLifetimeMultiplier);
+  for (const ParticleBurst& burst : bursts) alive += std::max(0, burst.count);
+  particles_.reserve(static_cast<size_t>(std::min<double>(std::max(0, maxParticles), std::ceil(alive))));
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
