@@ -155,6 +155,7 @@ struct PhysicsWorldImpl {
 
   PairFilter filter_;
   uint64_t syncedChange_ = 0;
+  bool syncingForStep_ = false;  // the sync at the start of a step, before Bullet's own bounds refresh
   std::array<int, 2> balancedLeaves_{0, 0};
   uint64_t nextPartOrder_ = 0;
   uint32_t nextActorId_ = 0;

@@ -325,7 +325,8 @@ void PhysicsWorldImpl::PlaceBody(BodyActor& actor) {
     rb.setInterpolationWorldTransform(pose);
     rb.activate(true);
   }
-  if (actor.inWorld) world.updateSingleAabb(&rb);
+  // The step that follows its own sync refreshes the bounds of every active body.
+  if (actor.inWorld && !(syncingForStep_ && rb.isActive())) world.updateSingleAabb(&rb);
 }
 
 void PhysicsWorldImpl::Insert(BodyActor& actor) {

@@ -112,7 +112,9 @@ ShapePose PhysicsWorldImpl::PartPose(const ColliderPart& part) const {
 }
 
 void PhysicsWorldImpl::Step(float seconds) {
+  syncingForStep_ = true;
   Sync();
+  syncingForStep_ = false;
   for (auto& actor : actors)
     if (actor->dynamic()) actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
   world.stepSimulation(seconds, 0, seconds);
