@@ -44,6 +44,7 @@ struct BodyActor {
   btTransform centerOfMass = btTransform::getIdentity();
   uint64_t syncedChange = 0;  // the transform change number the actor mirrors
   btVector3 velocityBeforeStep{0, 0, 0};
+  bool awakeBeforeStep = false;  // a body asleep before and after a step has not moved
   bool inWorld = false;
   size_t slot = 0;  // in PhysicsWorldImpl::actors
 

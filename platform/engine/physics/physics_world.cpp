@@ -118,7 +118,10 @@ void PhysicsWorldImpl::Step(float seconds) {
   Sync();
   syncingForStep_ = false;
   for (auto& actor : actors)
-    if (actor->dynamic()) actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
+    if (actor->dynamic()) {
+      actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
+      actor->awakeBeforeStep = actor->rigid()->isActive();
+    }
   world.stepSimulation(seconds, 0, seconds);
   KeepBroadphaseBalanced();
   WriteBack();
