@@ -59,7 +59,7 @@ struct PhysicsSettings {
   int solverIterations = 20;
   // A body slower than 0.8 m/s and 1 rad/s for this long sleeps (with all it
   // touches or is jointed to) until a push, a move or a moving body wakes it.
-  float sleepSeconds = 1.f;
+  float sleepSeconds = 0.5f;
 };
 
 struct PhysicsWorldImpl;
