@@ -12,8 +12,11 @@ int NextCollisionGroup() {
   return ++next;
 }
 
+// Within a micrometre and a few thousandths of a degree. The rotation's bound
+// must stay above float rounding: a bound that rounds to 1 rejects even an
+// unchanged pose, and re-placing a resting bone every frame keeps it awake.
 bool SamePose(const Vec3& p, const Quat& r, const Vec3& q, const Quat& s) {
-  return glm::length(p - q) < 1e-6f && std::abs(glm::dot(r, s)) > 1.f - 1e-9f;
+  return glm::length(p - q) < 1e-6f && std::abs(glm::dot(r, s)) > 1.f - 1e-6f;
 }
 }  // namespace
 

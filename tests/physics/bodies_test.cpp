@@ -32,6 +32,22 @@ TEST_F(PhysicsTest, ADroppedBoxComesToRestOnTheGround) {
   }
 }
 
+TEST_F(PhysicsTest, ASleepingBodyStaysPutWhenTheBodyAboveItInTheHierarchyFalls) {
+  Ground();
+  PhysicsBody* holder = DynamicBox("holder", {5.f, 3.f, 0.f});
+  holder->SetKinematic(true);
+  PhysicsBody* crate = DynamicBox("crate", {0.f, 0.5f, 0.f});
+  crate->transform().SetParent(&holder->transform());
+  StepSeconds(3.f);
+  ASSERT_TRUE(crate->isSleeping());
+  const Vec3 rest = crate->transform().position();
+  holder->SetKinematic(false);
+  StepSeconds(1.f);
+  EXPECT_LT(holder->transform().position().y, 1.f);
+  EXPECT_TRUE(crate->isSleeping());
+  ExpectNear(crate->transform().position(), rest, 1e-4f);
+}
+
 TEST_F(PhysicsTest, CollidersOnChildObjectsArePartsOfTheBodyAndFallWithIt) {
   Ground();
   SceneObject* cart = nullptr;

@@ -97,6 +97,13 @@ TEST_F(RagdollTest, PushedForwardItFallsForwardAndLiesOnTheGroundStillJointed) {
   EXPECT_GT(hipsAt.y, 0.f) << "on the ground, not through it";
   for (const Ragdoll::Bone& bone : r->bones()) EXPECT_LT(glm::length(bone.body->velocity()), 0.2f);
   EXPECT_EQ(r->transform().position(), Vec3(0.f)) << "the root stays where the character stood";
+
+  // At rest the bones sleep, and a push wakes them.
+  for (const Ragdoll::Bone& bone : r->bones()) EXPECT_TRUE(bone.body->isSleeping()) << bone.object->name();
+  r->StartRagdoll(head, Vec3(0.f, 20.f, 0.f), std::nullopt, true);
+  StepFrames(2);
+  for (const Ragdoll::Bone& bone : r->bones()) EXPECT_FALSE(bone.body->isSleeping()) << bone.object->name();
+  EXPECT_GT(Bone(*r, HumanoidBone::Head).transform().position().y, headAt.y);
 }
 
 TEST_F(RagdollTest, HitReactionLoosensTheStruckLimbThenBlendsItBack) {

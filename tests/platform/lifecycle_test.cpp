@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/headless_fixture.h"
@@ -31,6 +32,19 @@ class Probe : public Component {
   void Note(const char* what) { journal.push_back(label_ + "." + what); }
   std::string label_;
 };
+
+class LoudProbe : public Probe {
+ public:
+  LoudProbe() : Probe("loud") {}
+};
+
+// Components of many kinds that are none of the probes.
+template <int N>
+class Filler : public Component {};
+template <int... N>
+void AddFillers(SceneObject& o, std::integer_sequence<int, N...>) {
+  (o.AddComponent<Filler<N>>(), ...);
+}
 
 class LifeCycleTest : public HeadlessTest {
  protected:
@@ -212,6 +226,17 @@ TEST_F(LifeCycleTest, LookupsOnOwnObjectChildrenAncestorsAndAllScenes) {
   EXPECT_EQ(runtime().FindAll<Probe>().size(), 2u);
   EXPECT_EQ(runtime().FindObject("leaf"), leaf);
   EXPECT_EQ(&root->transform().Find("mid/leaf")->object(), leaf);
+
+  // Among more kinds than a search remembers misses of, every probe, a derived one too, is found.
+  SceneObject* crowd = runtime().CreateObject("crowd");
+  SceneObject* inner = runtime().CreateObject("inner", crowd);
+  for (SceneObject* o : {crowd, inner}) AddFillers(*o, std::make_integer_sequence<int, 40>{});
+  auto* crowdProbe = crowd->AddComponent<Probe>("c");
+  auto* loud = inner->AddComponent<LoudProbe>();
+  EXPECT_EQ(crowd->GetComponentsInChildren<Probe>(), (std::vector<Probe*>{crowdProbe, loud}));
+  EXPECT_EQ(inner->GetComponentInChildren<Probe>(), loud);
+  EXPECT_EQ(crowd->GetComponentsInChildren<LoudProbe>(), std::vector<LoudProbe*>{loud});
+  EXPECT_EQ(runtime().FindAll<Probe>().size(), 4u);
 }
 
 TEST_F(LifeCycleTest, SpawnedCopiesArePlacedBeforeTheirLifeCycleRuns) {

@@ -203,4 +203,13 @@ const HookRuns& HookRunsOf() {
   return PhaseRunner::RunsOf<T>();
 }
 
+template <class T>
+T* SceneObject::MatchOf(Component& c, KindsNotFound& misses) {
+  const std::type_info& kind = typeid(c);
+  if (misses.Has(kind)) return nullptr;
+  T* t = dynamic_cast<T*>(&c);
+  if (!t) misses.Add(kind);
+  return t;
+}
+
 }  // namespace engine

@@ -5,9 +5,12 @@
 // affected components at once, inside the call.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/base/math.h"
@@ -162,11 +165,8 @@ class SceneObject : public Tracked {
   // Depth first, this object included. Inactive objects count only when includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (const auto& child : children_)
-      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    KindsNotFound misses;
+    return FindInChildren<T>(includeInactive, misses);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -189,12 +189,47 @@ class SceneObject : public Tracked {
 
   void Attach(std::unique_ptr<Component> component, const HookRuns& runs);
   static bool IsDestroyed(const Component* c);
+  // The kinds of component a walk down the hierarchy has seen not to be the
+  // kind it looks for, so that it casts each kind once instead of every
+  // component: a failed cast compares type names up the whole class chain.
+  class KindsNotFound {
+   public:
+    bool Has(const std::type_info& kind) const {
+      return std::find(kinds_.begin(), kinds_.begin() + count_, &kind) != kinds_.begin() + count_;
+    }
+    void Add(const std::type_info& kind) {
+      kinds_[next_] = &kind;
+      next_ = (next_ + 1) % kinds_.size();
+      count_ = std::min(count_ + 1, kinds_.size());
+    }
+
+   private:
+    std::array<const std::type_info*, 32> kinds_{};
+    size_t count_ = 0;
+    size_t next_ = 0;
+  };
+  template <class T>
+  static T* MatchOf(Component& c, KindsNotFound& misses);
+  template <class T>
+  T* FindInChildren(bool includeInactive, KindsNotFound& misses) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+      if (T* t = MatchOf<T>(*c, misses); t && !IsDestroyed(c.get())) return t;
+    for (const auto& child : children_)
+      if (T* t = child->FindInChildren<T>(includeInactive, misses)) return t;
+    return nullptr;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    KindsNotFound misses;
+    CollectInChildren(out, includeInactive, misses);
+  }
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, KindsNotFound& misses) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(c.get())) out.push_back(t);
-    for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
+      if (T* t = MatchOf<T>(*c, misses); t && !IsDestroyed(c.get())) out.push_back(t);
+    for (const auto& child : children_) child->CollectInChildren(out, includeInactive, misses);
   }
   void RefreshActivity();
   void MarkDestroyed() {

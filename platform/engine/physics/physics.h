@@ -57,6 +57,9 @@ struct PhysicsSettings {
   bool queriesHitTriggers = true;
   // Constraint solver passes per step; more hold joints more firmly.
   int solverIterations = 20;
+  // A body slower than 0.8 m/s and 1 rad/s for this long sleeps (with all it
+  // touches or is jointed to) until a push, a move or a moving body wakes it.
+  float sleepSeconds = 0.5f;
 };
 
 struct PhysicsWorldImpl;

@@ -44,6 +44,7 @@ struct BodyActor {
   btTransform centerOfMass = btTransform::getIdentity();
   uint64_t syncedChange = 0;  // the transform change number the actor mirrors
   btVector3 velocityBeforeStep{0, 0, 0};
+  bool awakeBeforeStep = false;  // a body asleep before and after a step has not moved
   bool inWorld = false;
   size_t slot = 0;  // in PhysicsWorldImpl::actors
 
@@ -155,6 +156,7 @@ struct PhysicsWorldImpl {
 
   PairFilter filter_;
   uint64_t syncedChange_ = 0;
+  bool syncingForStep_ = false;  // the sync at the start of a step, before Bullet's own bounds refresh
   std::array<int, 2> balancedLeaves_{0, 0};
   uint64_t nextPartOrder_ = 0;
   uint32_t nextActorId_ = 0;

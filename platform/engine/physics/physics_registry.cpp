@@ -327,7 +327,8 @@ void PhysicsWorldImpl::PlaceBody(BodyActor& actor) {
     rb.setInterpolationWorldTransform(pose);
     rb.activate(true);
   }
-  if (actor.inWorld) world.updateSingleAabb(&rb);
+  // The step that follows its own sync refreshes the bounds of every active body.
+  if (actor.inWorld && !(syncingForStep_ && rb.isActive())) world.updateSingleAabb(&rb);
 }
 
 void PhysicsWorldImpl::Insert(BodyActor& actor) {
@@ -478,7 +479,9 @@ void PhysicsWorldImpl::SyncBodyActor(BodyActor& actor, uint64_t latest, std::vec
 }
 
 // Dynamic bodies' poses go back to their objects, parents before children, so
-// that a child's world pose is set under its parent's new one.
+// that a child's world pose is set under its parent's new one. A body that
+// slept through the step, under objects that did not move, is where its
+// object already is.
 void PhysicsWorldImpl::WriteBack() {
   std::vector<std::pair<int, BodyActor*>>& moving = moving_;
   moving.clear();
@@ -492,6 +495,8 @@ void PhysicsWorldImpl::WriteBack() {
     return a.first != b.first ? a.first < b.first : a.second->id < b.second->id;
   });
   for (auto& [depth, actor] : moving) {
+    const bool slept = !actor->awakeBeforeStep && !actor->rigid()->isActive();
+    if (slept && !ChangedSince(&actor->body->object(), actor->syncedChange).changed) continue;
     const ShapePose pose = FromBullet(actor->rigid()->getWorldTransform() * actor->centerOfMass.inverse());
     actor->body->object().transform().SetPositionAndRotation(pose.position, pose.rotation);
   }

@@ -59,6 +59,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
   layerCollides.fill(~0u);
   world.setGravity(ToBullet(settings.gravity));
   world.getSolverInfo().m_numIterations = settings.solverIterations;
+  // Bullet keeps the time to sleep in one global; every world here uses the same.
+  gDeactivationTime = settings.sleepSeconds;
   // The world refreshes the bounds of what it moves; Bullet need not walk every static object.
   world.setForceUpdateAllAabbs(false);
   filter_.impl = this;
@@ -113,9 +115,14 @@ ShapePose PhysicsWorldImpl::PartPose(const ColliderPart& part) const {
 }
 
 void PhysicsWorldImpl::Step(float seconds) {
+  syncingForStep_ = true;
   Sync();
+  syncingForStep_ = false;
   for (auto& actor : actors)
-    if (actor->dynamic()) actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
+    if (actor->dynamic()) {
+      actor->velocityBeforeStep = actor->rigid()->getLinearVelocity();
+      actor->awakeBeforeStep = actor->rigid()->isActive();
+    }
   world.stepSimulation(seconds, 0, seconds);
   KeepBroadphaseBalanced();
   WriteBack();
