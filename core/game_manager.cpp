@@ -226,7 +226,7 @@ engine::Routine GameManager::WaitForTimeScale() {
   // which in practice is the next frame.
   do co_await engine::NextFrame();
   while (runtime().time().time == 1.0);
-  engine::Log::Info("Time timescale : " + std::to_string(runtime().time().timeScale));
+  engine::Log::Info({"Time timescale : ", std::to_string(runtime().time().timeScale)});
   // The coins are written before the unlock is saved, so an end of the run
   // between the two writes leaves the reward paid and the level still to win
   // again, never the level unlocked and its reward lost.

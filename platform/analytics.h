@@ -3,20 +3,26 @@
 // LocalAnalytics is the implementation used here: each call becomes one JSON
 // line, appended in call order to <data folder>/analytics.jsonl (opened for
 // append without following a symbolic link, readable by the user only; a FIFO
-// or other non-regular file there is refused) and kept in memory for tests.
+// or other non-regular file there is refused); the newest lines are also kept
+// in memory for tests, in a bounded history whose strings are reused.
 // A line holds "event" (and "parameters" when given, in the order given) or
 // "userProperty" and "value", plus "frame" and "realTime" (the runtime's frame
 // count and unscaled seconds) and "at" (wall-clock milliseconds since 1970).
 // Each line is written with one write call and no fsync, and a short write is
 // cut back off the file: a crash may lose the last events, never tear a line. A file that cannot be opened or
-// written is logged once; the records are still kept in memory.
+// written is logged once; the records are still kept in memory. A line is
+// printed straight from the call's values into kept text, so once the history
+// has room a call allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/engine/base/bounded_history.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/objects/runtime.h"
 
@@ -36,6 +42,9 @@ class AnalyticsService : public System {
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 };
 
+// How many of the newest records LocalAnalytics keeps in memory.
+inline constexpr std::size_t kAnalyticsHistoryRecords = 1024;
+
 class LocalAnalytics : public AnalyticsService {
  public:
   explicit LocalAnalytics(Runtime& runtime);
@@ -45,22 +54,32 @@ class LocalAnalytics : public AnalyticsService {
   void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
 
-  // Every record of this run, in call order, as written to the file.
-  const std::vector<nlohmann::ordered_json>& records() const { return records_; }
+  // The newest records of this run (up to kAnalyticsHistoryRecords), in call
+  // order, read back from the lines written to the file.
+  std::vector<nlohmann::ordered_json> records() const;
   const std::filesystem::path& file() const { return file_; }
   // While set, calls are dropped, neither written nor kept: a replay's events are not the player's.
   bool muted = false;
 
  private:
-  void Append(nlohmann::ordered_json record);
+  // A line is formed as {"<key>":<value>,...}: Begin, then Key and Text or
+  // Number for each pair, then Finish adds the frame and times, keeps the
+  // line and writes it.
+  void Begin();
+  void Key(std::string_view key);
+  void Text(std::string_view text);
+  void Number(const nlohmann::ordered_json& number);
+  void Finish();
 
   Runtime& runtime_;
   std::filesystem::path file_;
   int fd_ = -1;
   bool failureLogged_ = false;
-  std::vector<nlohmann::ordered_json> records_;
-  // Each record's line is printed into this kept text, as record.dump() prints it.
+  BoundedHistory<std::string> kept_;
+  // Each record's line is printed into this kept text, as dumping the record
+  // as one JSON document would print it.
   std::string line_;
+  nlohmann::ordered_json text_ = std::string();  // kept string value: escaped by the printer
   nlohmann::detail::serializer<nlohmann::ordered_json> printer_{nlohmann::detail::output_adapter<char>(line_), ' '};
 };
 

@@ -1,6 +1,5 @@
 #include "services/vuskel_analytics_manager.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -10,14 +9,23 @@ void AnalyticsAdapter::LogEvent(const std::string& name) {
   engine::Analytics(runtime()).LogEvent(name);
 }
 
+namespace {
+void FormEventName(const std::string& generalEventString, std::string& name) {
+  name.assign("QV_");
+  for (const unsigned char c : generalEventString) name += static_cast<char>(std::tolower(c));
+}
+}  // namespace
+
 std::string VuskelAnalyticsManager::EventName(const std::string& generalEventString) {
-  std::string lower = generalEventString;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return "QV_" + lower;
+  std::string name;
+  FormEventName(generalEventString, name);
+  return name;
 }
 
 void VuskelAnalyticsManager::reportGeneralEvent(const std::string& generalEventString) {
-  AnalyticsAdapter::Instance()->LogEvent(EventName(generalEventString));
+  static std::string name;  // kept: each event's name is formed in it (main thread only)
+  FormEventName(generalEventString, name);
+  AnalyticsAdapter::Instance()->LogEvent(name);
 }
 
 int VuskelAnalyticsManager::RoundOff(int i, int roundTo) {

@@ -1,12 +1,25 @@
 #include "world/enemy_health_manager.h"
 
+#include <vector>
+
 #include "core/game_manager.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/offscreen_indicator.h"
 
+namespace {
+// The off-screen indicators a death takes the character off, gathered into one
+// kept list (main thread only) that Init gives room, so a death gathers them
+// without allocating.
+std::vector<engine::OffscreenIndicator*>& GatheredIndicators() {
+  static std::vector<engine::OffscreenIndicator*> indicators;
+  return indicators;
+}
+}  // namespace
+
 void EnemyHealthManager::Init() {
+  GatheredIndicators().reserve(8);
   spline = GetComponent<engine::PathFollower>();
   m_moveAnimator = GetComponent<engine::PathFollowerAnimation>();
   m_Anim = GetComponent<engine::Animator>();
@@ -28,7 +41,9 @@ void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {
 void EnemyHealthManager::Death(bool donotPassDamage) {
   ondeath.Invoke();
   // The dead get no off-screen marker, now or when the markers are gathered again.
-  for (engine::OffscreenIndicator* indicator : runtime().FindAll<engine::OffscreenIndicator>(true)) indicator->RemoveTarget(object());
+  std::vector<engine::OffscreenIndicator*>& indicators = GatheredIndicators();
+  runtime().FindAll(indicators, true);
+  for (engine::OffscreenIndicator* indicator : indicators) indicator->RemoveTarget(object());
   if (auto* marker = GetComponent<OffscreenIndicatorEnemies>()) runtime().Destroy(marker);
   if (spline) spline->Stop();
   if (m_moveAnimator) m_moveAnimator->SetEnabled(false);

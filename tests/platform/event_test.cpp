@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/objects/event.h"
 #include "tests/support/headless_fixture.h"
 
@@ -62,3 +65,26 @@ TEST_F(EventTest, ListenersOfADestroyedComponentAreSkippedAndListenersMayChangeT
   event.Invoke(1);
   EXPECT_EQ(calls, 2);
 }
+
+TEST_F(EventTest, AListenerRemovedDuringARaiseIsNotCalledAndANestedRaiseSeesTheSameList) {
+  engine::Event<int> event;
+  std::vector<std::string> calls;
+  engine::ListenerId later = 0;
+  engine::ListenerId first = event.AddListener([&](int depth) {
+    calls.push_back("first" + std::to_string(depth));
+    if (depth > 0) return;
+    event.Invoke(1);  // a listener raising the same event again
+    event.RemoveListener(later);
+    event.AddListener([&](int d) { calls.push_back("added" + std::to_string(d)); });
+  });
+  later = event.AddListener([&](int d) { calls.push_back("later" + std::to_string(d)); });
+  event.Invoke(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first0", "first1", "later1"}));
+  EXPECT_EQ(event.listenerCount(), 2u);
+
+  calls.clear();
+  event.RemoveListener(first);
+  event.Invoke(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"added5"}));
+}
+

@@ -76,4 +76,28 @@ TEST_F(LogTest, AFileThatCannotBeOpenedLeavesTheLogRunning) {
   EXPECT_NE(terminal.find("still logged"), std::string::npos);
 }
 
+TEST_F(LogTest, TheHistoryKeepsTheNewestMessagesInOrder) {
+  engine::Log::SetEchoToStderr(false);
+  engine::Log::Clear();
+  const std::string longTail(300, 'y');  // longer than a slot's first room
+  const int total = static_cast<int>(engine::kLogHistoryEntries) + 37;
+  for (int i = 0; i < total; ++i)
+    engine::Log::Write(i % 2 ? engine::LogLevel::Warning : engine::LogLevel::Info,
+                       std::to_string(i) + (i % 5 == 0 ? longTail : ""));
+  const auto entries = engine::Log::Entries();
+  ASSERT_EQ(entries.size(), engine::kLogHistoryEntries);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const int i = total - static_cast<int>(entries.size()) + static_cast<int>(k);
+    EXPECT_EQ(entries[k].message, std::to_string(i) + (i % 5 == 0 ? longTail : "")) << k;
+    EXPECT_EQ(entries[k].level, i % 2 ? engine::LogLevel::Warning : engine::LogLevel::Info) << k;
+  }
+  EXPECT_FALSE(engine::Log::Contains("36" + longTail)) << "the oldest were dropped";
+  EXPECT_TRUE(engine::Log::Contains(std::to_string(total - 1)));
+  engine::Log::Clear();
+  EXPECT_TRUE(engine::Log::Entries().empty());
+  engine::Log::Info("after clearing");
+  ASSERT_EQ(engine::Log::Entries().size(), 1u);
+  EXPECT_EQ(engine::Log::Entries()[0].message, "after clearing");
+}
+
 }  // namespace

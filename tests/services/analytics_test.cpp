@@ -109,3 +109,42 @@ TEST_F(AnalyticsTest, AShortWriteLeavesNoPartialLine) {
   EXPECT_TRUE(LogContains("analytics: cannot append to " + file().string() + ": short write"));
   EXPECT_EQ(analytics.records().size(), 3u);
 }
+
+TEST_F(AnalyticsTest, EachLineIsTheRecordsOwnJsonTextForOddNamesAndValues) {
+  auto& analytics = runtime().system<LocalAnalytics>();
+  const std::vector<engine::AnalyticsParameter> parameters = {
+      {"quote\"back\\slash", std::string("tab\tnew\nline\x01")},
+      {"twice", 1LL},
+      {"\xc3\xa5rs", 0.1},
+      {"twice", std::string("last wins, first place kept")},
+      {"big", -9007199254740993LL},
+      {"third", 1e300},
+  };
+  analytics.LogEvent("n\xc3\xa4me \"odd\"", parameters);
+  analytics.LogEvent("none", {});
+  analytics.SetUserProperty("a\\b", "\x7f");
+
+  std::ifstream in(file());
+  std::vector<std::string> raw;
+  for (std::string text; std::getline(in, text);) raw.push_back(text);
+  ASSERT_EQ(raw.size(), 3u);
+  for (const std::string& text : raw) EXPECT_EQ(text, Line::parse(text).dump()) << "printed as the document prints";
+  Line expected = Line::object();
+  for (const auto& p : parameters) std::visit([&](const auto& v) { expected[p.name] = v; }, p.value);
+  const Line first = Line::parse(raw[0]);
+  EXPECT_EQ(first["event"], "n\xc3\xa4me \"odd\"");
+  EXPECT_EQ(first["parameters"].dump(), expected.dump());
+  EXPECT_EQ(Line::parse(raw[1])["parameters"], Line::object());
+  EXPECT_EQ(Line::parse(raw[2])["value"], "\x7f");
+}
+
+TEST_F(AnalyticsTest, MemoryKeepsTheNewestRecordsInOrderAndTheFileKeepsThemAll) {
+  auto& analytics = runtime().system<LocalAnalytics>();
+  const int total = static_cast<int>(engine::kAnalyticsHistoryRecords) + 10;
+  for (int i = 0; i < total; ++i) analytics.LogEvent("event " + std::to_string(i) + std::string(i % 7 ? 0 : 200, 'x'));
+  const auto records = analytics.records();
+  ASSERT_EQ(records.size(), engine::kAnalyticsHistoryRecords);
+  const std::vector<Line> lines = FileLines();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(total));
+  for (size_t k = 0; k < records.size(); ++k) EXPECT_EQ(records[k], lines[lines.size() - records.size() + k]) << k;
+}

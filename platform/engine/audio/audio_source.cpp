@@ -51,6 +51,9 @@ float AudioSource::time() const {
 }
 
 void AudioSource::OnActivate() {
+  // Room for a few overlapping one-shots, made when the source joins rather
+  // than at its first shot in play.
+  oneShots_.reserve(4);
   runtime().system<AudioSystem>().Add(*this);
   if (playOnCreation) Play();
 }

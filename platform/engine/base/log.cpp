@@ -6,6 +6,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/engine/base/bounded_history.h"
+
 namespace engine {
 namespace {
 struct LogFile {
@@ -43,10 +45,11 @@ struct LogFile {
   }
 };
 
+// Most messages fit a slot's first room; a longer one grows its slot once.
+constexpr std::size_t kLogSlotRoom = 128;
+
 struct LogState {
-  // Room for a long session's messages, so that logging does not grow the list in play.
-  LogState() { entries.reserve(4096); }
-  std::vector<LogEntry> entries;
+  BoundedHistory<LogEntry> history{kLogHistoryEntries, [](LogEntry& e) { e.message.reserve(kLogSlotRoom); }};
   std::string line;  // kept: each line is formed in it
   bool echo = true;
   bool verbose = false;
@@ -70,29 +73,42 @@ void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Info(std::initializer_list<std::string_view> parts) { Write(LogLevel::Info, parts); }
+void Log::Write(LogLevel level, std::string_view message) { Write(level, {message}); }
+
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts) {
   LogState& s = State();
-  s.entries.push_back({level, std::string(message)});
+  LogEntry& entry = s.history.Next();
+  entry.level = level;
+  entry.message.clear();
+  for (const std::string_view part : parts) entry.message += part;
   std::string& line = s.line;
   line.clear();
   line += '[';
   line += LevelName(level);
   line += "] ";
-  line += message;
+  line += entry.message;
   line += '\n';
   if (s.echo && (s.verbose || level != LogLevel::Info)) std::cerr << line;
   s.file.Append(line);
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+std::vector<LogEntry> Log::Entries() {
+  const BoundedHistory<LogEntry>& h = State().history;
+  std::vector<LogEntry> entries;
+  entries.reserve(h.size());
+  for (std::size_t i = 0; i < h.size(); ++i) entries.push_back(h[i]);
+  return entries;
+}
 
 bool Log::Contains(std::string_view text) {
-  for (const LogEntry& e : State().entries)
-    if (e.message.find(text) != std::string::npos) return true;
+  const BoundedHistory<LogEntry>& h = State().history;
+  for (std::size_t i = 0; i < h.size(); ++i)
+    if (h[i].message.find(text) != std::string::npos) return true;
   return false;
 }
 
-void Log::Clear() { State().entries.clear(); }
+void Log::Clear() { State().history.Clear(); }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 

@@ -1,5 +1,5 @@
-// The debug log: messages with a level, kept in memory (tests read them),
-// written to a file when one is set, and to standard error: warnings and
+// The debug log: messages with a level, the newest kept in memory (tests read
+// them) in a bounded history whose strings are reused, written to a file when one is set, and to standard error: warnings and
 // errors always, information lines only when verbose. Main thread only.
 //
 // The file is kept short: once it passes its size limit it is renamed to
@@ -7,8 +7,10 @@
 // together never hold much more than twice the limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,8 @@ struct LogEntry {
 };
 
 inline constexpr std::uintmax_t kLogFileLimitBytes = 1024 * 1024;
+// How many of the newest messages the in-memory history keeps.
+inline constexpr std::size_t kLogHistoryEntries = 1024;
 
 class Log {
  public:
@@ -30,9 +34,13 @@ class Log {
   static void Warning(std::string_view message);
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
+  // The message joined from `parts`, formed in the log's kept text.
+  static void Info(std::initializer_list<std::string_view> parts);
+  static void Write(LogLevel level, std::initializer_list<std::string_view> parts);
 
-  static const std::vector<LogEntry>& Entries();
-  // True when some message contains `text`.
+  // A copy of the kept history, oldest first.
+  static std::vector<LogEntry> Entries();
+  // True when some kept message contains `text`.
   static bool Contains(std::string_view text);
   static void Clear();
   // False silences standard error altogether (tests, benchmarks).

@@ -18,13 +18,13 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
   if (destroyed_ || !object_->activeInHierarchy()) {
-    Log::Error("routine " + (name.empty() ? std::string("(unnamed)") : name) + " not started: object '" +
+    Log::Error("routine " + std::string(name.empty() ? "(unnamed)" : name) + " not started: object '" +
                object_->name() + "' is inactive");
     return {};
   }
-  return runtime().routines().Start(*this, std::move(routine), std::move(name));
+  return runtime().routines().Start(*this, std::move(routine), name);
 }
 
 RoutineHandle Component::StartRoutine(const std::string& name) {
@@ -41,7 +41,7 @@ const std::function<void()>* Component::FindOperation(const std::string& operati
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) { runtime().routines().Stop(handle); }
-void Component::StopRoutine(const std::string& name) { runtime().routines().StopNamed(*this, name); }
+void Component::StopRoutine(std::string_view name) { runtime().routines().StopNamed(*this, name); }
 void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
 
 void Component::Invoke(std::string_view operation, float scaledSeconds) {
@@ -57,9 +57,9 @@ void Component::Invoke(std::string_view operation, float scaledSeconds) {
 }
 
 void Component::CancelInvoke() { runtime().delayedCalls().Cancel(*this); }
-void Component::CancelInvoke(const std::string& operation) { runtime().delayedCalls().Cancel(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) { runtime().delayedCalls().Cancel(*this, operation); }
 bool Component::IsInvoking() const { return runtime().delayedCalls().Pending(*this); }
-bool Component::IsInvoking(const std::string& operation) const {
+bool Component::IsInvoking(std::string_view operation) const {
   return runtime().delayedCalls().Pending(*this, operation);
 }
 

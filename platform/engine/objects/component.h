@@ -62,19 +62,19 @@ class Component : public Tracked {
   T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
 
   // Routines.
-  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  RoutineHandle StartRoutine(Routine routine, std::string_view name = {});
   // Starts the routine registered under `name`; logs and returns an empty handle when none is.
   RoutineHandle StartRoutine(const std::string& name);
   void StopRoutine(const RoutineHandle& handle);
-  void StopRoutine(const std::string& name);
+  void StopRoutine(std::string_view name);
   void StopAllRoutines();
 
   // Delayed calls of the operations registered under a name.
   void Invoke(std::string_view operation, float scaledSeconds);
   void CancelInvoke();
-  void CancelInvoke(const std::string& operation);
+  void CancelInvoke(std::string_view operation);
   bool IsInvoking() const;
-  bool IsInvoking(const std::string& operation) const;
+  bool IsInvoking(std::string_view operation) const;
   // Calls a registered operation now; false (and a log line) when there is none.
   bool CallOperation(const std::string& operation);
   bool HasOperation(const std::string& operation) const { return FindOperation(operation) != nullptr; }

@@ -23,10 +23,19 @@ constexpr std::size_t kGrain = 16;  // the heap's own alignment
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kFirstBlockSlots = 32;
 constexpr std::size_t kMostBlockSlots = 4096;
+// Sizes up to this get their first block when the pools are made, at start:
+// a size first used in play (a routine's frame, say) then takes no block from
+// the heap there. Together these first blocks hold about 70 KB.
+constexpr std::size_t kFirstBlockAtStartLargest = 256;
 
 // One size's blocks: slots handed out in address order, freed slots reused last in, first out.
 class Pool {
  public:
+  // Room for the list of blocks of a long session (doubling to the most, then steady).
+  Pool() { blocks_.reserve(16); }
+  void Prepare(std::size_t slot) {
+    if (blocks_.empty()) Grow(slot);
+  }
   void* Take(std::size_t slot) {
     if (free_) {
       void* memory = free_;
@@ -68,7 +77,11 @@ std::size_t SlotSize(std::size_t size) { return (size + kGrain - 1) / kGrain * k
 // Never destroyed: components held by statics of other files are released at
 // exit, after any destructor of this table would have run.
 std::array<Pool, kLargest / kGrain>& Pools() {
-  static auto* pools = new std::array<Pool, kLargest / kGrain>;
+  static auto* pools = [] {
+    auto* made = new std::array<Pool, kLargest / kGrain>;
+    for (std::size_t slot = kGrain; slot <= kFirstBlockAtStartLargest; slot += kGrain) (*made)[slot / kGrain - 1].Prepare(slot);
+    return made;
+  }();
   return *pools;
 }
 

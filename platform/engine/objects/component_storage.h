@@ -13,4 +13,16 @@ namespace engine::component_storage {
 void* Allocate(std::size_t size);
 void Release(void* memory, std::size_t size) noexcept;
 
+// A standard allocator drawing on the size pools (for containers' nodes).
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Release(p, n * sizeof(T)); }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 }  // namespace engine::component_storage

@@ -16,7 +16,7 @@ void DelayedCalls::Cancel(const Component& owner) {
     if (c.ownerRaw == &owner) c.gone = true;
 }
 
-void DelayedCalls::Cancel(const Component& owner, const std::string& operation) {
+void DelayedCalls::Cancel(const Component& owner, std::string_view operation) {
   for (Call& c : calls_)
     if (!c.gone && c.ownerRaw == &owner && *c.operation == operation) c.gone = true;
 }
@@ -26,7 +26,7 @@ bool DelayedCalls::Pending(const Component& owner) const {
                      [&](const Call& c) { return !c.gone && c.ownerRaw == &owner && c.owner; });
 }
 
-bool DelayedCalls::Pending(const Component& owner, const std::string& operation) const {
+bool DelayedCalls::Pending(const Component& owner, std::string_view operation) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
     return !c.gone && c.ownerRaw == &owner && c.owner && *c.operation == operation;
   });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/objects/handle.h"
@@ -21,9 +22,9 @@ class DelayedCalls {
   // call refers to it instead of copying it.
   void Schedule(Component& owner, const std::string& operation, float scaledSeconds);
   void Cancel(const Component& owner);
-  void Cancel(const Component& owner, const std::string& operation);
+  void Cancel(const Component& owner, std::string_view operation);
   bool Pending(const Component& owner) const;
-  bool Pending(const Component& owner, const std::string& operation) const;
+  bool Pending(const Component& owner, std::string_view operation) const;
   // Runs the calls that are due, in the order they were scheduled.
   void Tick();
 

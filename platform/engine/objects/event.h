@@ -1,10 +1,13 @@
 // Event<Args...>: listeners wired by the scene, plus listeners added and
 // removed at run time. Removing a listener that is not there and raising an
 // event with no listener are harmless. Listeners bound to a component are
-// skipped once it is destroyed. Raising walks a copy, so listeners may add or
-// remove listeners while it runs.
+// skipped once it is destroyed. Listeners may add or remove listeners (or
+// themselves) while a raise runs: a listener removed during it is not called
+// again, one added during it is first called by the next raise. Raising copies
+// nothing: removals wait until the raise ends, additions wait in a side list.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -31,24 +34,23 @@ class Event {
     Add(Bind(owner, method), owner, MethodKey(method), LivenessOf(owner), false);
   }
   void RemoveListener(ListenerId id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (!it->wired && it->id == id) {
-        listeners_.erase(it);
-        return;
-      }
+    Remove([id](const Listener& l) { return l.id == id; });
   }
   template <class C>
   void RemoveListener(C* owner, void (C::*method)(Args...)) {
-    const std::string key = MethodKey(method);
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (!it->wired && it->owner == owner && it->method == key) {
-        listeners_.erase(it);
-        return;
-      }
+    const MethodId key = MethodKey(method);
+    Remove([owner, &key](const Listener& l) { return l.owner == owner && l.method == key; });
   }
   // Removes the run-time listeners; the scene's wiring stays.
   void RemoveAllListeners() {
-    std::erase_if(listeners_, [](const Listener& l) { return !l.wired; });
+    const auto runtimeOnly = [](const Listener& l) { return !l.wired; };
+    std::erase_if(added_, runtimeOnly);
+    if (raising_ == 0) {
+      std::erase_if(listeners_, runtimeOnly);
+      return;
+    }
+    for (Listener& l : listeners_)
+      if (runtimeOnly(l)) l.removed = true;
   }
 
   // Scene wiring: kept by RemoveAllListeners.
@@ -59,36 +61,70 @@ class Event {
   }
 
   void Invoke(Args... args) const {
-    const std::vector<Listener> snapshot = listeners_;
-    for (const Listener& l : snapshot) {
+    ++raising_;
+    // By index: the list neither grows nor shrinks while a raise runs.
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) {
+      const Listener& l = listeners_[i];
+      if (l.removed) continue;
       if (l.liveness.serial != 0 && !HandleTable::Instance().Resolve(l.liveness)) continue;
       l.fn(args...);
     }
+    if (--raising_ == 0) Settle();
   }
-  size_t listenerCount() const { return listeners_.size(); }
+  size_t listenerCount() const {
+    size_t count = added_.size();
+    for (const Listener& l : listeners_) count += !l.removed;
+    return count;
+  }
 
  private:
+  // A method pointer's bytes, compared to find the listener it was added as.
+  using MethodId = std::array<unsigned char, 2 * sizeof(void*)>;
   struct Listener {
     ListenerId id;
     Fn fn;
     const void* owner;
-    std::string method;
+    MethodId method;
     HandleId liveness;
     bool wired;
+    bool removed = false;  // during a raise: skipped, erased when it ends
   };
 
-  ListenerId Add(Fn fn, const void* owner, std::string method, HandleId liveness, bool wired) {
+  ListenerId Add(Fn fn, const void* owner, MethodId method, HandleId liveness, bool wired) {
     const ListenerId id = ++nextId_;
-    listeners_.push_back({id, std::move(fn), owner, std::move(method), liveness, wired});
+    (raising_ ? added_ : listeners_).push_back({id, std::move(fn), owner, method, liveness, wired});
     return id;
+  }
+  // Removes the first run-time listener that `matches`.
+  template <class Match>
+  void Remove(const Match& matches) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+      if (!it->wired && !it->removed && matches(*it)) {
+        if (raising_ == 0) listeners_.erase(it);
+        else it->removed = true;
+        return;
+      }
+    for (auto it = added_.begin(); it != added_.end(); ++it)
+      if (!it->wired && matches(*it)) {
+        added_.erase(it);
+        return;
+      }
+  }
+  // After the outermost raise: drops what was removed and takes in what was added.
+  void Settle() const {
+    std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+    for (Listener& l : added_) listeners_.push_back(std::move(l));
+    added_.clear();
   }
   template <class C>
   static Fn Bind(C* owner, void (C::*method)(Args...)) {
     return [owner, method](Args... a) { (owner->*method)(a...); };
   }
   template <class M>
-  static std::string MethodKey(M method) {
-    std::string key(sizeof(M), '\0');
+  static MethodId MethodKey(M method) {
+    static_assert(sizeof(M) <= sizeof(MethodId));
+    MethodId key{};
     std::memcpy(key.data(), &method, sizeof(M));
     return key;
   }
@@ -98,7 +134,10 @@ class Event {
     else return {};
   }
 
-  std::vector<Listener> listeners_;
+  // Mutable: a raise (const) settles the lists when it ends.
+  mutable std::vector<Listener> listeners_;
+  mutable std::vector<Listener> added_;  // added during a raise
+  mutable int raising_ = 0;              // raises in progress (a listener may raise again)
   ListenerId nextId_ = 0;
 };
 

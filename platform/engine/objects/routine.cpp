@@ -1,8 +1,12 @@
 #include "platform/engine/objects/routine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <set>
+#include <string_view>
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/component.h"
@@ -141,25 +145,34 @@ inline void RoutineScheduler::File(RoutineTask& t) {
 }
 
 namespace {
-// Tasks (with their shared counts) come from the size pools, like the routine frames.
-template <class T>
-struct PooledAllocator {
-  using value_type = T;
-  PooledAllocator() = default;
-  template <class U>
-  PooledAllocator(const PooledAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(component_storage::Allocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { component_storage::Release(p, n * sizeof(T)); }
-  friend bool operator==(const PooledAllocator&, const PooledAllocator&) { return true; }
-};
+// One kept copy of each routine name. The names come from the code, so they
+// are few: they are copied into a fixed arena (the heap only once it is full),
+// and a routine started by a name allocates nothing for it, seen before or not.
+std::string_view InternedName(std::string_view name) {
+  static char arena[8192];
+  static std::array<std::string_view, 256> known;
+  static size_t knownCount = 0;
+  static size_t arenaUsed = 0;
+  static std::set<std::string, std::less<>> overflow;
+  for (size_t i = 0; i < knownCount; ++i)
+    if (known[i] == name) return known[i];
+  if (knownCount < known.size() && name.size() <= sizeof(arena) - arenaUsed) {
+    char* copy = arena + arenaUsed;
+    std::memcpy(copy, name.data(), name.size());
+    arenaUsed += name.size();
+    return known[knownCount++] = std::string_view(copy, name.size());
+  }
+  return *overflow.emplace(name).first;
+}
 }  // namespace
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
   if (!routine.valid()) return {};
-  auto task = std::allocate_shared<RoutineTask>(PooledAllocator<RoutineTask>{});
+  // Tasks (with their shared counts) come from the size pools, like the routine frames.
+  auto task = std::allocate_shared<RoutineTask>(component_storage::PoolAllocator<RoutineTask>{});
   task->ownerRaw = &owner;
   task->time = &time_;
-  if (!name.empty()) task->name = std::make_unique<std::string>(std::move(name));
+  if (!name.empty()) task->name = InternedName(name);
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->current = task->root;
@@ -198,10 +211,10 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 // By index: finishing a routine runs its destructors, which may start others.
-void RoutineScheduler::StopNamed(const Component& owner, const std::string& name) {
+void RoutineScheduler::StopNamed(const Component& owner, std::string_view name) {
   for (size_t i = 0; i < tasks_.size(); ++i) {
     RoutineTask& t = *tasks_[i];
-    if (t.done || t.ownerRaw != &owner || !t.name || *t.name != name) continue;
+    if (t.done || t.ownerRaw != &owner || t.name.empty() || t.name != name) continue;
     if (t.running) t.stopRequested = true;
     else Finish(t);
   }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/objects/component_storage.h"
@@ -110,7 +111,7 @@ struct RoutineTask {
   bool stopRequested = false;
   WaitState wait;
   Routine::Handle root;
-  std::unique_ptr<std::string> name;  // only for routines started with one, which are few
+  std::string_view name;  // interned (names are few and reused); empty when unnamed
   ~RoutineTask();
 };
 
@@ -189,9 +190,9 @@ class RoutineScheduler {
  public:
   explicit RoutineScheduler(const Time& time) : time_(time) { ReserveRoom(); }
   ~RoutineScheduler();
-  RoutineHandle Start(Component& owner, Routine routine, std::string name = {});
+  RoutineHandle Start(Component& owner, Routine routine, std::string_view name = {});
   void Stop(const RoutineHandle& handle);
-  void StopNamed(const Component& owner, const std::string& name);
+  void StopNamed(const Component& owner, std::string_view name);
   void StopAll(const Component& owner);
   // Resumes the routines whose waits are over; endOfFrame selects the end-of-frame waits.
   void Tick(bool endOfFrame);

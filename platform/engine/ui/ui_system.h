@@ -21,12 +21,14 @@
 // release still over it is a click. Events run inside the routing call.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/ui/ui_rect.h"
@@ -84,7 +86,9 @@ struct UiElement {
 
 class UiSystem : public System {
  public:
-  explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+  // Room in the parts table for a busy scene's UI, so a panel shown for the
+  // first time in play does not grow it; its entries come from the size pools.
+  explicit UiSystem(Runtime& runtime) : runtime_(runtime) { parts_.reserve(1024); }
 
   // Lays out every active canvas now; the draw list holds the result, bottom
   // first, until the next layout.
@@ -152,7 +156,9 @@ class UiSystem : public System {
   Hit HitAt(const Vec2& canvasPoint);
 
   Runtime& runtime_;
-  std::unordered_map<const SceneObject*, Parts> parts_;
+  std::unordered_map<const SceneObject*, Parts, std::hash<const SceneObject*>, std::equal_to<const SceneObject*>,
+                     component_storage::PoolAllocator<std::pair<const SceneObject* const, Parts>>>
+      parts_;
   std::vector<Ref<Canvas>> canvases_;  // in the order they became active
   std::vector<Canvas*> sortedCanvases_;
   std::vector<UiElement> elements_;  // the first drawCount_ are the draw list
