@@ -66,7 +66,9 @@ TEST_F(EventTest, ListenersOfADestroyedComponentAreSkippedAndListenersMayChangeT
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(EventTest, AListenerRemovedDuringARaiseIsNotCalledAndANestedRaiseSeesTheSameList) {
+// A raise calls the listeners there when it began: one removed during it still
+// has that raise, but not a raise begun after the removal.
+TEST_F(EventTest, AListenerRemovedDuringARaiseStillHasThatRaiseButNotALaterOne) {
   engine::Event<int> event;
   std::vector<std::string> calls;
   engine::ListenerId later = 0;
@@ -75,11 +77,12 @@ TEST_F(EventTest, AListenerRemovedDuringARaiseIsNotCalledAndANestedRaiseSeesTheS
     if (depth > 0) return;
     event.Invoke(1);  // a listener raising the same event again
     event.RemoveListener(later);
+    event.Invoke(2);  // begun after the removal
     event.AddListener([&](int d) { calls.push_back("added" + std::to_string(d)); });
   });
   later = event.AddListener([&](int d) { calls.push_back("later" + std::to_string(d)); });
   event.Invoke(0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first0", "first1", "later1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first0", "first1", "later1", "first2", "later0"}));
   EXPECT_EQ(event.listenerCount(), 2u);
 
   calls.clear();

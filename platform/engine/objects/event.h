@@ -2,9 +2,11 @@
 // removed at run time. Removing a listener that is not there and raising an
 // event with no listener are harmless. Listeners bound to a component are
 // skipped once it is destroyed. Listeners may add or remove listeners (or
-// themselves) while a raise runs: a listener removed during it is not called
-// again, one added during it is first called by the next raise. Raising copies
-// nothing: removals wait until the raise ends, additions wait in a side list.
+// themselves) while a raise runs: a raise calls the listeners that were there
+// when it began, so one removed during it is still called by it (not by a raise
+// begun after the removal), and one added during it is first called by the next
+// raise. Raising copies nothing: removals wait until the outermost raise ends,
+// additions wait in a side list.
 #pragma once
 
 #include <array>
@@ -49,8 +51,9 @@ class Event {
       std::erase_if(listeners_, runtimeOnly);
       return;
     }
+    const unsigned long long now = ++clock_;
     for (Listener& l : listeners_)
-      if (runtimeOnly(l)) l.removed = true;
+      if (runtimeOnly(l) && l.removedAt == 0) l.removedAt = now;
   }
 
   // Scene wiring: kept by RemoveAllListeners.
@@ -62,11 +65,12 @@ class Event {
 
   void Invoke(Args... args) const {
     ++raising_;
+    const unsigned long long began = ++clock_;
     // By index: the list neither grows nor shrinks while a raise runs.
     const size_t count = listeners_.size();
     for (size_t i = 0; i < count; ++i) {
       const Listener& l = listeners_[i];
-      if (l.removed) continue;
+      if (l.removedAt != 0 && l.removedAt < began) continue;
       if (l.liveness.serial != 0 && !HandleTable::Instance().Resolve(l.liveness)) continue;
       l.fn(args...);
     }
@@ -74,7 +78,7 @@ class Event {
   }
   size_t listenerCount() const {
     size_t count = added_.size();
-    for (const Listener& l : listeners_) count += !l.removed;
+    for (const Listener& l : listeners_) count += l.removedAt == 0;
     return count;
   }
 
@@ -88,7 +92,7 @@ class Event {
     MethodId method;
     HandleId liveness;
     bool wired;
-    bool removed = false;  // during a raise: skipped, erased when it ends
+    unsigned long long removedAt = 0;  // when removed during a raise; erased when the raises end
   };
 
   ListenerId Add(Fn fn, const void* owner, MethodId method, HandleId liveness, bool wired) {
@@ -100,9 +104,9 @@ class Event {
   template <class Match>
   void Remove(const Match& matches) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (!it->wired && !it->removed && matches(*it)) {
+      if (!it->wired && it->removedAt == 0 && matches(*it)) {
         if (raising_ == 0) listeners_.erase(it);
-        else it->removed = true;
+        else it->removedAt = ++clock_;
         return;
       }
     for (auto it = added_.begin(); it != added_.end(); ++it)
@@ -113,7 +117,7 @@ class Event {
   }
   // After the outermost raise: drops what was removed and takes in what was added.
   void Settle() const {
-    std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+    std::erase_if(listeners_, [](const Listener& l) { return l.removedAt != 0; });
     for (Listener& l : added_) listeners_.push_back(std::move(l));
     added_.clear();
   }
@@ -138,6 +142,7 @@ class Event {
   mutable std::vector<Listener> listeners_;
   mutable std::vector<Listener> added_;  // added during a raise
   mutable int raising_ = 0;              // raises in progress (a listener may raise again)
+  mutable unsigned long long clock_ = 0;  // orders raises and removals, to tell which raise a removal precedes
   ListenerId nextId_ = 0;
 };
 
