@@ -1,5 +1,6 @@
 #include "core/game_save_data.h"
 
+#include "platform/engine/io/json_text.h"
 #include "platform/save_file_encoding.h"
 
 using engine::OrderedJson;
@@ -77,9 +78,7 @@ std::string EncodeGameSaveData(const GameSaveData& data) { return Document(data)
 
 struct GameSaveEncoder::Kept {
   OrderedJson document;
-  std::string text;
-  // Prints as document.dump(1) does, into `text`.
-  nlohmann::detail::serializer<OrderedJson> printer{nlohmann::detail::output_adapter<char>(text), ' '};
+  engine::JsonText<OrderedJson> text;
 };
 
 GameSaveEncoder::GameSaveEncoder() : kept_(std::make_unique<Kept>()) {}
@@ -87,9 +86,7 @@ GameSaveEncoder::~GameSaveEncoder() = default;
 
 const std::string& GameSaveEncoder::Encode(const GameSaveData& data) {
   if (!UpdateInPlace(kept_->document, data)) kept_->document = Document(data);
-  kept_->text.clear();
-  kept_->printer.dump(kept_->document, true, false, 1);
-  return kept_->text;
+  return kept_->text.Print(kept_->document, 1);
 }
 
 std::optional<GameSaveData> DecodeGameSaveData(const std::string& text, std::string* error) {

@@ -32,85 +32,82 @@ LocalAnalytics::~LocalAnalytics() {
 
 void LocalAnalytics::LogEvent(const std::string& name) {
   if (muted) return;
-  Begin();
-  Key("event");
+  Begin("event");
   Text(name);
   Finish();
 }
 
 void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
   if (muted) return;
-  Begin();
-  Key("event");
+  Begin("event");
   Text(name);
-  line_ += ',';
-  Key("parameters");
-  line_ += '{';
+  NextKey("parameters");
+  std::string& line = line_.text();
+  line += '{';
   // As in a JSON object: a name given twice keeps its first place and its last value.
   bool first = true;
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const std::string& name = parameters[i].name;
+    const std::string& parameter = parameters[i].name;
     bool seen = false;
-    for (size_t j = 0; j < i && !seen; ++j) seen = parameters[j].name == name;
+    for (size_t j = 0; j < i && !seen; ++j) seen = parameters[j].name == parameter;
     if (seen) continue;
     const AnalyticsValue* value = &parameters[i].value;
     for (size_t j = i + 1; j < parameters.size(); ++j)
-      if (parameters[j].name == name) value = &parameters[j].value;
-    if (!first) line_ += ',';
+      if (parameters[j].name == parameter) value = &parameters[j].value;
+    if (first) Key(parameter);
+    else NextKey(parameter);
     first = false;
-    Key(name);
     if (const std::string* text = std::get_if<std::string>(value)) Text(*text);
-    else std::visit([&](const auto& number) { Number(nlohmann::ordered_json(number)); }, *value);
+    else std::visit([&](const auto& number) { line_.Append(nlohmann::ordered_json(number)); }, *value);
   }
-  line_ += '}';
+  line += '}';
   Finish();
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
   if (muted) return;
-  Begin();
-  Key("userProperty");
+  Begin("userProperty");
   Text(name);
-  line_ += ',';
-  Key("value");
+  NextKey("value");
   Text(value);
   Finish();
 }
 
-void LocalAnalytics::Begin() {
-  line_.clear();
-  line_ += '{';
+void LocalAnalytics::Begin(std::string_view firstKey) {
+  line_.text().assign(1, '{');
+  Key(firstKey);
 }
 
 void LocalAnalytics::Key(std::string_view key) {
   Text(key);
-  line_ += ':';
+  line_.text() += ':';
+}
+
+void LocalAnalytics::NextKey(std::string_view key) {
+  line_.text() += ',';
+  Key(key);
 }
 
 void LocalAnalytics::Text(std::string_view text) {
   text_.get_ref<std::string&>().assign(text);
-  printer_.dump(text_, false, false, 0);
+  line_.Append(text_);
 }
-
-void LocalAnalytics::Number(const nlohmann::ordered_json& number) { printer_.dump(number, false, false, 0); }
 
 void LocalAnalytics::Finish() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  line_ += ',';
-  Key("frame");
-  Number(runtime_.time().frameCount);
-  line_ += ',';
-  Key("realTime");
-  Number(runtime_.time().unscaledTime);
-  line_ += ',';
-  Key("at");
-  Number(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-  line_ += '}';
-  kept_.Next().assign(line_);
-  line_ += '\n';
+  NextKey("frame");
+  line_.Append(runtime_.time().frameCount);
+  NextKey("realTime");
+  line_.Append(runtime_.time().unscaledTime);
+  NextKey("at");
+  line_.Append(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  std::string& line = line_.text();
+  line += '}';
+  kept_.Next().assign(line);
+  line += '\n';
   if (fd_ < 0) return;
   std::string error;
-  if (!AppendWholeLine(fd_, line_, &error) && !failureLogged_) {
+  if (!AppendWholeLine(fd_, line, &error) && !failureLogged_) {
     Log::Error("analytics: cannot append to " + file_.string() + ": " + error);
     failureLogged_ = true;
   }

@@ -24,6 +24,7 @@
 
 #include "platform/engine/base/bounded_history.h"
 #include "platform/engine/io/json.h"
+#include "platform/engine/io/json_text.h"
 #include "platform/engine/objects/runtime.h"
 
 namespace engine {
@@ -62,13 +63,13 @@ class LocalAnalytics : public AnalyticsService {
   bool muted = false;
 
  private:
-  // A line is formed as {"<key>":<value>,...}: Begin, then Key and Text or
-  // Number for each pair, then Finish adds the frame and times, keeps the
-  // line and writes it.
-  void Begin();
+  // A line is formed as {"<key>":<value>,...}: Begin with the first key, its
+  // value (Text, or a number appended to line_), then NextKey and a value for
+  // each further pair; Finish adds the frame and times, keeps the line and writes it.
+  void Begin(std::string_view firstKey);
   void Key(std::string_view key);
+  void NextKey(std::string_view key);
   void Text(std::string_view text);
-  void Number(const nlohmann::ordered_json& number);
   void Finish();
 
   Runtime& runtime_;
@@ -78,9 +79,8 @@ class LocalAnalytics : public AnalyticsService {
   BoundedHistory<std::string> kept_;
   // Each record's line is printed into this kept text, as dumping the record
   // as one JSON document would print it.
-  std::string line_;
+  JsonText<nlohmann::ordered_json> line_;
   nlohmann::ordered_json text_ = std::string();  // kept string value: escaped by the printer
-  nlohmann::detail::serializer<nlohmann::ordered_json> printer_{nlohmann::detail::output_adapter<char>(line_), ' '};
 };
 
 // The analytics service installed on `runtime`, installing a LocalAnalytics

@@ -4,14 +4,13 @@
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
+#include "platform/engine/io/json_text.h"
 
 namespace engine {
 
 struct Preferences::Encoding {
   Json document = Json::object();
-  std::string text;
-  // Prints as document.dump(1) does, into `text`.
-  nlohmann::detail::serializer<Json> printer{nlohmann::detail::output_adapter<char>(text), ' '};
+  JsonText<Json> text;
 };
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)), encoding_(std::make_unique<Encoding>()) {
@@ -90,12 +89,10 @@ void Preferences::EncodeInto(const std::string& key, const Value& value) {
 }
 
 void Preferences::Save() const {
-  Encoding& encoding = *encoding_;
-  encoding.text.clear();
-  encoding.printer.dump(encoding.document, true, false, 1);
+  const std::string& text = encoding_->text.Print(encoding_->document, 1);
   std::string error;
   lastWriteFailed_ = false;
-  if (WriteFileAtomically(file_, encoding.text, &error)) return;
+  if (WriteFileAtomically(file_, text, &error)) return;
   writeFailed_ = true;
   lastWriteFailed_ = true;
   Log::Error("preferences: " + error);
