@@ -194,49 +194,63 @@ void Runtime::Sleep(Component& c) {
   routines_.StopAll(c);
 }
 
-// The walks below snapshot each object's lists onto stacks the runtime keeps,
-// each call using the stretch past where it began, so that nested calls share
-// one buffer and a walk allocates nothing once the stacks are large enough.
+namespace {
+// A snapshot of an object's list on top of a stack the runtime keeps, taken off
+// again when it goes: nested walks share one buffer, and a walk allocates
+// nothing once the stack has room. Entries are read by index, afresh each
+// time, as a nested walk may move the stack.
+template <class Item>
+class StackSnapshot {
+ public:
+  template <class Source>
+  StackSnapshot(std::vector<Item>& stack, const Source& source) : stack_(stack), from_(stack.size()) {
+    for (const auto& owned : source) stack.emplace_back(owned.get());
+    size_ = stack.size() - from_;
+  }
+  ~StackSnapshot() { stack_.resize(from_); }
+  StackSnapshot(const StackSnapshot&) = delete;
+  StackSnapshot& operator=(const StackSnapshot&) = delete;
+  size_t size() const { return size_; }
+  Item& operator[](size_t i) { return stack_[from_ + i]; }
+
+ private:
+  std::vector<Item>& stack_;
+  size_t from_;
+  size_t size_;
+};
+}  // namespace
+
 void Runtime::OnActivityChanged(SceneObject& o) {
   const bool now = !o.destroyed_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
-  const size_t componentsFrom = activityComponents_.size();
-  for (const auto& c : o.components_) activityComponents_.emplace_back(c.get());
-  const size_t componentsTo = activityComponents_.size();
-  for (size_t i = componentsFrom; i < componentsTo; ++i) {
-    if (o.activeInHierarchy_ != now) {  // a callback flipped it back; that call did the rest
-      activityComponents_.resize(componentsFrom);
-      return;
+  {
+    StackSnapshot components(activityComponents_, o.components_);
+    for (size_t i = 0; i < components.size(); ++i) {
+      if (o.activeInHierarchy_ != now) return;  // a callback flipped it back; that call did the rest
+      Component* c = components[i].get();
+      if (!c) continue;
+      if (!now) Sleep(*c);
+      else if (!building() || c->created_) Awaken(*c);
     }
-    Component* c = activityComponents_[i].get();
-    if (!c) continue;
-    if (!now) Sleep(*c);
-    else if (!building() || c->created_) Awaken(*c);
   }
-  activityComponents_.resize(componentsFrom);
-  const size_t childrenFrom = activityChildren_.size();
-  for (const auto& child : o.children_) activityChildren_.emplace_back(child.get());
-  const size_t childrenTo = activityChildren_.size();
-  for (size_t i = childrenFrom; i < childrenTo; ++i) {
-    if (o.activeInHierarchy_ != now) break;
-    if (SceneObject* child = activityChildren_[i].get()) OnActivityChanged(*child);
+  StackSnapshot children(activityChildren_, o.children_);
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (o.activeInHierarchy_ != now) return;
+    if (SceneObject* child = children[i].get()) OnActivityChanged(*child);
   }
-  activityChildren_.resize(childrenFrom);
 }
 
 void Runtime::Teardown(SceneObject& o) {
-  const size_t childrenFrom = teardownObjects_.size();
-  for (const auto& child : o.children_) teardownObjects_.push_back(child.get());
-  const size_t childrenTo = teardownObjects_.size();
-  for (size_t i = childrenFrom; i < childrenTo; ++i)
-    if (!teardownObjects_[i]->destroyed_) Teardown(*teardownObjects_[i]);
-  teardownObjects_.resize(childrenFrom);
-  const size_t componentsFrom = teardownComponents_.size();
-  for (const auto& c : o.components_) teardownComponents_.push_back(c.get());
-  const size_t componentsTo = teardownComponents_.size();
-  for (size_t i = componentsFrom; i < componentsTo; ++i) TeardownComponent(*teardownComponents_[i]);
-  teardownComponents_.resize(componentsFrom);
+  {
+    StackSnapshot children(teardownObjects_, o.children_);
+    for (size_t i = 0; i < children.size(); ++i)
+      if (!children[i]->destroyed_) Teardown(*children[i]);
+  }
+  {
+    StackSnapshot components(teardownComponents_, o.components_);
+    for (size_t i = 0; i < components.size(); ++i) TeardownComponent(*components[i]);
+  }
   o.activeInHierarchy_ = false;
   o.MarkDestroyed();
 }
