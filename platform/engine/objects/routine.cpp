@@ -117,6 +117,25 @@ inline void RoutineScheduler::Resume(RoutineTask& t) {
   RunStep(t, time_.frameCount);
 }
 
+// A task that ended (or lost its owner) since it was filed is finished and
+// left unfiled; true then.
+inline bool RoutineScheduler::SettledIfEnded(RoutineTask& t) {
+  if (!t.done && t.ownerRaw) return false;
+  if (!t.done) Finish(t);
+  File(t);  // a finished task is only marked unfiled
+  return true;
+}
+
+// A wait for the next frame, the commonest, is checked here without a call,
+// and holds nothing to let go of: the step's next wait sets the kind anew.
+inline void RoutineScheduler::ResumeIfDue(RoutineTask& t, int frame) {
+  if (t.wait.kind == WaitKind::NextFrame) {
+    if (frame > t.wait.frame) RunStep(t, frame);
+  } else if (Due(t)) {
+    Resume(t);
+  }
+}
+
 void RoutineScheduler::FileTimer(RoutineTask& t) {
   auto& queue = t.wait.kind == WaitKind::RealSeconds ? realTimers_ : scaledTimers_;
   queue.push_back({t.wait.until, t.sequence, &t});
@@ -297,19 +316,9 @@ void RoutineScheduler::TickFrame() {
   const size_t polledCount = pass_.size(), timerCount = dueTimers_.size();
   const int frame = time_.frameCount;
   const auto visit = [&](RoutineTask& t, bool timer) {
-    if (t.done) {
-      t.filed = false;
-      finishedSinceCompact_ = true;
-      return;
-    }
-    if (!t.ownerRaw) {
-      Finish(t);
-      File(t);
-      return;
-    }
-    // A wait for the next frame, the commonest, is checked here without a call.
-    const bool due = timer || (t.wait.kind == WaitKind::NextFrame ? frame > t.wait.frame : Due(t));
-    if (due) Resume(t);
+    if (SettledIfEnded(t)) return;
+    if (timer) Resume(t);
+    else ResumeIfDue(t, frame);
     File(t);
   };
   if (timerCount == 0) {
@@ -336,23 +345,8 @@ void RoutineScheduler::PassWithoutTimers(int frame) {
   bool keptWaitForRoutine = false;
   for (size_t i = 0; i < count; ++i) {
     RoutineTask& t = *tasks[i];
-    if (!t.ownerRaw) {  // finished (or stopped) since it was filed
-      if (t.done) {
-        t.filed = false;
-        finishedSinceCompact_ = true;
-      } else {
-        Finish(t);
-        File(t);
-      }
-      continue;
-    }
-    // A wait for the next frame, the commonest, is checked here without a
-    // call, and holds nothing to let go of: the step's next wait sets the kind anew.
-    if (t.wait.kind == WaitKind::NextFrame) {
-      if (frame > t.wait.frame) RunStep(t, frame);
-    } else if (Due(t)) {
-      Resume(t);
-    }
+    if (SettledIfEnded(t)) continue;
+    ResumeIfDue(t, frame);
     const WaitKind kind = t.wait.kind;
     if (!t.done && (kind == WaitKind::NextFrame || kind == WaitKind::Condition || kind == WaitKind::Task)) {
       tasks[kept++] = &t;  // kept <= i: this entry has been read; the task stays filed

@@ -213,6 +213,8 @@ class RoutineScheduler {
   void Resume(RoutineTask& t);
   // Resume without ending the wait first, for a wait that holds nothing.
   void RunStep(RoutineTask& t, int frame);
+  bool SettledIfEnded(RoutineTask& t);
+  void ResumeIfDue(RoutineTask& t, int frame);
   // Puts a task that waits into the list or queue its wait belongs to.
   void File(RoutineTask& t);
   void FileTimer(RoutineTask& t);
