@@ -1,6 +1,7 @@
 // The debug log: messages with a level, the newest kept in memory (tests read
-// them) in a bounded history whose strings are reused, written to a file when one is set, and to standard error: warnings and
-// errors always, information lines only when verbose. Main thread only.
+// them) in a bounded history whose strings are reused, written to a file when
+// one is set, and to standard error: warnings and errors always, information
+// lines only when verbose. Main thread only.
 //
 // The file is kept short: once it passes its size limit it is renamed to
 // "<name>.1" (replacing the older one) and a fresh file is started, so the two
