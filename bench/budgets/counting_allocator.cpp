@@ -4,9 +4,22 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
+
+// The C library's own entry points, under the names it exports beside the
+// standard ones. This program replaces the standard ones so that every heap
+// call is counted: operator new, and the C allocations of the libraries
+// beneath the engine (the physics library's among them).
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -28,20 +41,24 @@ void Trace(std::size_t size) {
 }
 
 void Count(std::size_t size) {
+  if (t_tracing) return;  // the tracer's own allocations
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   Trace(size);
 }
 
-void* Allocate(std::size_t size) {
+void* Aligned(std::size_t alignment, std::size_t size) {
   Count(size);
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  return __libc_memalign(alignment, size ? size : 1);
+}
+
+void* New(std::size_t size) {
+  Count(size);
+  if (void* p = __libc_malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  Count(size);
-  const std::size_t a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+void* NewAligned(std::size_t size, std::align_val_t alignment) {
+  if (void* p = Aligned(static_cast<std::size_t>(alignment), size)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
@@ -51,25 +68,49 @@ uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed
 void TraceAllocations(int frame) { g_traceFrame.store(frame, std::memory_order_relaxed); }
 }  // namespace budgets
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+extern "C" {
+void* malloc(std::size_t size) {
+  Count(size);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  Count(count * size);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+  Count(size);
+  return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) { return Aligned(alignment, size); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return Aligned(alignment, size); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  void* p = Aligned(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+
+void* operator new(std::size_t size) { return New(size); }
+void* operator new[](std::size_t size) { return New(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return NewAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return NewAligned(size, a); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   Count(size);
-  return std::malloc(size ? size : 1);
+  return __libc_malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   Count(size);
-  return std::malloc(size ? size : 1);
+  return __libc_malloc(size ? size : 1);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete(void* p) noexcept { __libc_free(p); }
+void operator delete[](void* p) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }

@@ -1,4 +1,5 @@
-// Counts the heap allocations of this program (every operator new).
+// Counts the heap allocations of this program: every operator new and every
+// C allocation, the libraries' beneath the engine included.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
   PhysicsWorldImpl& world = PhysicsWorld::Of(runtime()).impl();
   world.Sync();
   const ShapePose start = pose();
-  const std::unique_ptr<btCollisionShape> shape = MakeBulletShape(this->shape());
-  const auto* convex = static_cast<const btConvexShape*>(shape.get());
+  const InPlaceBulletShape shape(this->shape());
   const btQuaternion rotation = ToBullet(start.rotation);
   const float groundY = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
 
@@ -42,7 +41,7 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
     const btTransform from(rotation, ToBullet(centre));
     const btTransform to(rotation, ToBullet(centre + remaining));
     SweepFilter sweep(world, object(), from.getOrigin(), to.getOrigin());
-    world.world.convexSweepTest(convex, from, to, sweep, 0.f);
+    world.world.convexSweepTest(&shape.get(), from, to, sweep, 0.f);
     if (!sweep.hasHit()) {
       centre += remaining;
       break;

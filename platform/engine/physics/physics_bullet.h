@@ -12,8 +12,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/physics/physics.h"
@@ -177,7 +179,38 @@ inline btTransform ToBullet(const ShapePose& p) { return btTransform(ToBullet(p.
 inline ShapePose FromBullet(const btTransform& t) { return {FromBullet(t.getOrigin()), FromBullet(t.getRotation())}; }
 // An object's world pose without scale.
 btTransform RigidPose(const SceneObject& object);
-// The Bullet shape of a collider shape.
+// Builds the Bullet shape of a collider shape through `make`, called as
+// make.template operator()<ShapeType>(constructor arguments...).
+template <class Result, class Make>
+Result BuildBulletShape(const ColliderShape& s, Make make) {
+  constexpr float kSmallest = 1e-3f;
+  const float r = std::max(s.radius, kSmallest);
+  const float h = std::max(2.f * s.halfHeight, 1e-4f);
+  switch (s.kind) {
+    case ShapeKind::Box:
+      return make.template operator()<btBoxShape>(ToBullet(glm::max(s.halfExtents, Vec3(kSmallest))));
+    case ShapeKind::Sphere:
+      return make.template operator()<btSphereShape>(r);
+    case ShapeKind::Capsule:
+      if (s.axis == 0) return make.template operator()<btCapsuleShapeX>(r, h);
+      if (s.axis == 2) return make.template operator()<btCapsuleShapeZ>(r, h);
+      return make.template operator()<btCapsuleShape>(r, h);
+  }
+  return make.template operator()<btSphereShape>(r);
+}
+// The Bullet shape of a collider shape, on the heap (kept by a body).
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& shape);
+// The Bullet shape of a collider shape, held in place: for a shape used once,
+// such as a sweep made every frame, so that it costs no heap call.
+class InPlaceBulletShape {
+ public:
+  explicit InPlaceBulletShape(const ColliderShape& shape);
+  const btConvexShape& get() const {
+    return std::visit([](const auto& shape) -> const btConvexShape& { return shape; }, shape_);
+  }
+
+ private:
+  std::variant<btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX, btCapsuleShapeZ> shape_;
+};
 
 }  // namespace engine

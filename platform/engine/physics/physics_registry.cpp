@@ -48,21 +48,13 @@ btTransform RigidPose(const SceneObject& object) {
 }
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& s) {
-  constexpr float kSmallest = 1e-3f;
-  const float r = std::max(s.radius, kSmallest);
-  const float h = std::max(2.f * s.halfHeight, 1e-4f);
-  switch (s.kind) {
-    case ShapeKind::Box:
-      return std::make_unique<btBoxShape>(ToBullet(glm::max(s.halfExtents, Vec3(kSmallest))));
-    case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(r);
-    case ShapeKind::Capsule:
-      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-      return std::make_unique<btCapsuleShape>(r, h);
-  }
-  return nullptr;
+  return BuildBulletShape<std::unique_ptr<btCollisionShape>>(
+      s, []<class Shape>(auto... args) { return std::make_unique<Shape>(args...); });
 }
+
+InPlaceBulletShape::InPlaceBulletShape(const ColliderShape& s)
+    : shape_(BuildBulletShape<decltype(shape_)>(
+          s, []<class Shape>(auto... args) { return decltype(shape_)(std::in_place_type<Shape>, args...); })) {}
 
 // Colliders --------------------------------------------------------------------
 
