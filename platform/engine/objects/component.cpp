@@ -29,12 +29,13 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
 
 RoutineHandle Component::StartRoutine(const std::string& name) {
   if (names_)
-    if (const auto it = names_->routines.find(name); it != names_->routines.end()) return StartRoutine(it->second(), name);
+    if (const auto it = names_->routines.find(name); it != names_->routines.end())
+      return StartRoutine(it->second(*this), name);
   Log::Error("routine '" + name + "' is not registered on '" + object_->name() + "'");
   return {};
 }
 
-const std::function<void()>* Component::FindOperation(const std::string& operation) const {
+const std::function<void(Component&)>* Component::FindOperation(std::string_view operation) const {
   if (!names_) return nullptr;
   const auto it = names_->operations.find(operation);
   return it == names_->operations.end() ? nullptr : &it->second;
@@ -45,15 +46,11 @@ void Component::StopRoutine(std::string_view name) { runtime().routines().StopNa
 void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
 
 void Component::Invoke(std::string_view operation, float scaledSeconds) {
-  const std::string* name = nullptr;
-  if (names_)
-    if (const auto it = names_->operations.find(operation); it != names_->operations.end()) name = &it->first;
-  if (!name) {
+  if (!FindOperation(operation)) {
     Log::Error("delayed call '" + std::string(operation) + "' is not registered on '" + object_->name() + "'");
     return;
   }
-  // The call keeps the registered name, which lives as long as this component.
-  runtime().delayedCalls().Schedule(*this, *name, scaledSeconds);
+  runtime().delayedCalls().Schedule(*this, InternedName(operation), scaledSeconds);
 }
 
 void Component::CancelInvoke() { runtime().delayedCalls().Cancel(*this); }
@@ -63,13 +60,13 @@ bool Component::IsInvoking(std::string_view operation) const {
   return runtime().delayedCalls().Pending(*this, operation);
 }
 
-bool Component::CallOperation(const std::string& operation) {
-  const std::function<void()>* call = FindOperation(operation);
+bool Component::CallOperation(std::string_view operation) {
+  const std::function<void(Component&)>* call = FindOperation(operation);
   if (!call) {
-    Log::Error("operation '" + operation + "' is not registered on '" + object_->name() + "'");
+    Log::Error("operation '" + std::string(operation) + "' is not registered on '" + object_->name() + "'");
     return false;
   }
-  (*call)();
+  (*call)(*this);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/base/interned_name.h"
 #include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/phase_runs.h"
@@ -76,8 +77,8 @@ class Component : public Tracked {
   bool IsInvoking() const;
   bool IsInvoking(std::string_view operation) const;
   // Calls a registered operation now; false (and a log line) when there is none.
-  bool CallOperation(const std::string& operation);
-  bool HasOperation(const std::string& operation) const { return FindOperation(operation) != nullptr; }
+  bool CallOperation(std::string_view operation);
+  bool HasOperation(std::string_view operation) const { return FindOperation(operation) != nullptr; }
 
   // Life cycle, overridden by components. The per-frame hooks' own bodies
   // note that the component does not override them, so the frame loop stops
@@ -94,20 +95,19 @@ class Component : public Tracked {
 
  protected:
   // Registers an operation that Invoke and scene wiring can call by name.
-  void RegisterOperation(std::string name, std::function<void()> fn) { names().operations[std::move(name)] = std::move(fn); }
+  template <class F>
+    requires std::is_invocable_r_v<void, F&>
+  void RegisterOperation(std::string_view name, F fn) {
+    names().operations[InternedName(name)] = [fn](Component&) { fn(); };
+  }
   template <class C>
-  void RegisterOperation(std::string name, void (C::*method)()) {
-    C* self = static_cast<C*>(this);
-    RegisterOperation(std::move(name), [self, method] { (self->*method)(); });
+  void RegisterOperation(std::string_view name, void (C::*method)()) {
+    names().operations[InternedName(name)] = [method](Component& self) { (static_cast<C&>(self).*method)(); };
   }
   // Registers a routine that StartRoutine(name) can start.
-  void RegisterRoutine(std::string name, std::function<Routine()> factory) {
-    names().routines[std::move(name)] = std::move(factory);
-  }
   template <class C>
-  void RegisterRoutine(std::string name, Routine (C::*method)()) {
-    C* self = static_cast<C*>(this);
-    RegisterRoutine(std::move(name), [self, method] { return (self->*method)(); });
+  void RegisterRoutine(std::string_view name, Routine (C::*method)()) {
+    names().routines[InternedName(name)] = [method](Component& self) { return (static_cast<C&>(self).*method)(); };
   }
 
  private:
@@ -124,15 +124,24 @@ class Component : public Tracked {
   uint64_t sequence_ = 0;  // attachment order, which the frame loop keeps
   // The operations and routines registered by name, apart from the fields a
   // per-frame hook reads, and only for the components that register any.
+  // Keys are interned names; the callables take their component, so that a
+  // method's wrapper fits the callable's own room. Everything here comes from
+  // the component size pools: a component created in play registers without
+  // a heap call.
+  template <class Call>
+  using NameMap = std::map<std::string_view, std::function<Call>, std::less<>,
+                           component_storage::PoolAllocator<std::pair<const std::string_view, std::function<Call>>>>;
   struct Names {
-    std::map<std::string, std::function<void()>, std::less<>> operations;
-    std::map<std::string, std::function<Routine()>, std::less<>> routines;
+    static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { component_storage::Release(memory, size); }
+    NameMap<void(Component&)> operations;
+    NameMap<Routine(Component&)> routines;
   };
   Names& names() {
     if (!names_) names_ = std::make_unique<Names>();
     return *names_;
   }
-  const std::function<void()>* FindOperation(const std::string& operation) const;
+  const std::function<void(Component&)>* FindOperation(std::string_view operation) const;
   std::unique_ptr<Names> names_;
   int routineCount_ = 0;
   uint8_t hooks_ = kFrameHook | kLateFrameHook | kPhysicsStepHook;  // per-frame hooks it may override

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-void DelayedCalls::Schedule(Component& owner, const std::string& operation, float scaledSeconds) {
-  calls_.push_back({&owner, &owner, &operation, time_.time + std::max(0.f, scaledSeconds), false});
+void DelayedCalls::Schedule(Component& owner, std::string_view operation, float scaledSeconds) {
+  calls_.push_back({&owner, &owner, operation, time_.time + std::max(0.f, scaledSeconds), false});
 }
 
 void DelayedCalls::Cancel(const Component& owner) {
@@ -18,7 +18,7 @@ void DelayedCalls::Cancel(const Component& owner) {
 
 void DelayedCalls::Cancel(const Component& owner, std::string_view operation) {
   for (Call& c : calls_)
-    if (!c.gone && c.ownerRaw == &owner && *c.operation == operation) c.gone = true;
+    if (!c.gone && c.ownerRaw == &owner && c.operation == operation) c.gone = true;
 }
 
 bool DelayedCalls::Pending(const Component& owner) const {
@@ -28,7 +28,7 @@ bool DelayedCalls::Pending(const Component& owner) const {
 
 bool DelayedCalls::Pending(const Component& owner, std::string_view operation) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.gone && c.ownerRaw == &owner && c.owner && *c.operation == operation;
+    return !c.gone && c.ownerRaw == &owner && c.owner && c.operation == operation;
   });
 }
 
@@ -39,8 +39,8 @@ void DelayedCalls::Tick() {
     calls_[i].gone = true;
     Component* owner = calls_[i].owner.get();
     // Read before the call, which may schedule more and so move the entries.
-    const std::string* operation = calls_[i].operation;
-    if (owner) owner->CallOperation(*operation);
+    const std::string_view operation = calls_[i].operation;
+    if (owner) owner->CallOperation(operation);
   }
   std::erase_if(calls_, [](const Call& c) { return c.gone || !c.owner; });
 }

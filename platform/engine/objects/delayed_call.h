@@ -3,7 +3,6 @@
 // destroyed component are dropped; cancelled calls never run.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +17,8 @@ class DelayedCalls {
  public:
   // Room for the calls a level keeps pending, so that scheduling does not grow the list in play.
   explicit DelayedCalls(const Time& time) : time_(time) { calls_.reserve(64); }
-  // `operation` is the owner's registered name, which outlives the call: the
-  // call refers to it instead of copying it.
-  void Schedule(Component& owner, const std::string& operation, float scaledSeconds);
+  // `operation` is an interned name (it lives as long as the program).
+  void Schedule(Component& owner, std::string_view operation, float scaledSeconds);
   void Cancel(const Component& owner);
   void Cancel(const Component& owner, std::string_view operation);
   bool Pending(const Component& owner) const;
@@ -32,7 +30,7 @@ class DelayedCalls {
   struct Call {
     Ref<Component> owner;
     const Component* ownerRaw;
-    const std::string* operation;  // read only while the call is not gone, so its owner lives
+    std::string_view operation;
     double due;
     bool gone;  // ran or cancelled
   };

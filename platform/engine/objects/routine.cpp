@@ -1,13 +1,11 @@
 #include "platform/engine/objects/routine.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <set>
 #include <string_view>
 
+#include "platform/engine/base/interned_name.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/component.h"
 #include "platform/engine/objects/time.h"
@@ -163,27 +161,6 @@ inline void RoutineScheduler::File(RoutineTask& t) {
   }
 }
 
-namespace {
-// One kept copy of each routine name. The names come from the code, so they
-// are few: they are copied into a fixed arena (the heap only once it is full),
-// and a routine started by a name allocates nothing for it, seen before or not.
-std::string_view InternedName(std::string_view name) {
-  static char arena[8192];
-  static std::array<std::string_view, 256> known;
-  static size_t knownCount = 0;
-  static size_t arenaUsed = 0;
-  static std::set<std::string, std::less<>> overflow;
-  for (size_t i = 0; i < knownCount; ++i)
-    if (known[i] == name) return known[i];
-  if (knownCount < known.size() && name.size() <= sizeof(arena) - arenaUsed) {
-    char* copy = arena + arenaUsed;
-    std::memcpy(copy, name.data(), name.size());
-    arenaUsed += name.size();
-    return known[knownCount++] = std::string_view(copy, name.size());
-  }
-  return *overflow.emplace(name).first;
-}
-}  // namespace
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
   if (!routine.valid()) return {};
