@@ -130,6 +130,9 @@ engine::Camera* NewGunViewCamera(engine::Runtime& rt, const std::string& name, e
 }
 
 PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud) {
+  // The guns' effects play through the particle simulation: made with the
+  // scene, it has its spare buffers ready before the first shot.
+  rt.system<engine::ParticleSimulation>();
   PlayerRig rig;
   engine::SceneObject* player = rt.CreateObject("Player");
   rig.player = player;
