@@ -42,45 +42,54 @@ const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f
 const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
 const engine::Prefab kImpactDust = Burst("ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f);
 
-// A thin glowing streak, one metre long before the gun stretches it along the shot, gone after a few frames.
-engine::SceneObject* BuildTracer(engine::Runtime& rt) {
-  engine::SceneObject* tracer = rt.CreateObject("Tracer");
-  engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
-  streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
-  streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
-  streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
-  streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
-                                             engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f}));
-  rt.Destroy(tracer, 0.07f);
-  return tracer;
+// A thin glowing streak, one metre long before the gun stretches it along the
+// shot, gone after a few frames. Every tracer shares one material, made with
+// the rig, so a shot makes none.
+engine::Prefab Tracer() {
+  const engine::MaterialPtr glow = engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f});
+  return [glow](engine::Runtime& rt) {
+    engine::SceneObject* tracer = rt.CreateObject("Tracer");
+    engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
+    streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
+    streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
+    streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
+    streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder, glow);
+    rt.Destroy(tracer, 0.07f);
+    return tracer;
+  };
 }
 
-engine::SceneObject* BuildBullet(engine::Runtime& rt) {
-  engine::SceneObject* bullet = rt.CreateObject("Bullet");
-  auto* body = bullet->AddComponent<engine::PhysicsBody>();
-  body->SetUseGravity(false);
-  body->SetDetectCollisions(false);
-  auto* script = bullet->AddComponent<BulletScript>();
-  script->bulletSpeed = 1.5f;
-  script->lifeTime = 2.f;
-  script->blood = kBlood;
-  script->largeBloodParticle = kBlood;
-  const engine::Color brass{0.85f, 0.65f, 0.25f, 1.f};
-  auto part = [&](const char* name, float z, float length) {
-    engine::SceneObject* p = rt.CreateObject(name, bullet);
-    p->transform().SetLocalPosition({0.f, 0.f, z});
-    p->transform().SetLocalScale({0.03f, 0.03f, length});
-    p->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule, engine::Material::Create("Lit", brass));
-    return p;
+// The slow-motion bullet. Its material and its wind clip are made with the
+// rig and shared by every bullet, so a shot makes neither.
+engine::Prefab Bullet() {
+  const engine::MaterialPtr brass = engine::Material::Create("Lit", {0.85f, 0.65f, 0.25f, 1.f});
+  const engine::ClipPtr windClip = engine::SynthesizedClip("wind");
+  return [brass, windClip](engine::Runtime& rt) {
+    engine::SceneObject* bullet = rt.CreateObject("Bullet");
+    auto* body = bullet->AddComponent<engine::PhysicsBody>();
+    body->SetUseGravity(false);
+    body->SetDetectCollisions(false);
+    auto* script = bullet->AddComponent<BulletScript>();
+    script->bulletSpeed = 1.5f;
+    script->lifeTime = 2.f;
+    script->blood = kBlood;
+    script->largeBloodParticle = kBlood;
+    auto part = [&](const char* name, float z, float length) {
+      engine::SceneObject* p = rt.CreateObject(name, bullet);
+      p->transform().SetLocalPosition({0.f, 0.f, z});
+      p->transform().SetLocalScale({0.03f, 0.03f, length});
+      p->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule, brass);
+      return p;
+    };
+    script->firstPart = part("FirstPart", 0.04f, 0.05f);
+    script->middlePart = part("MiddlePart", 0.f, 0.04f);
+    script->lastPart = part("LastPart", -0.04f, 0.04f);
+    auto* wind = bullet->AddComponent<engine::AudioSource>();
+    wind->clip = windClip;
+    wind->loop = true;
+    script->windSound = wind;
+    return bullet;
   };
-  script->firstPart = part("FirstPart", 0.04f, 0.05f);
-  script->middlePart = part("MiddlePart", 0.f, 0.04f);
-  script->lastPart = part("LastPart", -0.04f, 0.04f);
-  auto* wind = bullet->AddComponent<engine::AudioSource>();
-  wind->clip = engine::SynthesizedClip("wind");
-  wind->loop = true;
-  script->windSound = wind;
-  return bullet;
 }
 
 Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, const GunsData& data,
@@ -98,13 +107,13 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   engine::Camera* gunCamera = NewGunViewCamera(rt, "GunCamera", gunObject);
 
   auto* gun = gunObject->AddComponent<Gun>();
-  gun->Bullets = BuildBullet;
+  gun->Bullets = Bullet();
   gun->largeBloodParticle = kBlood;
   gun->bulletSpawnPoint = muzzle;
   gun->MuzzlePoint = muzzle;
   gun->MuzzleFX = kMuzzleFlash;
   gun->ImpactFX = kImpactDust;
-  gun->TracerFX = BuildTracer;
+  gun->TracerFX = Tracer();
   gun->gunCamera = gunCamera;
   gun->gunViewCameraPosition = viewPose;
   gun->ZoomFOVLists = {40.f, 25.f, 15.f};
