@@ -17,30 +17,47 @@ namespace scenes {
 namespace {
 
 // A short burst of billboards that fades out over its life and removes itself.
-engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
-                     float size = 0.12f) {
-  return [=](engine::Runtime& rt) {
-    engine::SceneObject* object = rt.CreateObject(name);
-    auto* particles = object->AddComponent<engine::ParticleSystem>();
-    particles->looping = false;
-    particles->duration = 0.2f;
-    particles->emissionRate = 0.f;
-    particles->bursts = {{0.f, count}};
-    particles->startColor = color;
-    particles->endTint = {1.f, 1.f, 1.f, 0.f};
-    particles->startSpeed = speed;
-    particles->startLifetime = lifetime;
-    particles->startSize = size;
-    particles->gravityScale = gravity;
-    particles->shape = engine::ParticleShape::Sphere;
-    rt.Destroy(object, lifetime + 0.5f);
-    return object;
-  };
+struct BurstLook {
+  const char* name;
+  engine::Color color;
+  int count;
+  float speed;
+  float lifetime;
+  float gravity;
+  float size = 0.12f;
+};
+
+engine::SceneObject* BuildBurst(engine::Runtime& rt, const BurstLook& look) {
+  engine::SceneObject* object = rt.CreateObject(look.name);
+  auto* particles = object->AddComponent<engine::ParticleSystem>();
+  particles->looping = false;
+  particles->duration = 0.2f;
+  particles->emissionRate = 0.f;
+  particles->bursts = {{0.f, look.count}};
+  particles->startColor = look.color;
+  particles->endTint = {1.f, 1.f, 1.f, 0.f};
+  particles->startSpeed = look.speed;
+  particles->startLifetime = look.lifetime;
+  particles->startSize = look.size;
+  particles->gravityScale = look.gravity;
+  particles->shape = engine::ParticleShape::Sphere;
+  rt.Destroy(object, look.lifetime + 0.5f);
+  return object;
 }
 
-const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f);
-const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
-const engine::Prefab kImpactDust = Burst("ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f);
+constexpr BurstLook kBloodLook{"Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f};
+constexpr BurstLook kMuzzleFlashLook{"MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f};
+constexpr BurstLook kImpactDustLook{"ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f};
+
+// Each recipe holds only a pointer to its look, so copying it (into every
+// bullet spawned) takes no heap call.
+engine::Prefab Burst(const BurstLook& look) {
+  return [at = &look](engine::Runtime& rt) { return BuildBurst(rt, *at); };
+}
+
+const engine::Prefab kBlood = Burst(kBloodLook);
+const engine::Prefab kMuzzleFlash = Burst(kMuzzleFlashLook);
+const engine::Prefab kImpactDust = Burst(kImpactDustLook);
 
 // A thin glowing streak, one metre long before the gun stretches it along the
 // shot, gone after a few frames. Every tracer shares one material, made with
