@@ -17,70 +17,96 @@ namespace scenes {
 namespace {
 
 // A short burst of billboards that fades out over its life and removes itself.
-engine::Prefab Burst(const char* name, engine::Color color, int count, float speed, float lifetime, float gravity,
-                     float size = 0.12f) {
-  return [=](engine::Runtime& rt) {
-    engine::SceneObject* object = rt.CreateObject(name);
-    auto* particles = object->AddComponent<engine::ParticleSystem>();
-    particles->looping = false;
-    particles->duration = 0.2f;
-    particles->emissionRate = 0.f;
-    particles->bursts = {{0.f, count}};
-    particles->startColor = color;
-    particles->endTint = {1.f, 1.f, 1.f, 0.f};
-    particles->startSpeed = speed;
-    particles->startLifetime = lifetime;
-    particles->startSize = size;
-    particles->gravityScale = gravity;
-    particles->shape = engine::ParticleShape::Sphere;
-    rt.Destroy(object, lifetime + 0.5f);
-    return object;
+struct BurstLook {
+  const char* name;
+  engine::Color color;
+  int count;
+  float speed;
+  float lifetime;
+  float gravity;
+  float size = 0.12f;
+};
+
+engine::SceneObject* BuildBurst(engine::Runtime& rt, const BurstLook& look) {
+  engine::SceneObject* object = rt.CreateObject(look.name);
+  auto* particles = object->AddComponent<engine::ParticleSystem>();
+  particles->looping = false;
+  particles->duration = 0.2f;
+  particles->emissionRate = 0.f;
+  particles->bursts = {{0.f, look.count}};
+  particles->startColor = look.color;
+  particles->endTint = {1.f, 1.f, 1.f, 0.f};
+  particles->startSpeed = look.speed;
+  particles->startLifetime = look.lifetime;
+  particles->startSize = look.size;
+  particles->gravityScale = look.gravity;
+  particles->shape = engine::ParticleShape::Sphere;
+  rt.Destroy(object, look.lifetime + 0.5f);
+  return object;
+}
+
+constexpr BurstLook kBloodLook{"Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f};
+constexpr BurstLook kMuzzleFlashLook{"MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f};
+constexpr BurstLook kImpactDustLook{"ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f};
+
+// Each recipe holds only a pointer to its look, so copying it (into every
+// bullet spawned) takes no heap call.
+engine::Prefab Burst(const BurstLook& look) {
+  return [at = &look](engine::Runtime& rt) { return BuildBurst(rt, *at); };
+}
+
+const engine::Prefab kBlood = Burst(kBloodLook);
+const engine::Prefab kMuzzleFlash = Burst(kMuzzleFlashLook);
+const engine::Prefab kImpactDust = Burst(kImpactDustLook);
+
+// A thin glowing streak, one metre long before the gun stretches it along the
+// shot, gone after a few frames. Every tracer shares one material, made with
+// the rig, so a shot makes none.
+engine::Prefab Tracer() {
+  const engine::MaterialPtr glow = engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f});
+  return [glow](engine::Runtime& rt) {
+    engine::SceneObject* tracer = rt.CreateObject("Tracer");
+    engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
+    streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
+    streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
+    streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
+    streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder, glow);
+    rt.Destroy(tracer, 0.07f);
+    return tracer;
   };
 }
 
-const engine::Prefab kBlood = Burst("Blood", {0.6f, 0.02f, 0.02f, 1.f}, 40, 2.5f, 0.8f, 1.f);
-const engine::Prefab kMuzzleFlash = Burst("MuzzleFlash", {1.f, 0.85f, 0.4f, 1.f}, 20, 4.f, 0.15f, 0.f);
-const engine::Prefab kImpactDust = Burst("ImpactDust", {0.58f, 0.52f, 0.43f, 0.85f}, 24, 2.2f, 0.9f, 0.5f, 0.3f);
-
-// A thin glowing streak, one metre long before the gun stretches it along the shot, gone after a few frames.
-engine::SceneObject* BuildTracer(engine::Runtime& rt) {
-  engine::SceneObject* tracer = rt.CreateObject("Tracer");
-  engine::SceneObject* streak = rt.CreateObject("Streak", tracer);
-  streak->transform().SetLocalPosition({0.f, 0.f, 0.5f});
-  streak->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // the cylinder's length along Z
-  streak->transform().SetLocalScale({0.025f, 0.5f, 0.025f});
-  streak->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Cylinder,
-                                             engine::Material::Create("Unlit", {1.f, 0.88f, 0.55f, 0.55f}));
-  rt.Destroy(tracer, 0.07f);
-  return tracer;
-}
-
-engine::SceneObject* BuildBullet(engine::Runtime& rt) {
-  engine::SceneObject* bullet = rt.CreateObject("Bullet");
-  auto* body = bullet->AddComponent<engine::PhysicsBody>();
-  body->SetUseGravity(false);
-  body->SetDetectCollisions(false);
-  auto* script = bullet->AddComponent<BulletScript>();
-  script->bulletSpeed = 1.5f;
-  script->lifeTime = 2.f;
-  script->blood = kBlood;
-  script->largeBloodParticle = kBlood;
-  const engine::Color brass{0.85f, 0.65f, 0.25f, 1.f};
-  auto part = [&](const char* name, float z, float length) {
-    engine::SceneObject* p = rt.CreateObject(name, bullet);
-    p->transform().SetLocalPosition({0.f, 0.f, z});
-    p->transform().SetLocalScale({0.03f, 0.03f, length});
-    p->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule, engine::Material::Create("Lit", brass));
-    return p;
+// The slow-motion bullet. Its material and its wind clip are made with the
+// rig and shared by every bullet, so a shot makes neither.
+engine::Prefab Bullet() {
+  const engine::MaterialPtr brass = engine::Material::Create("Lit", {0.85f, 0.65f, 0.25f, 1.f});
+  const engine::ClipPtr windClip = engine::SynthesizedClip("wind");
+  return [brass, windClip](engine::Runtime& rt) {
+    engine::SceneObject* bullet = rt.CreateObject("Bullet");
+    auto* body = bullet->AddComponent<engine::PhysicsBody>();
+    body->SetUseGravity(false);
+    body->SetDetectCollisions(false);
+    auto* script = bullet->AddComponent<BulletScript>();
+    script->bulletSpeed = 1.5f;
+    script->lifeTime = 2.f;
+    script->blood = kBlood;
+    script->largeBloodParticle = kBlood;
+    auto part = [&](const char* name, float z, float length) {
+      engine::SceneObject* p = rt.CreateObject(name, bullet);
+      p->transform().SetLocalPosition({0.f, 0.f, z});
+      p->transform().SetLocalScale({0.03f, 0.03f, length});
+      p->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule, brass);
+      return p;
+    };
+    script->firstPart = part("FirstPart", 0.04f, 0.05f);
+    script->middlePart = part("MiddlePart", 0.f, 0.04f);
+    script->lastPart = part("LastPart", -0.04f, 0.04f);
+    auto* wind = bullet->AddComponent<engine::AudioSource>();
+    wind->clip = windClip;
+    wind->loop = true;
+    script->windSound = wind;
+    return bullet;
   };
-  script->firstPart = part("FirstPart", 0.04f, 0.05f);
-  script->middlePart = part("MiddlePart", 0.f, 0.04f);
-  script->lastPart = part("LastPart", -0.04f, 0.04f);
-  auto* wind = bullet->AddComponent<engine::AudioSource>();
-  wind->clip = engine::SynthesizedClip("wind");
-  wind->loop = true;
-  script->windSound = wind;
-  return bullet;
 }
 
 Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index, const GunsData& data,
@@ -98,13 +124,13 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   engine::Camera* gunCamera = NewGunViewCamera(rt, "GunCamera", gunObject);
 
   auto* gun = gunObject->AddComponent<Gun>();
-  gun->Bullets = BuildBullet;
+  gun->Bullets = Bullet();
   gun->largeBloodParticle = kBlood;
   gun->bulletSpawnPoint = muzzle;
   gun->MuzzlePoint = muzzle;
   gun->MuzzleFX = kMuzzleFlash;
   gun->ImpactFX = kImpactDust;
-  gun->TracerFX = BuildTracer;
+  gun->TracerFX = Tracer();
   gun->gunCamera = gunCamera;
   gun->gunViewCameraPosition = viewPose;
   gun->ZoomFOVLists = {40.f, 25.f, 15.f};
@@ -130,6 +156,9 @@ engine::Camera* NewGunViewCamera(engine::Runtime& rt, const std::string& name, e
 }
 
 PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns, const GameplayHud& hud) {
+  // The guns' effects play through the particle simulation: made with the
+  // scene, it has its spare buffers ready before the first shot.
+  rt.system<engine::ParticleSimulation>();
   PlayerRig rig;
   engine::SceneObject* player = rt.CreateObject("Player");
   rig.player = player;

@@ -326,3 +326,47 @@ TEST_F(LifeCycleTest, EachTypeReachesItsOwnOverrideInOrderAndOneDisabledDuringTh
   EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "c.frame", "hidden.frame", "d.louder-frame", "e.frame",
                                                "hidden.late-frame"}));
 }
+
+TEST_F(LifeCycleTest, ASpawnInsideASpawnedComponentsOnCreateRunsItsOwnCallsThereAndLeavesTheOuterOrderWhole) {
+  engine::Prefab inner = [](engine::Runtime& rt) {
+    SceneObject* o = rt.CreateObject("inner");
+    o->AddComponent<Probe>("inner");
+    return o;
+  };
+  engine::Prefab outer = [&](engine::Runtime& rt) {
+    SceneObject* o = rt.CreateObject("outer");
+    o->AddComponent<Probe>("first")->onCreate = [&rt, &inner] { rt.Spawn(inner); };
+    o->AddComponent<Probe>("second");
+    return o;
+  };
+  runtime().Spawn(outer);
+  runtime().Spawn(inner);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.create", "inner.create", "inner.activate", "first.activate",
+                                               "second.create", "second.activate", "inner.create", "inner.activate"}));
+}
+
+TEST_F(LifeCycleTest, AnObjectMadeWhereADestroyedOneWasStartsFreshAndTheOldHandlesStayEmpty) {
+  std::vector<Ref<SceneObject>> gone;
+  std::vector<Ref<Probe>> goneProbes;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    SceneObject* o = runtime().CreateObject("fresh");
+    EXPECT_EQ(o->tag(), "Untagged");
+    EXPECT_EQ(o->layer(), 0);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_TRUE(o->children().empty());
+    EXPECT_TRUE(o->components().empty());
+    EXPECT_EQ(o->transform().localPosition(), engine::Vec3(0.f));
+    for (const Ref<SceneObject>& ref : gone) EXPECT_FALSE(ref);
+    for (const Ref<Probe>& ref : goneProbes) EXPECT_FALSE(ref);
+
+    o->SetTag("Enemy");
+    o->SetLayer(5);
+    o->transform().SetLocalPosition({1.f, 2.f, 3.f});
+    runtime().CreateObject("child", o);
+    goneProbes.emplace_back(o->AddComponent<Probe>("p"));
+    gone.emplace_back(o);
+    runtime().Destroy(o);
+    StepFrames(1);
+  }
+}

@@ -138,3 +138,52 @@ TEST_F(ParticlesTest, AGlowFadesWithItsBurstAndIsDarkWithoutParticles) {
   EXPECT_EQ(p->particleCount(), 0u);
   EXPECT_FLOAT_EQ(light->intensity, 0.f);
 }
+
+// Buffers go back to the simulation when an effect ends or is destroyed, and
+// the next effect to play starts with none of the old particles in it.
+TEST_F(ParticlesTest, AnEffectPlayingInAKeptBufferStartsFreshAndEndedOrDestroyedEffectsGiveTheirsBack) {
+  auto burst = [&](int count, const engine::Vec3& at) {
+    return MakeSystem([&](ParticleSystem& s) {
+      s.looping = false;
+      s.duration = 0.1f;
+      s.emissionRate = 0.f;
+      s.bursts = {{0.f, count}};
+      s.startLifetime = 0.2f;
+      s.startSpeed = 0.f;
+      s.transform().SetPosition(at);
+    });
+  };
+  engine::ParticleSimulation& simulation = runtime().system<engine::ParticleSimulation>();
+  const size_t spares = simulation.spareBufferCount();
+  ParticleSystem* first = burst(40, {5.f, 0.f, 0.f});
+  StepFrames(1);
+  ASSERT_EQ(first->particleCount(), 40u);
+  StepSeconds(0.5f);
+  ASSERT_FALSE(first->isPlaying());
+  EXPECT_EQ(simulation.spareBufferCount(), spares + 1) << "an ended effect gives its buffer back";
+
+  ParticleSystem* second = burst(30, {-5.f, 0.f, 0.f});
+  EXPECT_EQ(simulation.spareBufferCount(), spares) << "the next effect plays in it";
+  StepFrames(1);
+  ASSERT_EQ(second->particleCount(), 30u);
+  for (const engine::Particle& p : second->particles()) {
+    EXPECT_EQ(p.position, engine::Vec3(-5.f, 0.f, 0.f));
+    EXPECT_EQ(p.age, 0.f) << "emitted this frame";
+  }
+
+  runtime().Destroy(&second->object());
+  StepFrames(1);
+  EXPECT_EQ(simulation.spareBufferCount(), spares + 1) << "a destroyed effect gives its buffer back";
+  for (ParticleSystem* again : {burst(40, {}), burst(40, {})}) {
+    StepFrames(1);
+    EXPECT_EQ(again->particleCount(), 40u);
+  }
+}
+
+TEST_F(ParticlesTest, AFreshlyBuiltSceneLeavesSpareBuffersForTheFirstEffectsOfPlay) {
+  runtime().scenes().Register({0, "Effects", [](engine::Runtime& rt) { rt.system<engine::ParticleSimulation>(); }});
+  ASSERT_TRUE(runtime().scenes().LoadScene("Effects"));
+  StepFrames(1);
+  EXPECT_GE(runtime().system<engine::ParticleSimulation>().spareBufferCount(),
+            engine::ParticleSimulation::kPreparedBuffers);
+}

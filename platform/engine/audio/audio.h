@@ -121,7 +121,7 @@ class AudioSource : public Component {
   bool CanPlay(const char* what) const;
 
   std::optional<Voice> main_;
-  std::vector<Voice> oneShots_;
+  component_storage::PooledVector<Voice> oneShots_;
   bool paused_ = false;
   int playCount_ = 0;
 };
@@ -154,6 +154,8 @@ class AudioSystem : public System {
   bool mixerAttached() const { return mixer_ != nullptr; }
 
   void OnInput() override;
+  // Room for the sources that play spawns.
+  void OnSceneLoaded() override;
 
  private:
   friend class AudioSource;

@@ -12,6 +12,11 @@ void AudioSystem::Add(AudioSource& source) {
 
 void AudioSystem::Remove(AudioSource& source) { std::erase(sources_, &source); }
 
+void AudioSystem::OnSceneLoaded() {
+  constexpr size_t kRoom = 32;
+  if (sources_.capacity() - sources_.size() < kRoom) sources_.reserve(sources_.size() + kRoom);
+}
+
 // Headless clock: without a mixer pulling samples, playback follows real frame time.
 void AudioSystem::OnInput() {
   if (mixer_) return;

@@ -41,6 +41,7 @@ class Pool {
       void* memory = free_;
       SNIPER_UNPOISON(memory, slot);
       free_ = *static_cast<void**>(memory);
+      --freeCount_;
       return memory;
     }
     if (next_ == end_) Grow(slot);
@@ -52,7 +53,18 @@ class Pool {
   void Give(void* memory, std::size_t slot) noexcept {
     *static_cast<void**>(memory) = free_;
     free_ = memory;
+    ++freeCount_;
     SNIPER_POISON(memory, slot);
+  }
+  // A pool in use gets a new block when fewer than `count` slots are free; the
+  // rest of the current block goes to the free list first, so none is lost.
+  void KeepRoom(std::size_t slot, std::size_t count) {
+    if (blocks_.empty() || freeCount_ + static_cast<std::size_t>(end_ - next_) / slot >= count) return;
+    for (; next_ != end_; next_ += slot) {
+      SNIPER_UNPOISON(next_, slot);
+      Give(next_, slot);
+    }
+    Grow(slot);
   }
 
  private:
@@ -70,6 +82,7 @@ class Pool {
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
   void* free_ = nullptr;
+  std::size_t freeCount_ = 0;
 };
 
 std::size_t SlotSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
@@ -86,6 +99,11 @@ std::array<Pool, kLargest / kGrain>& Pools() {
 }
 
 }  // namespace
+
+void KeepRoom(std::size_t count) {
+  auto& pools = Pools();
+  for (std::size_t i = 0; i < pools.size(); ++i) pools[i].KeepRoom((i + 1) * kGrain, count);
+}
 
 void* Allocate(std::size_t size) {
   if (size > kLargest) return ::operator new(size);

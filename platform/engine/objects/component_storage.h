@@ -1,17 +1,22 @@
-// Memory for components (and routine frames). Each size (in steps of 16 bytes) has a pool of
-// blocks that it fills in order and refills from its own free list, so the
-// components of one type lie side by side instead of between the objects,
-// names and lists allocated around them, and the frame loop's walk over a
-// phase list reads memory mostly in order. Larger components use the heap.
-// Blocks are kept for reuse and never returned to the system.
+// Memory for components, scene objects and their lists (and routine frames).
+// Each size (in steps of 16 bytes) has a pool of blocks that it fills in order
+// and refills from its own free list, so the components of one type lie side
+// by side instead of between the objects, names and lists allocated around
+// them, and the frame loop's walk over a phase list reads memory mostly in
+// order. Larger sizes use the heap. Blocks are kept for reuse and never
+// returned to the system.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace engine::component_storage {
 
 void* Allocate(std::size_t size);
 void Release(void* memory, std::size_t size) noexcept;
+// Gives every size in use room for `count` more with no heap call (for after a
+// scene is built, so that play's first spawns find their slots).
+void KeepRoom(std::size_t count);
 
 // A standard allocator drawing on the size pools (for containers' nodes).
 template <class T>
@@ -24,5 +29,10 @@ struct PoolAllocator {
   void deallocate(T* p, std::size_t n) noexcept { Release(p, n * sizeof(T)); }
   friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
 };
+
+// A list whose buffer comes from the size pools: a small list made in play
+// (a spawned object's) takes no heap call.
+template <class T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace engine::component_storage

@@ -1,5 +1,7 @@
 #include "platform/engine/objects/handle.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 // A freed slot waits in the queue until this many others are free, so a slot
@@ -17,9 +19,8 @@ HandleTable& HandleTable::Instance() {
 
 HandleId HandleTable::Register(Tracked* item) {
   uint32_t index;
-  if (free_.size() > kReuseAfter) {
-    index = free_.front();
-    free_.pop_front();
+  if (freeCount_ > kReuseAfter) {
+    index = PopFree();
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.push_back({});
@@ -32,7 +33,33 @@ HandleId HandleTable::Register(Tracked* item) {
 void HandleTable::Unregister(HandleId id) {
   if (id.index >= slots_.size() || slots_[id.index].serial != id.serial) return;
   slots_[id.index] = {};
-  free_.push_back(id.index);
+  PushFree(id.index);
+}
+
+void HandleTable::PushFree(uint32_t index) {
+  if (freeCount_ == freeRing_.size()) GrowFree(std::max<size_t>(64, 2 * freeRing_.size()));
+  freeRing_[(freeHead_ + freeCount_) % freeRing_.size()] = index;
+  ++freeCount_;
+}
+
+uint32_t HandleTable::PopFree() {
+  const uint32_t index = freeRing_[freeHead_];
+  freeHead_ = (freeHead_ + 1) % freeRing_.size();
+  --freeCount_;
+  return index;
+}
+
+// Lays the ring out afresh from its oldest entry in a buffer of `capacity`.
+void HandleTable::GrowFree(size_t capacity) {
+  std::vector<uint32_t> grown(capacity);
+  for (size_t i = 0; i < freeCount_; ++i) grown[i] = freeRing_[(freeHead_ + i) % freeRing_.size()];
+  freeRing_.swap(grown);
+  freeHead_ = 0;
+}
+
+void HandleTable::KeepRoom(size_t count) {
+  if (slots_.capacity() - slots_.size() < count) slots_.reserve(slots_.size() + count);
+  if (freeRing_.size() - freeCount_ < count) GrowFree(freeCount_ + count);
 }
 
 Tracked* HandleTable::Resolve(HandleId id) const {

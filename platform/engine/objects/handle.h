@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <type_traits>
 #include <vector>
 
@@ -26,14 +25,25 @@ class HandleTable {
   HandleId Register(Tracked* item);
   void Unregister(HandleId id);
   Tracked* Resolve(HandleId id) const;
+  // Room for `count` more registrations and as many releases with no heap call.
+  void KeepRoom(size_t count);
 
  private:
   struct Slot {
     Tracked* item = nullptr;
     uint64_t serial = 0;
   };
+  void PushFree(uint32_t index);
+  uint32_t PopFree();
+  void GrowFree(size_t capacity);
+
   std::vector<Slot> slots_;
-  std::deque<uint32_t> free_;
+  // Freed slot indices, oldest first: a ring over freeRing_ from freeHead_, so
+  // that a release and a reuse move no memory and need the heap only when the
+  // ring is full.
+  std::vector<uint32_t> freeRing_;
+  size_t freeHead_ = 0;
+  size_t freeCount_ = 0;
   uint64_t nextSerial_ = 1;
 };
 

@@ -35,6 +35,10 @@ class RefList {
     for (const Ref<T>& ref : items_)
       if (T* item = ref.get()) visit(*item);
   }
+  // Room for `count` more members with no heap call.
+  void KeepRoom(size_t count) {
+    if (items_.capacity() - items_.size() < count) items_.reserve(items_.size() + count);
+  }
   bool Contains(const T& item) const {
     for (const Ref<T>& ref : items_)
       if (ref.get() == &item) return true;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "platform/engine/io/data_folder.h"
+#include "platform/engine/objects/component_storage.h"
+#include "platform/engine/objects/handle.h"
 
 namespace engine {
 namespace {
@@ -47,6 +49,26 @@ void Runtime::ReserveFrameBuffers() {
   deadComponents_.reserve(kRoom);
 }
 
+// What play may spawn beyond what it has destroyed before its lists, the size
+// pools or the handle table need the heap. A spawn in play takes this room; a
+// destroyed object's returns to the pools and lists it came from.
+void Runtime::KeepRoomForSpawns() {
+  constexpr size_t kRoom = 32;
+  const auto keepRoom = [](auto& list) {
+    if (list.capacity() - list.size() < kRoom) list.reserve(list.size() + kRoom);
+  };
+  keepRoom(roots_);
+  keepRoom(builtComponents_);
+  keepRoom(joining_);
+  keepRoom(starting_);
+  keepRoom(framers_);
+  keepRoom(lateFramers_);
+  keepRoom(steppers_);
+  HandleTable::Instance().KeepRoom(2 * kRoom);
+  component_storage::KeepRoom(kRoom);
+  ForEachSystem([](System& s) { s.OnSceneLoaded(); });
+}
+
 Runtime& Runtime::Current() {
   if (!g_current) {
     std::fprintf(stderr, "Runtime::Current() called with no Runtime alive\n");
@@ -73,14 +95,14 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-void Runtime::Build(const std::function<void()>& build) {
-  ++buildDepth_;
-  build();
+// A build started by one of the calls here awakens its own components and
+// leaves the list as it found it, so entries are read by index, afresh.
+void Runtime::EndBuild(size_t from) {
   if (--buildDepth_ > 0) return;
-  const std::vector<Ref<Component>> built = std::move(builtComponents_);
-  builtComponents_.clear();
-  for (const Ref<Component>& ref : built)
-    if (Component* c = ref.get(); c && c->object().activeInHierarchy()) Awaken(*c);
+  const size_t end = builtComponents_.size();
+  for (size_t i = from; i < end; ++i)
+    if (Component* c = builtComponents_[i].get(); c && c->object().activeInHierarchy()) Awaken(*c);
+  builtComponents_.erase(builtComponents_.begin() + static_cast<std::ptrdiff_t>(from), builtComponents_.end());
 }
 
 SceneObject* Runtime::Spawn(const Prefab& prefab, SceneObject* parent) {
@@ -138,7 +160,7 @@ void Runtime::KeepAcrossLoads(SceneObject* object) {
 }
 
 namespace {
-SceneObject* FindNamed(const std::vector<std::unique_ptr<SceneObject>>& objects, const std::string& name) {
+SceneObject* FindNamed(const component_storage::PooledVector<std::unique_ptr<SceneObject>>& objects, const std::string& name) {
   for (const auto& o : objects) {
     if (!o->activeInHierarchy()) continue;
     if (o->name() == name) return o.get();

@@ -47,6 +47,9 @@ class System {
   virtual void OnRender() {}
   // Before a scene load destroys the old scene's objects.
   virtual void OnSceneUnload() {}
+  // Once a scene is built: the place to make room for what play will add, so
+  // that a spawn in play finds its lists and buffers ready.
+  virtual void OnSceneLoaded() {}
 };
 
 struct RuntimeOptions {
@@ -85,7 +88,12 @@ class Runtime {
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
   // Runs `build`; the life cycle of what it creates runs once it returns, so
   // fields can be set first (what a scene file does elsewhere).
-  void Build(const std::function<void()>& build);
+  template <class F>
+  void Build(F&& build) {
+    const size_t from = BeginBuild();
+    build();
+    EndBuild(from);
+  }
   SceneObject* Spawn(const Prefab& prefab, SceneObject* parent = nullptr);
   SceneObject* Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr);
   // Destroys at the end of the frame.
@@ -98,7 +106,7 @@ class Runtime {
   // Marks the object's root to survive scene loads.
   void KeepAcrossLoads(SceneObject* object);
 
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  const component_storage::PooledVector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   // First root-first, depth-first object with this name that is active in the hierarchy.
   SceneObject* FindObject(const std::string& name) const;
   // First component of type T on an object active in the hierarchy, in all loaded scenes.
@@ -170,6 +178,14 @@ class Runtime {
   void EndOfFrame();
   void FlushDestroyed();
   bool building() const { return buildDepth_ > 0; }
+  // The outermost build awakens, at its end, what was attached from `from` on.
+  size_t BeginBuild() {
+    ++buildDepth_;
+    return builtComponents_.size();
+  }
+  void EndBuild(size_t from);
+  // After a scene is built: room for what play spawns before it destroys anything.
+  void KeepRoomForSpawns();
   // Calls `call` on every system by index, so a system created during the walk
   // (a callback reaching runtime.system<S>() for the first time) is safe and joins it.
   template <class F>
@@ -209,7 +225,7 @@ class Runtime {
   };
   mutable std::vector<SystemLookup> systemLookups_;
 
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  component_storage::PooledVector<std::unique_ptr<SceneObject>> roots_;
   // The frame loop's lists, each in attachment order: components attached
   // since the last frame, those waiting for their OnStart, and the started ones
   // that override each per-frame hook.

@@ -88,6 +88,7 @@ void SceneLoader::LoadNow(const SceneDefinition& definition) {
   runtime_.Build([&] {
     if (build) build(runtime_);
   });
+  runtime_.KeepRoomForSpawns();
 }
 
 }  // namespace engine

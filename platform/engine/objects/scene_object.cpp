@@ -107,6 +107,8 @@ Transform* Transform::Find(const std::string& path) const {
 
 // SceneObject ------------------------------------------------------------
 
+static_assert(alignof(SceneObject) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the size pools give the heap's own alignment");
+
 SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/base/math.h"
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/phase_runs.h"
 
@@ -113,6 +114,9 @@ class SceneObject : public Tracked {
  public:
   SceneObject(Runtime& runtime, std::string name);
   ~SceneObject() override;
+  // Objects come from the size pools, as components do.
+  static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept { component_storage::Release(memory, size); }
 
   Runtime& runtime() const { return runtime_; }
   const std::string& name() const { return name_; }
@@ -132,7 +136,7 @@ class SceneObject : public Tracked {
   bool destroyed() const { return destroyed_; }
 
   SceneObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  const component_storage::PooledVector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   SceneObject* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
   // Re-parents (nullptr: to the root of the object's scene).
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
@@ -147,7 +151,7 @@ class SceneObject : public Tracked {
     Attach(std::move(owned), HookRunsOf<T>());
     return raw;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const component_storage::PooledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <class T>
   T* GetComponent() const {
@@ -247,8 +251,8 @@ class SceneObject : public Tracked {
   int sceneId_ = 0;  // for roots
   Transform transform_{*this};
   SceneObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  component_storage::PooledVector<std::unique_ptr<SceneObject>> children_;
+  component_storage::PooledVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ class MeshRenderer : public Component {
   }
 
   PrimitiveMesh mesh = PrimitiveMesh::Box;
-  std::vector<MaterialPtr> materials;
+  component_storage::PooledVector<MaterialPtr> materials;
 
   // The first slot's material; empty when there is none.
   const MaterialPtr& material() const;

@@ -21,6 +21,25 @@ void ParticleSystem::OnDeactivate() {
   runtime().system<ParticleSimulation>().Remove(*this);
   Stop();
   Clear();
+  ReturnBuffer();
+}
+
+void ParticleSystem::OnDestroy() {
+  Clear();
+  ReturnBuffer();
+}
+
+void ParticleSystem::MakeRoom(size_t room) {
+  if (particles_.capacity() >= room) return;
+  ParticleSimulation& simulation = runtime().system<ParticleSimulation>();
+  std::vector<Particle> buffer = simulation.TakeBuffer(room);
+  buffer.assign(particles_.begin(), particles_.end());
+  simulation.KeepBuffer(particles_);
+  particles_.swap(buffer);
+}
+
+void ParticleSystem::ReturnBuffer() {
+  if (particles_.empty() && particles_.capacity() > 0) runtime().system<ParticleSimulation>().KeepBuffer(particles_);
 }
 
 void ParticleSystem::Play() {
@@ -32,7 +51,7 @@ void ParticleSystem::Play() {
   // cap), so that emitting does not grow the list frame after frame.
   double alive = std::max(0.f, emissionRate) * std::max(0.f, startLifetime * startLifetimeMultiplier);
   for (const ParticleBurst& burst : bursts) alive += std::max(0, burst.count);
-  particles_.reserve(static_cast<size_t>(std::min<double>(std::max(0, maxParticles), std::ceil(alive))));
+  MakeRoom(static_cast<size_t>(std::min<double>(std::max(0, maxParticles), std::ceil(alive))));
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -101,10 +120,49 @@ void ParticleSystem::Simulate(float seconds) {
     cycleTime_ = endsCycle && looping ? 0.f : to;
     remaining -= step;
   }
-  if (!isEmitting() && particles_.empty()) playing_ = false;
+  if (!isEmitting() && particles_.empty()) {
+    playing_ = false;
+    ReturnBuffer();
+  }
 }
 
+ParticleSimulation::ParticleSimulation(Runtime& runtime) : runtime_(runtime) { spares_.reserve(kMostSpares); }
+
 void ParticleSimulation::Remove(const ParticleSystem& system) { systems_.Remove(system); }
+
+std::vector<Particle> ParticleSimulation::TakeBuffer(size_t room) {
+  size_t best = spares_.size();
+  for (size_t i = 0; i < spares_.size(); ++i)
+    if (spares_[i].capacity() >= room && (best == spares_.size() || spares_[i].capacity() < spares_[best].capacity()))
+      best = i;
+  std::vector<Particle> buffer;
+  if (best == spares_.size()) {
+    buffer.reserve(room);
+    return buffer;
+  }
+  buffer.swap(spares_[best]);
+  spares_[best].swap(spares_.back());
+  spares_.pop_back();
+  return buffer;
+}
+
+void ParticleSimulation::KeepBuffer(std::vector<Particle>& buffer) {
+  std::vector<Particle> kept;
+  kept.swap(buffer);
+  kept.clear();
+  if (kept.capacity() > 0 && spares_.size() < kMostSpares) spares_.push_back(std::move(kept));
+}
+
+// Room for the systems play activates, and the prepared spare buffers.
+void ParticleSimulation::OnSceneLoaded() {
+  systems_.KeepRoom(32);
+  size_t prepared = 0;
+  for (const std::vector<Particle>& spare : spares_) prepared += spare.capacity() >= kPreparedRoom;
+  for (; prepared < kPreparedBuffers && spares_.size() < kMostSpares; ++prepared) {
+    std::vector<Particle>& spare = spares_.emplace_back();
+    spare.reserve(kPreparedRoom);
+  }
+}
 
 void ParticleSimulation::OnAfterLateFrame() {
   const float seconds = runtime_.time().scaledDelta;

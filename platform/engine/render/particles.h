@@ -55,7 +55,7 @@ class ParticleSystem : public Component {
   float gravityScale = 0.f;  // share of 9.81 m/s² downwards
   int maxParticles = 1000;
   float emissionRate = 10.f;
-  std::vector<ParticleBurst> bursts;
+  component_storage::PooledVector<ParticleBurst> bursts;
   ParticleShape shape = ParticleShape::Cone;
   float coneAngle = 25.f;    // degrees from forward
   float shapeRadius = 0.f;   // particles start this far out along their direction
@@ -79,10 +79,15 @@ class ParticleSystem : public Component {
 
   void OnActivate() override;
   void OnDeactivate() override;
+  void OnDestroy() override;
 
  private:
   void EmitOver(float from, float to, float seconds);
   void SpawnOne();
+  // Moves the living particles into a buffer of the simulation's with room for `room`.
+  void MakeRoom(size_t room);
+  // Hands the empty buffer back to the simulation for the next system that plays.
+  void ReturnBuffer();
 
   std::vector<Particle> particles_;
   bool playing_ = false;
@@ -93,20 +98,40 @@ class ParticleSystem : public Component {
 // Steps every active particle system once per frame. Emission directions come
 // from its own seeded generator, so effects repeat exactly from run to run and
 // never shift the game's random sequence.
+//
+// It also keeps the particle buffers of systems that have ended, been
+// deactivated or destroyed, and hands them to systems that start playing, so
+// an effect spawned in play takes a kept buffer instead of the heap. Once a
+// scene is built it makes sure of a few spare buffers for the first effects.
 class ParticleSimulation : public System {
  public:
-  explicit ParticleSimulation(Runtime& runtime) : runtime_(runtime) {}
+  // Spare buffers kept after a scene is built, each with room for this many particles.
+  static constexpr size_t kPreparedBuffers = 8;
+  static constexpr size_t kPreparedRoom = 64;
+
+  explicit ParticleSimulation(Runtime& runtime);
   void Add(ParticleSystem& system) { systems_.Add(system); }
   void Remove(const ParticleSystem& system);
   Random& random() { return random_; }
   // The active, enabled particle systems (an entry empties when its system is destroyed).
   const RefList<ParticleSystem>& systems() const { return systems_; }
   void OnAfterLateFrame() override;
+  void OnSceneLoaded() override;
+
+  // An empty buffer with room for at least `room` particles: the smallest kept
+  // one that is big enough, else a new one.
+  std::vector<Particle> TakeBuffer(size_t room);
+  // Keeps `buffer`'s memory for a later TakeBuffer (up to a number of buffers)
+  // and leaves `buffer` empty, with no room.
+  void KeepBuffer(std::vector<Particle>& buffer);
+  size_t spareBufferCount() const { return spares_.size(); }
 
  private:
+  static constexpr size_t kMostSpares = 64;
   Runtime& runtime_;
   Random random_{0x9a271c1e5ULL};
   RefList<ParticleSystem> systems_;
+  std::vector<std::vector<Particle>> spares_;
 };
 
 }  // namespace engine

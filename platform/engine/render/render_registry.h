@@ -25,6 +25,12 @@ class RenderRegistry : public System {
   void Remove(const MeshRenderer& renderer) { RemoveFrom(meshRenderers_, &renderer); }
   void Add(Light& light) { lights_.push_back(&light); }
   void Remove(const Light& light) { RemoveFrom(lights_, &light); }
+  // Room for the renderers and lights that play spawns.
+  void OnSceneLoaded() override {
+    constexpr size_t kRoom = 32;
+    if (meshRenderers_.capacity() - meshRenderers_.size() < kRoom) meshRenderers_.reserve(meshRenderers_.size() + kRoom);
+    if (lights_.capacity() - lights_.size() < kRoom) lights_.reserve(lights_.size() + kRoom);
+  }
 
  private:
   template <class T>
