@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/engine/physics/physics_bullet.h"
+#include "platform/engine/physics/physics_memory.h"
 
 namespace engine {
 namespace {
@@ -181,7 +182,14 @@ void PhysicsWorldImpl::DeliverContacts() {
 
 // PhysicsWorld ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<PhysicsWorldImpl>(runtime)) {}
+namespace {
+std::unique_ptr<PhysicsWorldImpl> MakeWorld(Runtime& runtime) {
+  physics_memory::Install();  // before the library's first object
+  return std::make_unique<PhysicsWorldImpl>(runtime);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(MakeWorld(runtime)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
