@@ -188,6 +188,7 @@ struct PhysicsWorldImpl {
   std::vector<PendingContact> pending_;
   std::vector<Ref<Component>> receivers_;
   std::vector<std::pair<int, BodyActor*>> moving_;
+  std::vector<btScalar> partMasses_;  // a body rebuild's scratch
 };
 
 // Conversions between our math and Bullet's.
