@@ -14,13 +14,19 @@ namespace {
 // kept large blocks, and across two of the large blocks' powers of two.
 constexpr std::size_t kSizes[] = {1, 24, 1008, 1009, 2033, 5000, 70000};
 
-TEST(PhysicsMemoryTest, AFreedBlockIsHandedOutAgainForTheSameSize) {
+TEST(PhysicsMemoryTest, FreedBlocksAreHandedOutAgainForTheSameSize) {
   for (std::size_t size : kSizes) {
     void* first = memory::Allocate(size, 16);
+    void* second = memory::Allocate(size, 16);
     memory::Release(first);
+    memory::Release(second);
+    // The last freed comes back first, then the one kept behind it.
     void* again = memory::Allocate(size, 16);
-    EXPECT_EQ(again, first) << size << " bytes";
+    void* againAfter = memory::Allocate(size, 16);
+    EXPECT_EQ(again, second) << size << " bytes";
+    EXPECT_EQ(againAfter, first) << size << " bytes";
     memory::Release(again);
+    memory::Release(againAfter);
   }
 }
 

@@ -26,24 +26,26 @@ constexpr std::size_t kPooledLargest = 1024;
 constexpr int kLargeShiftFirst = 11;
 constexpr int kLargeShiftLast = 28;
 
-// Freed large blocks of one power of two, linked through their first bytes.
+// Freed large blocks of one power of two, linked through their headers. The
+// headers stay readable: the leak checker follows no pointer kept in poisoned
+// memory, and would take every block after the first for lost.
 class LargeBlocks {
  public:
   void* Take(std::size_t bytes) {
     if (!free_) return ::operator new(bytes);
-    void* memory = free_;
-    SNIPER_UNPOISON(memory, bytes);
+    std::byte* memory = free_;
+    SNIPER_UNPOISON(memory + kHeader, bytes - kHeader);
     std::memcpy(&free_, memory, sizeof free_);
     return memory;
   }
   void Give(void* memory, std::size_t bytes) noexcept {
     std::memcpy(memory, &free_, sizeof free_);
-    free_ = memory;
-    SNIPER_POISON(memory, bytes);
+    free_ = static_cast<std::byte*>(memory);
+    SNIPER_POISON(free_ + kHeader, bytes - kHeader);
   }
 
  private:
-  void* free_ = nullptr;
+  std::byte* free_ = nullptr;
 };
 
 // Never destroyed: the library's statics free their blocks at exit.
