@@ -96,7 +96,7 @@ void Ragdoll::RecordLoosePoses() {
       worldPoses_[i] = {o->transform().position(), o->transform().rotation()};
 }
 
-void Ragdoll::MaskWithDescendants(const std::vector<int>& parts) {
+void Ragdoll::MaskWithDescendants(std::span<const int> parts) {
   mask_.assign(bones_.size(), false);
   for (int index : parts) {
     if (index < 0 || index >= static_cast<int>(bones_.size())) continue;
@@ -111,7 +111,7 @@ void Ragdoll::MaskWithDescendants(const std::vector<int>& parts) {
   }
 }
 
-void Ragdoll::StartRagdoll(const std::vector<int>& parts, std::optional<Vec3> partForce,
+void Ragdoll::StartRagdoll(std::span<const int> parts, std::optional<Vec3> partForce,
                            std::optional<Vec3> overallForce, bool ignoreHitInterval) {
   if (state_ != State::Full) {
     Loosen(everyBone_);
@@ -129,7 +129,7 @@ void Ragdoll::StartRagdoll(const std::vector<int>& parts, std::optional<Vec3> pa
         if (PhysicsBody* body = bones_[index].body.get()) body->AddForce(*partForce, ForceMode::Impulse);
 }
 
-void Ragdoll::StartHitReaction(const std::vector<int>& parts, const Vec3& force, bool ignoreHitInterval) {
+void Ragdoll::StartHitReaction(std::span<const int> parts, const Vec3& force, bool ignoreHitInterval) {
   if (!TakePush(ignoreHitInterval)) return;
   if (state_ != State::Full) {
     MaskWithDescendants(parts);

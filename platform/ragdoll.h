@@ -17,7 +17,9 @@
 // Bone indices are positions in bones(), in the order of HumanoidBone.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/animation/humanoid_pose.h"
@@ -65,11 +67,19 @@ class Ragdoll : public Component {
   Event<> onStartTransition;
 
   // Turns every bone loose for good. `parts` take `partForce`, every bone `overallForce`.
-  void StartRagdoll(const std::vector<int>& parts = {}, std::optional<Vec3> partForce = std::nullopt,
+  // (Each call that takes parts also takes a braced list, which costs no heap call.)
+  void StartRagdoll(std::span<const int> parts = {}, std::optional<Vec3> partForce = std::nullopt,
                     std::optional<Vec3> overallForce = std::nullopt, bool ignoreHitInterval = false);
+  void StartRagdoll(std::initializer_list<int> parts, std::optional<Vec3> partForce = std::nullopt,
+                    std::optional<Vec3> overallForce = std::nullopt, bool ignoreHitInterval = false) {
+    StartRagdoll(std::span<const int>(parts.begin(), parts.size()), partForce, overallForce, ignoreHitInterval);
+  }
   // Turns the listed parts and the bones below them loose, pushes the parts,
   // and blends them back after hitReactionSeconds. On a full ragdoll it only pushes.
-  void StartHitReaction(const std::vector<int>& parts, const Vec3& force, bool ignoreHitInterval = false);
+  void StartHitReaction(std::span<const int> parts, const Vec3& force, bool ignoreHitInterval = false);
+  void StartHitReaction(std::initializer_list<int> parts, const Vec3& force, bool ignoreHitInterval = false) {
+    StartHitReaction(std::span<const int>(parts.begin(), parts.size()), force, ignoreHitInterval);
+  }
   // From a full ragdoll, blends back into the animation (isGettingUp meanwhile).
   void GetUp();
 
@@ -100,7 +110,7 @@ class Ragdoll : public Component {
   void BeginBlend(bool gettingUp);
   void RecordLoosePoses();
   // Fills mask_ with the struck parts and every bone below them.
-  void MaskWithDescendants(const std::vector<int>& parts);
+  void MaskWithDescendants(std::span<const int> parts);
   double now() const;
 
   std::vector<Bone> bones_;

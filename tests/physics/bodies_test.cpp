@@ -202,6 +202,34 @@ TEST_F(PhysicsTest, AddingABodyOrABoxColliderAtRunTimeMakesThingsFall) {
   EXPECT_EQ(hit->body, nullptr);
 }
 
+TEST_F(PhysicsTest, ABodyRebuiltAfterAScaleChangeCollidesWithItsPartsNewSizes) {
+  // A kinematic crate of 1 m with a second box of 1 m on a child 3 m to its side.
+  PhysicsBody* crate = DynamicBox("crate", {0.f, 0.f, 10.f});
+  crate->SetKinematic(true);
+  engine::BoxCollider* side = Box("side", {3.f, 0.f, 10.f}, Vec3(1.f), engine::kDefaultLayer, &crate->object());
+  auto nearSideAt = [&](float x) -> float {
+    auto hit = world().Raycast({{x, 0.f, 0.f}, {0.f, 0.f, 1.f}});
+    return hit ? hit->distance : -1.f;
+  };
+  StepFrames(1);
+  EXPECT_NEAR(nearSideAt(0.f), 9.5f, 1e-3f);
+  EXPECT_NEAR(nearSideAt(3.f), 9.5f, 1e-3f);
+
+  // Only the child grows: it gets its new shape, the crate keeps its own.
+  side->transform().SetLocalScale(Vec3(2.f));
+  StepFrames(1);
+  EXPECT_NEAR(nearSideAt(0.f), 9.5f, 1e-3f);
+  EXPECT_NEAR(nearSideAt(3.f), 9.f, 1e-3f);
+
+  // The whole body grows: both parts double, the child moves out to 6 m.
+  side->transform().SetLocalScale(Vec3(1.f));
+  crate->transform().SetLocalScale(Vec3(2.f));
+  StepFrames(1);
+  EXPECT_NEAR(nearSideAt(0.f), 9.f, 1e-3f);
+  EXPECT_NEAR(nearSideAt(3.f), -1.f, 1e-3f);
+  EXPECT_NEAR(nearSideAt(6.f), 9.f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ContactsReachBothSidesOnceWithTheStrikeVelocity) {
   engine::Collider* ground = Ground();
   auto* groundLog = ground->object().AddComponent<ContactLog>();

@@ -7,14 +7,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SNIPER_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SNIPER_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SNIPER_POISON(p, n) ((void)(p), (void)(n))
-#define SNIPER_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/engine/objects/memory_poison.h"
 
 namespace engine::component_storage {
 namespace {

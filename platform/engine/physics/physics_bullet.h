@@ -81,6 +81,26 @@ struct PendingContact {
   Vec3 relativeVelocity;
 };
 
+// What one step of the busiest level holds, with room to spare: the autopilot's
+// campaign peaks at 23 bodies, 35 contact manifolds (up to 4 points each), 24
+// joints (a few ragdolls falling at once) and 64 overlapping pairs. The world
+// reserves its working lists for these when it is made, so that the first
+// busy step in play (the level's end, when the ragdolls fall) grows none of them.
+struct BusiestStep {
+  int bodies = 64;
+  int contactPoints = 256;
+  int joints = 64;
+  int jointRows = 6 * 64;  // a hinge or cone-twist joint solves up to six rows
+  int pairs = 256;
+};
+inline constexpr BusiestStep kBusiestStep;
+
+// The solver with its working arrays reserved for the busiest step.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ReservedSolver();
+};
+
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(Runtime& runtime);
   ~PhysicsWorldImpl();
@@ -122,7 +142,7 @@ struct PhysicsWorldImpl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<std::unique_ptr<ColliderPart>> parts;
@@ -168,6 +188,7 @@ struct PhysicsWorldImpl {
   std::vector<PendingContact> pending_;
   std::vector<Ref<Component>> receivers_;
   std::vector<std::pair<int, BodyActor*>> moving_;
+  std::vector<btScalar> partMasses_;  // a body rebuild's scratch
 };
 
 // Conversions between our math and Bullet's.

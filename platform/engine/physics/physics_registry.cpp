@@ -262,11 +262,16 @@ void PhysicsWorldImpl::RebuildBody(BodyActor& actor) {
   const float mass = std::max(body.mass(), 1e-4f);
 
   btCompoundShape relative(false, static_cast<int>(actor.parts.size()));
-  std::vector<btScalar> masses;
+  std::vector<btScalar>& masses = partMasses_;
+  masses.clear();
   float volume = 0.f;
   for (ColliderPart* part : actor.parts) {
-    part->shape = part->collider->shape();
-    part->btShape = MakeBulletShape(part->shape);
+    // A part whose shape did not change keeps its Bullet shape.
+    const ColliderShape shape = part->collider->shape();
+    if (!part->btShape || !(shape == part->shape)) {
+      part->shape = shape;
+      part->btShape = MakeBulletShape(shape);
+    }
     relative.addChildShape(bodyInverse * ToBullet(part->collider->pose()), part->btShape.get());
     masses.push_back(std::max(ShapeVolume(part->shape), 1e-9f));
     volume += masses.back();
@@ -279,16 +284,18 @@ void PhysicsWorldImpl::RebuildBody(BodyActor& actor) {
   }
   actor.centerOfMass = principal;
 
-  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(actor.parts.size()));
+  // The body is out of the world, so no pair holds its compound: it is refilled in place.
+  btCompoundShape& compound = *actor.compound;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   const btTransform principalInverse = principal.inverse();
   for (size_t i = 0; i < actor.parts.size(); ++i) {
     ColliderPart& part = *actor.parts[i];
     part.localPose = principalInverse * relative.getChildTransform(static_cast<int>(i));
     part.childIndex = static_cast<int>(i);
-    compound->addChildShape(part.localPose, part.btShape.get());
+    compound.addChildShape(part.localPose, part.btShape.get());
   }
-  rb.setCollisionShape(compound.get());
-  actor.compound = std::move(compound);
+  compound.recalculateLocalAabb();  // the bounds of these children alone
+  rb.setCollisionShape(&compound);
 
   if (body.isKinematic()) {
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/engine/physics/physics_bullet.h"
+#include "platform/engine/physics/physics_memory.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,18 @@ btVector3 VelocityOf(const BodyActor& actor) {
   return actor.dynamic() ? actor.velocityBeforeStep : actor.rigid()->getLinearVelocity();
 }
 
+// Grows the pair cache's list and hash tables to `pairs` now, by adding pairs
+// of stand-in proxies and removing them again: the cache offers no other way
+// to size its tables, and growing them in play means a heap call.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+  const btVector3 origin(0, 0, 0);
+  std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(pairs) + 1,
+                                         btBroadphaseProxy(origin, origin, nullptr, -1, -1));
+  for (size_t i = 0; i < proxies.size(); ++i) proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+  for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+  for (size_t i = 1; i < proxies.size(); ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+}
+
 // `receivers` is scratch space the caller keeps.
 void Deliver(const PendingContact& pending, std::vector<Ref<Component>>& receivers) {
   Collider* own = pending.own.get();
@@ -53,6 +66,19 @@ void Deliver(const PendingContact& pending, std::vector<Ref<Component>>& receive
 }
 }  // namespace
 
+// ReservedSolver ----------------------------------------------------------------------
+
+ReservedSolver::ReservedSolver() {
+  m_tmpSolverBodyPool.reserve(kBusiestStep.bodies);
+  m_tmpSolverContactConstraintPool.reserve(kBusiestStep.contactPoints);
+  m_tmpSolverContactFrictionConstraintPool.reserve(kBusiestStep.contactPoints);
+  m_orderTmpConstraintPool.reserve(kBusiestStep.contactPoints);
+  m_orderFrictionConstraintPool.reserve(kBusiestStep.contactPoints);
+  m_tmpSolverNonContactConstraintPool.reserve(kBusiestStep.jointRows);
+  m_orderNonContactConstraintPool.reserve(kBusiestStep.jointRows);
+  m_tmpConstraintSizesPool.reserve(kBusiestStep.joints);
+}
+
 // PhysicsWorldImpl ------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
@@ -63,6 +89,14 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& rt) : runtime(rt) {
   gDeactivationTime = settings.sleepSeconds;
   // The world refreshes the bounds of what it moves; Bullet need not walk every static object.
   world.setForceUpdateAllAabbs(false);
+  ReservePairs(*broadphase.getOverlappingPairCache(), dispatcher, kBusiestStep.pairs);
+  // Room for what the busiest step makes that the level's load does not: a
+  // ragdoll's joints are made when it falls, and each pair of compound shapes
+  // that touch keeps a short list of its children's contact manifolds.
+  const auto joints = static_cast<size_t>(kBusiestStep.joints);
+  physics_memory::Keep(sizeof(btHingeConstraint), joints);
+  physics_memory::Keep(sizeof(btConeTwistConstraint), joints);
+  physics_memory::Keep(2 * sizeof(btPersistentManifold*), static_cast<size_t>(kBusiestStep.pairs));
   filter_.impl = this;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   // Room for the contacts of a busy level, so that a blast or a falling body
@@ -181,7 +215,14 @@ void PhysicsWorldImpl::DeliverContacts() {
 
 // PhysicsWorld ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<PhysicsWorldImpl>(runtime)) {}
+namespace {
+std::unique_ptr<PhysicsWorldImpl> MakeWorld(Runtime& runtime) {
+  physics_memory::Install();  // before the library's first object
+  return std::make_unique<PhysicsWorldImpl>(runtime);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(MakeWorld(runtime)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
