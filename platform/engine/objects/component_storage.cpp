@@ -12,7 +12,7 @@
 namespace engine::component_storage {
 namespace {
 
-constexpr std::size_t kGrain = 16;  // the heap's own alignment
+constexpr std::size_t kGrain = 16;  // also every slot's alignment: blocks are made aligned to it
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kFirstBlockSlots = 32;
 constexpr std::size_t kMostBlockSlots = 4096;
@@ -63,14 +63,17 @@ class Pool {
  private:
   void Grow(std::size_t slot) {
     const std::size_t slots = blocks_.empty() ? kFirstBlockSlots : std::min(kMostBlockSlots, 2 * blockSlots_);
-    blocks_.emplace_back(new std::byte[slots * slot]);
+    blocks_.emplace_back(new (std::align_val_t{kGrain}) std::byte[slots * slot]);
     blockSlots_ = slots;
     next_ = blocks_.back().get();
     end_ = next_ + slots * slot;
     SNIPER_POISON(next_, slots * slot);
   }
 
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  struct BlockFree {
+    void operator()(std::byte* block) const noexcept { ::operator delete[](block, std::align_val_t{kGrain}); }
+  };
+  std::vector<std::unique_ptr<std::byte[], BlockFree>> blocks_;
   std::size_t blockSlots_ = 0;
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;

@@ -16,10 +16,11 @@ namespace engine::physics_memory {
 namespace {
 
 // Before each block, the number of bytes taken for it (header included): the
-// library frees by pointer alone. Its size keeps the block as aligned as the
-// memory it sits in.
+// library frees by pointer alone. Every block taken is 16-aligned (the size
+// pools' slots are, and larger blocks are asked for so), and the header's size
+// keeps the contents so too.
 constexpr std::size_t kHeader = 16;
-static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= kHeader);
+constexpr std::align_val_t kAlignment{kHeader};
 // Blocks up to this (header included) come from the components' size pools.
 constexpr std::size_t kPooledLargest = 1024;
 // Larger ones are kept per power of two up to this; anything bigger goes back to the heap.
@@ -32,7 +33,7 @@ constexpr int kLargeShiftLast = 28;
 class LargeBlocks {
  public:
   void* Take(std::size_t bytes) {
-    if (!free_) return ::operator new(bytes);
+    if (!free_) return ::operator new(bytes, kAlignment);
     std::byte* memory = free_;
     SNIPER_UNPOISON(memory + kHeader, bytes - kHeader);
     std::memcpy(&free_, memory, sizeof free_);
@@ -87,7 +88,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   void* base;
   if (taken <= kPooledLargest) base = component_storage::Allocate(taken);
   else if (LargeBlocks* blocks = LargeClassOf(taken)) base = blocks->Take(taken);
-  else base = ::operator new(taken);
+  else base = ::operator new(taken, kAlignment);
   std::memcpy(base, &taken, sizeof taken);
   return static_cast<std::byte*>(base) + kHeader;
 }
@@ -99,7 +100,7 @@ void Release(void* memory) noexcept {
   std::memcpy(&taken, base, sizeof taken);
   if (taken <= kPooledLargest) component_storage::Release(base, taken);
   else if (LargeBlocks* blocks = LargeClassOf(taken)) blocks->Give(base, taken);
-  else ::operator delete(base);
+  else ::operator delete(base, kAlignment);
 }
 
 void Keep(std::size_t size, std::size_t count) {
