@@ -78,6 +78,11 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
   return BonePoint(*best, head ? engine::HumanoidBone::Head : engine::HumanoidBone::Spine);
 }
 
+void Autopilot::OnSceneLoaded() {
+  characters_.Refresh(runtime_);
+  inPlayCutScenes_.Refresh(runtime_);
+}
+
 bool Autopilot::CutSceneShowing() {
   if (CutSceneManager* manager = cutSceneManager_.Get(runtime_); manager && manager->isPlaying()) return true;
   return inPlayCutScenes_.Any(runtime_, [](const Level2CutScene& c) { return c.inCutScene(); });

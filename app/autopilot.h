@@ -53,6 +53,8 @@ class Autopilot : public engine::System {
   Autopilot(engine::Runtime& runtime, AutopilotStyle style, int levels = 1)
       : runtime_(runtime), style_(style), levels_(levels) {}
   void OnAfterLateFrame() override;
+  // Gathers the scene's characters and cut scenes while the load is still on.
+  void OnSceneLoaded() override;
 
  private:
   std::optional<engine::Vec3> AimPoint() const;

@@ -58,8 +58,9 @@ class SceneFindAll {
     for (const engine::Ref<T>& ref : found_)
       if (T* t = ref.get(); t && t->object().activeInHierarchy()) visit(*t);
   }
-
- private:
+  // Gathers them for the active scene unless already done; also called by
+  // the user once a scene is built, so that the first look in play makes no
+  // heap call.
   void Refresh(engine::Runtime& runtime) {
     const int scene = runtime.scenes().activeSceneId();
     if (scene == scene_) return;
@@ -68,6 +69,7 @@ class SceneFindAll {
     found_.assign(scratch_.begin(), scratch_.end());
   }
 
+ private:
   std::vector<engine::Ref<T>> found_;
   std::vector<T*> scratch_;
   int scene_ = -1;

@@ -28,7 +28,8 @@ struct Caption {
 
 class Captions : public System {
  public:
-  explicit Captions(Runtime& runtime) : runtime_(runtime) {}
+  // Room for the captions a scene shows at once, so showing one in play takes no heap call.
+  explicit Captions(Runtime& runtime) : runtime_(runtime) { captions_.reserve(8); }
 
   // Shows `text` for `seconds`; a caption of the same text is replaced.
   void Show(const std::string& text, float seconds, std::optional<Vec3> from = std::nullopt);

@@ -3,26 +3,47 @@
 #include "core/data_manager.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
+#include "platform/captions.h"
 #include "platform/engine/audio/audio_synth.h"
+#include "platform/tween/tween_system.h"
 #include "scenes/consent_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/hero_scene.h"
 #include "scenes/main_menu_scene.h"
 
 namespace scenes {
+namespace {
+
+// Every scene tweens (its panels, its loading bar, the shot), so the tween
+// system is made before the first scene is built rather than at the first
+// tween in play. It then runs after the keyboard focus and before the
+// characters' animation, as it does when play comes from the main menu.
+engine::SceneBuildFunction WithTweens(engine::SceneBuildFunction build) {
+  return [build = std::move(build)](engine::Runtime& r) {
+    r.system<engine::TweenSystem>();
+    build(r);
+  };
+}
+
+}  // namespace
 
 void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
   const GameContent* shared = &content;
-  rt.scenes().Register({kConsentBuildIndex, kConsentScene, BuildConsentScene});
-  rt.scenes().Register({kMainMenuBuildIndex, kMainMenuScene, [shared](engine::Runtime& r) { BuildMainMenuScene(r, *shared); }});
-  rt.scenes().Register({kGamePlayBuildIndex, kGamePlayScene, [shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); }});
-  rt.scenes().Register({kHeroBuildIndex, kHeroScene, [shared](engine::Runtime& r) { BuildHeroScene(r, shared->staticData.gunData); }});
+  rt.scenes().Register({kConsentBuildIndex, kConsentScene, WithTweens(BuildConsentScene)});
+  rt.scenes().Register(
+      {kMainMenuBuildIndex, kMainMenuScene, WithTweens([shared](engine::Runtime& r) { BuildMainMenuScene(r, *shared); })});
+  rt.scenes().Register(
+      {kGamePlayBuildIndex, kGamePlayScene, WithTweens([shared](engine::Runtime& r) { BuildGamePlayScene(r, *shared); })});
+  rt.scenes().Register({kHeroBuildIndex, kHeroScene,
+                        WithTweens([shared](engine::Runtime& r) { BuildHeroScene(r, shared->staticData.gunData); })});
 }
 
 void BuildPersistentManagers(engine::Runtime& rt, const GameContent& content, const DeploymentSettings& settings) {
   engine::AdSettings ads;
   ads.rewardedVideoAvailable = settings.rewardedVideoAvailable;
   rt.AddSystem(std::make_unique<engine::LocalAdService>(rt, ads));
+  // Made with the managers rather than at an enemy's first shot in play.
+  rt.system<engine::Captions>();
   rt.Build([&] {
     engine::SceneObject* managers = rt.CreateObject("Managers");
     auto* data = managers->AddComponent<DataManager>();

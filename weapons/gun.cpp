@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "platform/engine/base/log.h"
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/ragdoll.h"
 #include "ui/game_play_tip_handler.h"
@@ -28,6 +29,8 @@ void Gun::OnCreate() {
   Zooming = false;
   if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
   AmmoIn = ClipSize;
+  // The scene builds no bullet; its script's size gets a pool now, so the first shot takes no heap call.
+  engine::component_storage::Prepare(sizeof(BulletScript));
   if (gunCamera) {
     gunCamera->object().SetParent(&object());
     if (gunViewCameraPosition) {

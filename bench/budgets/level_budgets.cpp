@@ -1,5 +1,6 @@
 // The busiest shipped level (the most components once loaded), headless:
-// heap allocations per frame idle and with the autopilot playing, the time of
+// heap allocations per frame idle and with the autopilot playing (after a
+// warm-up, and over the level's opening frames), the time of
 // one frame's logic and physics, and the frame time p99 with saves written
 // during play (one frame in twenty) against the same frames without.
 #include <unistd.h>
@@ -25,6 +26,9 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kWarmUp = 60;
 constexpr int kMeasured = 600;
+// A level's opening: the frames right after the scene load's first frame, where
+// the first shot, the first zoom and the enemies' first fire fall.
+constexpr int kOpeningMeasured = 60;
 
 struct Session {
   std::filesystem::path folder;
@@ -35,7 +39,7 @@ struct Session {
   }
 };
 
-std::unique_ptr<Session> OpenLevel(const GameContent& content, int level, bool autopilot) {
+std::unique_ptr<Session> OpenLevel(const GameContent& content, int level, bool autopilot, int warmUp = kWarmUp) {
   auto s = std::make_unique<Session>();
   s->folder = std::filesystem::temp_directory_path() / ("sniper-budgets-level-" + std::to_string(::getpid()));
   std::filesystem::remove_all(s->folder);
@@ -46,7 +50,7 @@ std::unique_ptr<Session> OpenLevel(const GameContent& content, int level, bool a
   if (autopilot) rt.AddSystem(std::make_unique<app::Autopilot>(rt, app::AutopilotStyle::Play));
   DataManager::Instance()->currentLevelSelected = level;
   rt.scenes().LoadScene(scenes::kGamePlayScene);
-  for (int i = 0; i < kWarmUp; ++i) rt.Step(kFrame);
+  for (int i = 0; i < warmUp; ++i) rt.Step(kFrame);
   return s;
 }
 
@@ -73,28 +77,30 @@ namespace {
 struct Allocations {
   double perFrame = 0.0;
   int framesThatAllocated = 0;
+  int frames = 0;
 };
 
 // Kept out of line so a profiler can collect inside it alone.
-[[gnu::noinline]] Allocations AllocationsPerFrame(engine::Runtime& rt) {
+[[gnu::noinline]] Allocations AllocationsPerFrame(engine::Runtime& rt, int frames = kMeasured) {
   // SNIPER_BUDGETS_TRACE_ALLOCATIONS=1 prints the call stack of each counted allocation.
   const bool trace = std::getenv("SNIPER_BUDGETS_TRACE_ALLOCATIONS") != nullptr;
   const uint64_t before = AllocationCount();
   Allocations result;
-  for (int i = 0; i < kMeasured; ++i) {
+  result.frames = frames;
+  for (int i = 0; i < frames; ++i) {
     const uint64_t frameStart = AllocationCount();
     if (trace) TraceAllocations(i);
     rt.Step(kFrame);
     if (trace) TraceAllocations(-1);
     result.framesThatAllocated += AllocationCount() != frameStart;
   }
-  result.perFrame = static_cast<double>(AllocationCount() - before) / kMeasured;
+  result.perFrame = static_cast<double>(AllocationCount() - before) / frames;
   return result;
 }
 
 Row AllocationRow(const std::string& name, const Allocations& a) {
   Row row{name, a.perFrame, "", 0.0};
-  row.note = "in " + std::to_string(a.framesThatAllocated) + " of " + std::to_string(kMeasured) + " frames";
+  row.note = "in " + std::to_string(a.framesThatAllocated) + " of " + std::to_string(a.frames) + " frames";
   return row;
 }
 
@@ -135,6 +141,11 @@ std::vector<Row> LevelRows(int level) {
   {
     auto s = OpenLevel(content, level, true);
     rows.push_back(AllocationRow("heap allocations per frame, busiest level in play" + which, AllocationsPerFrame(*s->runtime)));
+  }
+  {
+    auto s = OpenLevel(content, level, true, 1);
+    rows.push_back(AllocationRow("heap allocations per frame, busiest level in play, first 60 frames" + which,
+                                 AllocationsPerFrame(*s->runtime, kOpeningMeasured)));
   }
   {
     // The median of three runs' medians: one core, the autopilot playing.

@@ -209,15 +209,23 @@ TweenState* Tween::state() const {
 Tween& Tween::SetEase(Ease ease) {
   if (TweenState* s = state()) {
     s->ease = ease;
+    s->curve.reset();
     s->customEase = nullptr;
   }
   return *this;
 }
 Tween& Tween::SetEase(EaseCurve curve) {
-  return SetEase(std::function<float(float)>([c = std::move(curve)](float k) { return c.Evaluate(k); }));
+  if (TweenState* s = state()) {
+    s->curve = std::move(curve);
+    s->customEase = nullptr;
+  }
+  return *this;
 }
 Tween& Tween::SetEase(std::function<float(float)> ease) {
-  if (TweenState* s = state()) s->customEase = std::move(ease);
+  if (TweenState* s = state()) {
+    s->curve.reset();
+    s->customEase = std::move(ease);
+  }
   return *this;
 }
 Tween& Tween::SetUpdate(bool unscaledTime) {

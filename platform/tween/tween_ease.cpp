@@ -92,8 +92,14 @@ float EvaluateEase(Ease ease, float k) {
 
 // EaseCurve ------------------------------------------------------------------
 
-EaseCurve::EaseCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+EaseCurve::EaseCurve(std::vector<Key> keys) {
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+  if (!keys.empty()) keys_ = std::make_shared<const std::vector<Key>>(std::move(keys));
+}
+
+const std::vector<EaseCurve::Key>& EaseCurve::keys() const {
+  static const std::vector<Key> kNone;
+  return keys_ ? *keys_ : kNone;
 }
 
 EaseCurve EaseCurve::Through(const std::vector<std::pair<float, float>>& points) {
@@ -109,13 +115,18 @@ EaseCurve EaseCurve::Through(const std::vector<std::pair<float, float>>& points)
   return EaseCurve(std::move(keys));
 }
 
-EaseCurve EaseCurve::Straight() { return EaseCurve({{0.f, 0.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}}); }
+// One kept line, shared by every copy.
+EaseCurve EaseCurve::Straight() {
+  static const EaseCurve kStraight({{0.f, 0.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}});
+  return kStraight;
+}
 
 float EaseCurve::Evaluate(float time) const {
-  if (keys_.empty()) return time;
-  if (time <= keys_.front().time) return keys_.front().value;
-  if (time >= keys_.back().time) return keys_.back().value;
-  const auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+  if (!keys_) return time;
+  const std::vector<Key>& keys = *keys_;
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
   const Key& b = *next;
   const Key& a = *(next - 1);
   const float span = b.time - a.time;

@@ -6,6 +6,8 @@
 // OutQuad: k * (2 - k), fast at the start and settling at the end.
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,7 +33,9 @@ float EvaluateEase(Ease ease, float k);
 
 // A curve through keyframes, each with a value and its slopes on either side;
 // between two keys it is the cubic Hermite segment they define, before the
-// first key and after the last it holds their values.
+// first key and after the last it holds their values. Its keys are fixed once
+// made and shared by its copies, so copying a curve (into every tween that
+// eases by it) takes no heap call.
 class EaseCurve {
  public:
   struct Key {
@@ -49,10 +53,10 @@ class EaseCurve {
   static EaseCurve Straight();
 
   float Evaluate(float time) const;
-  const std::vector<Key>& keys() const { return keys_; }
+  const std::vector<Key>& keys() const;
 
  private:
-  std::vector<Key> keys_;
+  std::shared_ptr<const std::vector<Key>> keys_;  // null: no keys
 };
 
 }  // namespace engine

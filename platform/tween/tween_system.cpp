@@ -10,7 +10,10 @@ uint64_t g_nextSerial = 1;
 constexpr double kTimeTolerance = 1e-5;
 }
 
-float TweenState::Eased(float k) const { return customEase ? customEase(k) : EvaluateEase(ease, k); }
+float TweenState::Eased(float k) const {
+  if (customEase) return customEase(k);
+  return curve ? curve->Evaluate(k) : EvaluateEase(ease, k);
+}
 
 // Room for the tweens a level runs at once, so that starting them does not grow the lists in play.
 TweenSystem::TweenSystem(Runtime& runtime) : runtime_(runtime), serial_(g_nextSerial++) {

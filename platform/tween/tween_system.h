@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/tween/tween.h"
 
 namespace engine {
 
-struct TweenState {
+// From the size pools, so a tween started in play takes no heap call.
+struct TweenState : component_storage::PoolAllocated {
   virtual ~TweenState() = default;
   // Takes the start value from the target.
   virtual void Begin() = 0;
@@ -33,6 +36,7 @@ struct TweenState {
   double elapsed = 0.0;
   bool unscaled = false;
   Ease ease = kDefaultEase;
+  std::optional<EaseCurve> curve;
   std::function<float(float)> customEase;
   int loops = 1;
   int loopsDone = 0;

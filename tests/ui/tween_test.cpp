@@ -151,6 +151,21 @@ TEST_F(TweenTest, EasesShapeTheWayAndDelaysHoldTheStart) {
       {"in-cubic", [](Tween& t) { t.SetEase(Ease::InCubic); }, 0.125f},
       {"custom curve", [](Tween& t) { t.SetEase(engine::EaseCurve::Through({{0.f, 0.f}, {0.5f, 0.9f}, {1.f, 1.f}})); }, 0.9f},
       {"function", [](Tween& t) { t.SetEase(std::function<float(float)>([](float k) { return k * k * k * k; })); }, 0.0625f},
+      // The last ease set wins, whatever kinds came before it.
+      {"curve, then named", [](Tween& t) { t.SetEase(engine::EaseCurve::Straight()).SetEase(Ease::InCubic); }, 0.125f},
+      {"function, then curve",
+       [](Tween& t) {
+         t.SetEase(std::function<float(float)>([](float k) { return k * k; }))
+             .SetEase(engine::EaseCurve::Through({{0.f, 0.f}, {0.5f, 0.9f}, {1.f, 1.f}}));
+       },
+       0.9f},
+      {"curve, then function",
+       [](Tween& t) {
+         t.SetEase(engine::EaseCurve::Straight()).SetEase(std::function<float(float)>([](float k) { return k * k; }));
+       },
+       0.25f},
+      // Made where the tweens above were: it keeps nothing of theirs.
+      {"default again", [](Tween&) {}, 0.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

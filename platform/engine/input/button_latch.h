@@ -6,11 +6,18 @@
 // frame, so a press and release between two frames (a quick tap) still gives a
 // frame with "went down" and a later one with "went up". A press of a held
 // button (or a release of a free one) changes nothing.
+//
+// Only the changes are kept, as a count: the fed values that would change
+// nothing are dropped when fed, so the rest alternate from the held state.
+// The states' nodes come from the size pools, so a button first fed in play
+// takes no heap call.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
+#include <utility>
+
+#include "platform/engine/objects/component_storage.h"
 
 namespace engine {
 
@@ -25,15 +32,11 @@ class ButtonLatch {
   void Latch() {
     for (auto& [key, state] : states_) {
       state.down = state.up = false;
-      while (!state.pending.empty()) {
-        const bool pressed = state.pending.front();
-        state.pending.pop_front();
-        if (pressed == state.held) continue;
-        state.held = pressed;
-        state.down = pressed;
-        state.up = !pressed;
-        break;
-      }
+      if (state.pendingChanges == 0) continue;
+      --state.pendingChanges;
+      state.held = !state.held;
+      state.down = state.held;
+      state.up = !state.held;
     }
   }
 
@@ -47,14 +50,17 @@ class ButtonLatch {
  private:
   struct State {
     bool held = false, down = false, up = false;
-    std::deque<bool> pending;
+    // Changes fed and not yet latched; each flips `held`.
+    unsigned pendingChanges = 0;
+    // Where the button stands once they are all latched.
+    bool fedHeld() const { return pendingChanges % 2 == 0 ? held : !held; }
   };
 
   template <class K>
   void Feed(const K& key, bool pressed) {
     auto it = states_.find(key);
     if (it == states_.end()) it = states_.emplace(Name(key), State{}).first;
-    it->second.pending.push_back(pressed);
+    if (pressed != it->second.fedHeld()) ++it->second.pendingChanges;
   }
   template <class K>
   bool Read(const K& key, bool State::*flag) const {
@@ -62,7 +68,7 @@ class ButtonLatch {
     return it != states_.end() && it->second.*flag;
   }
 
-  std::map<Name, State, std::less<>> states_;
+  std::map<Name, State, std::less<>, component_storage::PoolAllocator<std::pair<const Name, State>>> states_;
 };
 
 }  // namespace engine

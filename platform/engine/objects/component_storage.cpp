@@ -101,6 +101,12 @@ void KeepRoom(std::size_t count) {
   for (std::size_t i = 0; i < pools.size(); ++i) pools[i].KeepRoom((i + 1) * kGrain, count);
 }
 
+void Prepare(std::size_t size) {
+  if (size == 0 || size > kLargest) return;
+  const std::size_t slot = SlotSize(size);
+  Pools()[slot / kGrain - 1].Prepare(slot);
+}
+
 void* Allocate(std::size_t size) {
   if (size > kLargest) return ::operator new(size);
   const std::size_t slot = SlotSize(size);

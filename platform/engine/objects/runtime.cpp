@@ -24,6 +24,8 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
   PrepareDataFolder(paths_.dataFolder);
   preferences_ = std::make_unique<Preferences>(paths_.dataFolder / "preferences.json");
   ReserveFrameBuffers();
+  // Room for the systems made on first use, so that one first used in play does not grow the list.
+  systems_.reserve(64);
   g_current = this;
 }
 

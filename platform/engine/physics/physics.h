@@ -102,6 +102,7 @@ class PhysicsWorld : public System {
   // Brings the world up to the objects' current poses; queries and steps do it themselves.
   void SyncTransforms();
   void OnPhysicsStep(float stepSeconds) override;
+  void OnSceneLoaded() override;
 
   size_t colliderCount() const;
   size_t bodyCount() const;

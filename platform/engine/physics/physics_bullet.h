@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/physics/physics.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ struct ColliderPart {
   size_t slot = 0;                                     // in PhysicsWorldImpl::parts
 };
 
-struct BodyActor {
+// From the size pools, so a body spawned in play takes no heap call.
+struct BodyActor : component_storage::PoolAllocated {
   uint32_t id = 0;
   PhysicsBody* body = nullptr;  // empty: one collider of its own, static or trigger
   std::unique_ptr<btCollisionObject> object;
@@ -57,6 +59,7 @@ struct BodyActor {
   bool solid() const { return !trigger() && !(body && !body->detectCollisions()); }
   SceneObject& owner() const { return body ? body->object() : parts.front()->collider->object(); }
 };
+static_assert(alignof(BodyActor) <= 16, "the size pools align their slots to 16 bytes");
 
 struct JointEntry {
   Joint* joint = nullptr;
@@ -118,6 +121,9 @@ struct PhysicsWorldImpl {
   void RefreshPairs();
   void AddJoint(Joint& joint);
   void RemoveJoint(Joint& joint);
+
+  // After a scene is built: room in the actor lists for the bodies play spawns.
+  void KeepRoomForSpawns();
 
   // Poses.
   void Sync();

@@ -151,6 +151,16 @@ BodyActor& PhysicsWorldImpl::NewActor() {
   return actor;
 }
 
+void PhysicsWorldImpl::KeepRoomForSpawns() {
+  constexpr size_t kRoom = 32;
+  if (actors.capacity() - actors.size() < kRoom) actors.reserve(actors.size() + kRoom);
+  if (moving_.capacity() < actors.size() + kRoom) moving_.reserve(actors.size() + kRoom);
+  // The broadphase trees' walk stack doubles when a walk goes deep (a body
+  // moving through the level's tree); room for deep walks now keeps that out of play.
+  constexpr int kWalkStack = 1024;
+  for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(kWalkStack);
+}
+
 void PhysicsWorldImpl::DeleteActor(BodyActor& actor) {
   Withdraw(actor);
   const size_t slot = actor.slot;

@@ -256,6 +256,7 @@ bool PhysicsWorld::IsLayerCollisionIgnored(int a, int b) const { return !impl_->
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 void PhysicsWorld::OnPhysicsStep(float stepSeconds) { impl_->Step(stepSeconds); }
+void PhysicsWorld::OnSceneLoaded() { impl_->KeepRoomForSpawns(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->parts.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies; }
 

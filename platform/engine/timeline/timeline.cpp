@@ -77,7 +77,7 @@ void TimelinePlayer::Stop() {
   if (state_ == PlayState::Stopped) return;
   state_ = PlayState::Stopped;
   ++session_;
-  std::vector<std::unique_ptr<TrackRun>> ending = std::move(tracks_);
+  component_storage::PooledVector<std::unique_ptr<TrackRun>> ending = std::move(tracks_);
   tracks_.clear();
   for (auto& t : ending) t->End();
   for (auto& t : ending) retired_.push_back(std::move(t));

@@ -115,9 +115,9 @@ class TimelinePlayer : public Component {
 
   std::shared_ptr<const TimelineAsset> asset_;
   std::map<std::string, Ref<SceneObject>, std::less<>> bindings_;
-  std::vector<std::unique_ptr<TrackRun>> tracks_;
+  component_storage::PooledVector<std::unique_ptr<TrackRun>> tracks_;
   // Tracks (and the assets they read) that ended, kept until no evaluation can be using them.
-  std::vector<std::unique_ptr<TrackRun>> retired_;
+  component_storage::PooledVector<std::unique_ptr<TrackRun>> retired_;
   std::vector<std::shared_ptr<const TimelineAsset>> retiredAssets_;
   PlayState state_ = PlayState::Stopped;
   double time_ = 0.0;

@@ -15,7 +15,7 @@ namespace {
 
 // The clips' weights at a time, scaled down so they add up to at most 1.
 struct Blend {
-  std::vector<std::pair<const TimelineClip*, float>> parts;
+  component_storage::PooledVector<std::pair<const TimelineClip*, float>> parts;
   float total = 0.f;
 };
 
@@ -99,7 +99,7 @@ class CameraShotRun : public TrackRun {
     }
   }
   void Evaluate(double, double now, bool final) override {
-    std::vector<ShotCamera*>& wanted = wanted_;
+    auto& wanted = wanted_;
     wanted.clear();
     for (size_t i = 0; i < track_.clips.size(); ++i)
       if (ShotCamera* c = cameras_[i].get(); c && track_.clips[i].Contains(now, final) &&
@@ -130,9 +130,9 @@ class CameraShotRun : public TrackRun {
     int priority;
   };
   const TimelineTrack& track_;
-  std::vector<Ref<ShotCamera>> cameras_;  // per clip
-  std::vector<ShotCamera*> wanted_;       // this frame's, kept to reuse
-  std::vector<Raised> raised_;
+  component_storage::PooledVector<Ref<ShotCamera>> cameras_;  // per clip
+  component_storage::PooledVector<ShotCamera*> wanted_;       // this frame's, kept to reuse
+  component_storage::PooledVector<Raised> raised_;
 };
 
 // Signals ------------------------------------------------------------------------
@@ -350,7 +350,7 @@ class NavigationRun : public TrackRun {
   const TimelineTrack& track_;
   Ref<Component> owner_;
   DestinationTarget* agent_ = nullptr;
-  std::vector<bool> sent_;
+  component_storage::PooledVector<bool> sent_;
 };
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "platform/engine/objects/component_storage.h"
 #include "platform/engine/timeline/timeline.h"
 
 namespace engine {
 
-class TrackRun {
+// From the size pools (as are the runs' lists), so a play started in play takes no heap call.
+class TrackRun : public component_storage::PoolAllocated {
  public:
   virtual ~TrackRun() = default;
   // Applies the track at `now`; `previous` is where the play head was (markers

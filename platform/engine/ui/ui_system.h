@@ -163,7 +163,8 @@ class UiSystem : public System {
   std::vector<Canvas*> sortedCanvases_;
   std::vector<UiElement> elements_;  // the first drawCount_ are the draw list
   size_t drawCount_ = 0;
-  std::map<int, Ref<Selectable>> held_;
+  // Its nodes come from the size pools: a press in play takes no heap call.
+  std::map<int, Ref<Selectable>, std::less<>, component_storage::PoolAllocator<std::pair<const int, Ref<Selectable>>>> held_;
 };
 
 }  // namespace engine
