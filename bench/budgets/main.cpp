@@ -1,6 +1,7 @@
 // Prints one row per budget: name, measured, goal, ok or over.
 //   budgets [--no-processes] [--only engine|physics|level|process]
 // --no-processes skips the runs of the game program; --only measures one group.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,13 +36,16 @@ int main(int argc, char** argv) {
   if (wanted("level")) add(budgets::LevelRows(level));
   if (processes && wanted("process")) add(budgets::ProcessRows(sniper, level));
 
-  std::printf("%-58s %14s %14s  %s\n", "budget", "measured", "goal", "");
+  // The name column is as wide as the longest name, so the figures line up.
+  int nameWidth = 6;
+  for (const budgets::Row& row : rows) nameWidth = std::max(nameWidth, static_cast<int>(row.name.size()));
+  std::printf("%-*s %14s %14s  %s\n", nameWidth, "budget", "measured", "goal", "");
   for (const budgets::Row& row : rows) {
     char measured[32], goal[32];
     std::snprintf(measured, sizeof measured, "%.3g%s", row.measured, row.unit.c_str());
     std::snprintf(goal, sizeof goal, "%s %.3g%s", row.atMost ? "<=" : ">=", row.goal, row.unit.c_str());
     const char* verdict = row.informational ? "" : row.ok() ? "ok" : "over";
-    std::printf("%-58s %14s %14s  %-4s  %s\n", row.name.c_str(), measured, row.informational ? "-" : goal, verdict,
+    std::printf("%-*s %14s %14s  %-4s  %s\n", nameWidth, row.name.c_str(), measured, row.informational ? "-" : goal, verdict,
                 row.note.c_str());
   }
   std::fflush(stdout);
