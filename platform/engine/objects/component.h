@@ -131,9 +131,7 @@ class Component : public Tracked {
   template <class Call>
   using NameMap = std::map<std::string_view, std::function<Call>, std::less<>,
                            component_storage::PoolAllocator<std::pair<const std::string_view, std::function<Call>>>>;
-  struct Names {
-    static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
-    static void operator delete(void* memory, std::size_t size) noexcept { component_storage::Release(memory, size); }
+  struct Names : component_storage::PoolAllocated {
     NameMap<void(Component&)> operations;
     NameMap<Routine(Component&)> routines;
   };

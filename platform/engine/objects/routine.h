@@ -37,7 +37,9 @@ class Routine {
     void await_resume() noexcept {}
   };
 
-  struct promise_type {
+  // Frames come from the size pools components use, so that a routine
+  // started again reuses the frame an ended one gave back.
+  struct promise_type : component_storage::PoolAllocated {
     RoutineTask* task = nullptr;
     coro::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -45,10 +47,6 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
-    // Frames come from the size pools components use, so that a routine
-    // started again reuses the frame an ended one gave back.
-    static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { component_storage::Release(frame, size); }
   };
 
   // Awaiting a Routine runs it as a nested step: the caller resumes when it ends.

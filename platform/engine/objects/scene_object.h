@@ -110,13 +110,11 @@ class Transform {
   mutable uint64_t worldRotationAt_ = 0;
 };
 
-class SceneObject : public Tracked {
+// Objects come from the size pools, as components do.
+class SceneObject : public Tracked, public component_storage::PoolAllocated {
  public:
   SceneObject(Runtime& runtime, std::string name);
   ~SceneObject() override;
-  // Objects come from the size pools, as components do.
-  static void* operator new(std::size_t size) { return component_storage::Allocate(size); }
-  static void operator delete(void* memory, std::size_t size) noexcept { component_storage::Release(memory, size); }
 
   Runtime& runtime() const { return runtime_; }
   const std::string& name() const { return name_; }
