@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/base/reserve_room.h"
 #include "platform/engine/audio/audio.h"
 
 namespace engine {
@@ -13,8 +14,7 @@ void AudioSystem::Add(AudioSource& source) {
 void AudioSystem::Remove(AudioSource& source) { std::erase(sources_, &source); }
 
 void AudioSystem::OnSceneLoaded() {
-  constexpr size_t kRoom = 32;
-  if (sources_.capacity() - sources_.size() < kRoom) sources_.reserve(sources_.size() + kRoom);
+  ReserveRoom(sources_, kSpawnRoom);
 }
 
 // Headless clock: without a mixer pulling samples, playback follows real frame time.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/base/reserve_room.h"
+
 namespace engine {
 namespace {
 // A freed slot waits in the queue until this many others are free, so a slot
@@ -58,7 +60,7 @@ void HandleTable::GrowFree(size_t capacity) {
 }
 
 void HandleTable::KeepRoom(size_t count) {
-  if (slots_.capacity() - slots_.size() < count) slots_.reserve(slots_.size() + count);
+  ReserveRoom(slots_, count);
   if (freeRing_.size() - freeCount_ < count) GrowFree(freeCount_ + count);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/engine/base/reserve_room.h"
 #include "platform/engine/objects/handle.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ class RefList {
   }
   // Room for `count` more members with no heap call.
   void KeepRoom(size_t count) {
-    if (items_.capacity() - items_.size() < count) items_.reserve(items_.size() + count);
+    ReserveRoom(items_, count);
   }
   bool Contains(const T& item) const {
     for (const Ref<T>& ref : items_)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/base/reserve_room.h"
 #include "platform/engine/io/data_folder.h"
 #include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
@@ -55,19 +56,15 @@ void Runtime::ReserveFrameBuffers() {
 // pools or the handle table need the heap. A spawn in play takes this room; a
 // destroyed object's returns to the pools and lists it came from.
 void Runtime::KeepRoomForSpawns() {
-  constexpr size_t kRoom = 32;
-  const auto keepRoom = [](auto& list) {
-    if (list.capacity() - list.size() < kRoom) list.reserve(list.size() + kRoom);
-  };
-  keepRoom(roots_);
-  keepRoom(builtComponents_);
-  keepRoom(joining_);
-  keepRoom(starting_);
-  keepRoom(framers_);
-  keepRoom(lateFramers_);
-  keepRoom(steppers_);
-  HandleTable::Instance().KeepRoom(2 * kRoom);
-  component_storage::KeepRoom(kRoom);
+  ReserveRoom(roots_, kSpawnRoom);
+  ReserveRoom(builtComponents_, kSpawnRoom);
+  ReserveRoom(joining_, kSpawnRoom);
+  ReserveRoom(starting_, kSpawnRoom);
+  ReserveRoom(framers_, kSpawnRoom);
+  ReserveRoom(lateFramers_, kSpawnRoom);
+  ReserveRoom(steppers_, kSpawnRoom);
+  HandleTable::Instance().KeepRoom(2 * kSpawnRoom);
+  component_storage::KeepRoom(kSpawnRoom);
   ForEachSystem([](System& s) { s.OnSceneLoaded(); });
 }
 

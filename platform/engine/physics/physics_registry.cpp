@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/base/reserve_room.h"
 #include "platform/engine/physics/collider_geometry.h"
 #include "platform/engine/physics/physics_bullet.h"
 
@@ -152,9 +153,8 @@ BodyActor& PhysicsWorldImpl::NewActor() {
 }
 
 void PhysicsWorldImpl::KeepRoomForSpawns() {
-  constexpr size_t kRoom = 32;
-  if (actors.capacity() - actors.size() < kRoom) actors.reserve(actors.size() + kRoom);
-  if (moving_.capacity() < actors.size() + kRoom) moving_.reserve(actors.size() + kRoom);
+  ReserveRoom(actors, kSpawnRoom);
+  if (moving_.capacity() < actors.size() + kSpawnRoom) moving_.reserve(actors.size() + kSpawnRoom);
   // The broadphase trees' walk stack doubles when a walk goes deep (a body
   // moving through the level's tree); room for deep walks now keeps that out of play.
   constexpr int kWalkStack = 1024;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/base/reserve_room.h"
+
 namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
@@ -155,7 +157,7 @@ void ParticleSimulation::KeepBuffer(std::vector<Particle>& buffer) {
 
 // Room for the systems play activates, and the prepared spare buffers.
 void ParticleSimulation::OnSceneLoaded() {
-  systems_.KeepRoom(32);
+  systems_.KeepRoom(kSpawnRoom);
   size_t prepared = 0;
   for (const std::vector<Particle>& spare : spares_) prepared += spare.capacity() >= kPreparedRoom;
   for (; prepared < kPreparedBuffers && spares_.size() < kMostSpares; ++prepared) {

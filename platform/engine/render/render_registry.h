@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/engine/base/reserve_room.h"
 #include "platform/engine/objects/runtime.h"
 
 namespace engine {
@@ -27,9 +28,8 @@ class RenderRegistry : public System {
   void Remove(const Light& light) { RemoveFrom(lights_, &light); }
   // Room for the renderers and lights that play spawns.
   void OnSceneLoaded() override {
-    constexpr size_t kRoom = 32;
-    if (meshRenderers_.capacity() - meshRenderers_.size() < kRoom) meshRenderers_.reserve(meshRenderers_.size() + kRoom);
-    if (lights_.capacity() - lights_.size() < kRoom) lights_.reserve(lights_.size() + kRoom);
+    ReserveRoom(meshRenderers_, kSpawnRoom);
+    ReserveRoom(lights_, kSpawnRoom);
   }
 
  private:
