@@ -1,7 +1,8 @@
 // The page around the game: checks for WebGL2, loads the game with a bar that
 // shows the download, and keeps the
 // result of each ended level for whoever watches the page (window.sniperResults,
-// and the data-sniper-result attribute of the page's root element).
+// and the data-sniper-result attribute of the page's root element). It offers
+// full screen and registers the service worker that lets it play offline.
 'use strict';
 
 (function () {
@@ -134,6 +135,38 @@
   // press opens no menu.
   Module.canvas.addEventListener('pointerdown', function () { Module.canvas.focus(); });
   Module.canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  // The "Go full screen" control: shown while the page is not full screen
+  // and the browser can make it so; in full screen a phone is kept landscape.
+  var fullscreenButton = document.getElementById('fullscreen');
+  function showFullscreenButton() {
+    var can = document.fullscreenEnabled && !document.fullscreenElement &&
+              !window.matchMedia('(display-mode: fullscreen)').matches;
+    fullscreenButton.classList.toggle('hidden', !can);
+  }
+  fullscreenButton.addEventListener('click', function () {
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function (error) { console.warn('full screen: ' + error.message); });
+    Module.canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', showFullscreenButton);
+  showFullscreenButton();
+
+  // The service worker keeps this build for play without the network. When a
+  // newer build takes over a tab that started on an older one, the tab is told
+  // to reload (its game keeps running on the old build until then).
+  if ('serviceWorker' in navigator) {
+    var startedControlled = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (startedControlled) document.getElementById('update').classList.remove('hidden');
+      startedControlled = true;
+    });
+    document.getElementById('update-reload').addEventListener('click', function () { window.location.reload(); });
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('no play without the network: ' + error.message);
+    });
+  }
 
   var script = document.createElement('script');
   script.src = 'sniper.js';

@@ -1,16 +1,19 @@
 // The browser build in headless chromium, played by touch events alone: the
 // page serves from this machine only, the first level is won through its zoom
 // slider and fire button, the save survives a reload, a damaged save is kept
-// aside, and a browser without WebGL2 is told so.
+// aside, and a browser without WebGL2 is told so. The page is an installable
+// app that after one visit plays offline, and a new build replaces the old.
 //   SNIPER_WEB_SITE=build-web/game/site node --test web/test/
 // Chromium is found on PATH or at SNIPER_CHROMIUM.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
+import { makeServiceWorker } from '../make_service_worker.mjs';
 import { serve } from '../serve.mjs';
 import { decodePng } from './png.mjs';
 
@@ -33,15 +36,17 @@ function findChromium() {
 
 let server, origin, browser;
 const foreignRequests = [];
+const launchOptions = () => ({
+  executablePath: findChromium(),
+  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const phone = { viewport: { width: 1280, height: 720 }, hasTouch: true };
 
 before(async () => {
   server = await serve(site, 0);
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await chromium.launch(launchOptions());
 });
 
 after(async () => {
@@ -49,15 +54,15 @@ after(async () => {
   server?.close();
 });
 
-// A phone-like page of 1280x720 with touch; remembers every request that
-// leaves the page's origin.
-async function openPage(initScript) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+// A phone-like page of 1280x720 with touch, in a fresh private context unless
+// given one; remembers every request that leaves this machine's servers.
+async function openPage(initScript, context) {
+  context ??= await browser.newContext(phone);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on('request', (request) => {
     const url = request.url();
-    if (!url.startsWith(origin + '/') && !url.startsWith('data:')) foreignRequests.push(url);
+    if (!url.startsWith('http://127.0.0.1:') && !url.startsWith('data:')) foreignRequests.push(url);
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -67,7 +72,7 @@ async function openPage(initScript) {
 }
 
 async function startGame(page, address = '/?level=0') {
-  await page.goto(origin + address);
+  await page.goto(address.startsWith('http') ? address : origin + address);
   await page.waitForFunction(() => document.documentElement.dataset.sniperState, null, { timeout: 90000 });
   assert.equal(await page.evaluate(() => document.documentElement.dataset.sniperState), 'running', page.errors.join('\n'));
 }
@@ -80,6 +85,18 @@ async function tap(page, x, y) {
   await touch(page, 'touchStart', x, y);
   await page.waitForTimeout(80);
   await touch(page, 'touchEnd', x, y);
+}
+
+// A tap on the middle of a page element (a control of the page, not the game's).
+async function tapElement(page, selector) {
+  const box = await (await page.waitForSelector(selector, { state: 'visible' })).boundingBox();
+  await tap(page, box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Waits until the service worker controls the page, and returns its cache's names.
+async function controlledBy(page) {
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 60000 });
+  return page.evaluate(() => caches.keys());
 }
 
 async function picture(page) {
@@ -150,6 +167,25 @@ async function storedFiles(page) {
       };
     };
   }));
+}
+
+// Installable, then after one visit the first level is won with the network off.
+async function installedOffline(page) {
+  await startGame(page);
+  const [cache] = await controlledBy(page);
+  assert.match(cache, /^sniper-[0-9a-f]{16}$/);
+  const { installabilityErrors } = await page.cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await page.cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  assert.match(manifest.data, /"orientation": "landscape"/);
+
+  await page.context().setOffline(true);
+  await page.reload();
+  await startGame(page);
+  const offline = await winFirstLevel(page);
+  assert.equal(offline.result, 'complete');
+  assert.deepEqual(page.errors, []);
 }
 
 describe('the browser build', () => {
@@ -235,7 +271,58 @@ describe('the browser build', () => {
     assert.equal(new URL(page.url()).search, '');
   });
 
-  test('fetched nothing from anywhere but its own origin', () => {
+  test('is an installable app that after one visit wins the first level offline', async () => {
+    // A private context cannot install apps: this one keeps a profile of its own.
+    const profile = mkdtempSync(join(tmpdir(), 'sniper-profile-'));
+    const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
+    try {
+      await installedOffline(await openPage(null, context));
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  test('goes full screen from its control, which then steps aside', async () => {
+    const page = await openPage();
+    await startGame(page);
+    await tapElement(page, '#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.waitForSelector('#fullscreen', { state: 'hidden' });
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForSelector('#fullscreen', { state: 'visible' });
+  });
+
+  test('a new build replaces the cache and tells a tab of the old one to reload', async () => {
+    const copy = mkdtempSync(join(tmpdir(), 'sniper-site-'));
+    cpSync(site, copy, { recursive: true });
+    const copyServer = await serve(copy, 0);
+    try {
+      const page = await openPage();
+      await startGame(page, `http://127.0.0.1:${copyServer.address().port}/?level=0`);
+      const [oldCache] = await controlledBy(page);
+      assert.ok(!(await page.isVisible('#update')), 'no notice on the first visit');
+
+      appendFileSync(join(copy, 'page.css'), '\n/* the next build */\n');
+      const hash = makeServiceWorker(copy);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForSelector('#update', { state: 'visible', timeout: 60000 });
+      writeFileSync(join(artefacts, 'the_update_notice.png'), await page.screenshot());
+      assert.notEqual(oldCache, 'sniper-' + hash);
+      // The old build's cache goes as the new worker finishes taking over.
+      await page.waitForFunction(async (name) => (await caches.keys()).join() === name, 'sniper-' + hash);
+
+      await tapElement(page, '#update-reload');
+      await page.waitForFunction(() => document.documentElement.dataset.sniperState === 'running', null, { timeout: 90000 });
+      assert.ok(!(await page.isVisible('#update')));
+      assert.match(await page.evaluate(() => fetch('page.css').then((r) => r.text())), /the next build/);
+    } finally {
+      copyServer.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test('fetched nothing from anywhere but this machine', () => {
     assert.deepEqual(foreignRequests, []);
   });
 });
