@@ -1,7 +1,5 @@
 #include "core/data_manager.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "core/sniper_constants.h"
@@ -89,11 +87,8 @@ GameSaveLimits DataManager::SaveLimits() const {
 // preferences and is not touched, so nothing else is lost.
 void DataManager::KeepUnreadableFileAside(const std::string& why) {
   const std::string path = SniperConstants::dataFilepath();
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
   std::string error;
-  const auto aside = engine::KeepAside(path, std::string(".corrupt-") + stamp, &error);
+  const auto aside = engine::KeepAside(path, ".corrupt", &error);
   if (!aside)  // starting over would write the initial record over the only copy
     throw engine::DataError("save file " + path + " is unreadable (" + why + ") and cannot be kept aside: " + error);
   Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside->string() +

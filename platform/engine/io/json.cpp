@@ -89,13 +89,13 @@ template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, Jso
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error, const std::string& shownName) {
   const std::string name = shownName.empty() ? file.string() : shownName;
-  const auto text = ReadWholeFile(file);
-  if (!text) {
-    error = name + ": cannot be read";
+  const DataFileRead read = ReadRegularFile(file, {.followLinks = true, .keepToOwner = false});
+  if (read.status != DataFileRead::Status::Whole) {
+    error = name + " " + read.Problem();
     return std::nullopt;
   }
   JsonError bad;
-  auto doc = ParseJson<Json>(*text, bad);
+  auto doc = ParseJson<Json>(read.content, bad);
   if (!doc) error = name + ": " + (bad.path.empty() ? "" : bad.path + ": ") + bad.what;
   return doc;
 }
