@@ -233,7 +233,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     return 3;
   }
   engine::Runtime& rt = *runtime;
-  engine::Log::SetFile(rt.paths().dataFolder / "sniper.log");
+  engine::Log::SetFile(rt.paths().dataFolder / engine::kLogFileName);
   for (const std::string& setting : ignoredSettings)
     engine::Log::Warning("replay " + options.replayFile + ": the deployment setting " + setting +
                          " is not taken from a replay; the local value is used");

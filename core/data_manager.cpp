@@ -29,7 +29,16 @@ void DataManager::FormSavePath() {
   if (savePath_.native() != savePathText_) savePath_ = savePathText_;
 }
 
-void DataManager::OnStart() {
+void DataManager::OnStart() { SeedPreferences(); }
+
+void DataManager::StartAfresh() {
+  currentLevelSelected = 0;
+  showLevelSelection = false;
+  CreateDataSaveFile();
+  SeedPreferences();
+}
+
+void DataManager::SeedPreferences() {
   auto& prefs = runtime().preferences();
   const engine::Preferences::Batch batch(prefs);
   prefs.SetInt(PreferenceKeys::gun0, 1);

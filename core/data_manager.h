@@ -42,6 +42,9 @@ class DataManager : public SingletonBase<DataManager> {
   void PopulateIntialData();
   void CreateDataSaveFile();
   void LoadSaveDataFile();
+  // Back to a first launch's progress, written at once (the player cleared
+  // their data): the initial record and the preferences it seeds.
+  void StartAfresh();
   // Writes the file in its first step, then waits for the next frame.
   engine::Routine SaveGameFile();
 
@@ -51,6 +54,8 @@ class DataManager : public SingletonBase<DataManager> {
 
  private:
   static std::string GetGunConcatinate(int i);
+  // The first gun and level owned, and a selected gun, in the preferences.
+  void SeedPreferences();
   // The record of a first launch: the first level and the first gun.
   static GameSaveData InitialRecord();
   engine::Routine AddNewGunInTheDataFile(int index);

@@ -16,7 +16,17 @@ LocalAnalytics::LocalAnalytics(Runtime& runtime)
     : runtime_(runtime),
       file_(runtime.paths().dataFolder / "analytics.jsonl"),
       kept_(kAnalyticsHistoryRecords, [](std::string& line) { line.reserve(kLineRoom); }) {
+  OpenFile();
+}
+
+void LocalAnalytics::CloseFile() {
+  out_.Close();
+  kept_.Clear();
+}
+
+void LocalAnalytics::OpenFile() {
   std::string error;
+  failureLogged_ = false;
   if (!out_.Open(file_, kAnalyticsFileLimitBytes, &error)) {
     Log::Error("analytics: cannot open " + file_.string() + ": " + error);
     failureLogged_ = true;

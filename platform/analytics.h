@@ -63,6 +63,10 @@ class LocalAnalytics : public AnalyticsService {
   // order, read back from the lines written to the file.
   std::vector<nlohmann::ordered_json> records() const;
   const std::filesystem::path& file() const { return file_; }
+  // Lets go of the file (so it can be removed), and opens it again, created
+  // afresh when it was; the kept records go with the file.
+  void CloseFile();
+  void OpenFile();
   // While set, calls are dropped, neither written nor kept: a replay's events are not the player's.
   bool muted = false;
 

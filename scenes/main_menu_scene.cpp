@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/render/camera.h"
+#include "scenes/clear_data_dialog.h"
 #include "scenes/mission_selection_screen.h"
 #include "scenes/player_settings_screen.h"
 #include "scenes/store_screen.h"
@@ -145,6 +146,7 @@ void BuildSettingsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainM
   NewMenuButton(rt, "MoreGames", screen, -40.f, "MORE GAMES", menu, "MoreAppsLinks");
   NewMenuButton(rt, "PrivacyPolicy", screen, -170.f, "PRIVACY POLICY", menu, "PrivacrPolicyLink");
   BuildPlayerSettingsPanel(rt, screen);
+  BuildClearDataDialog(rt, screen);
 }
 
 void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {

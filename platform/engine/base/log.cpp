@@ -108,4 +108,9 @@ void Log::SetFile(const std::filesystem::path& file, std::uintmax_t limitBytes) 
   if (!file.empty()) f.Open(file, limitBytes);
 }
 
+std::filesystem::path Log::File() {
+  const LogFile& f = State().file;
+  return f.file.open() ? f.file.path() : std::filesystem::path();
+}
+
 }  // namespace engine

@@ -26,6 +26,8 @@ struct LogEntry {
 };
 
 inline constexpr std::uintmax_t kLogFileLimitBytes = 1024 * 1024;
+// The log's file in the data folder.
+inline constexpr const char* kLogFileName = "sniper.log";
 // How many of the newest messages the in-memory history keeps.
 inline constexpr std::size_t kLogHistoryEntries = 1024;
 
@@ -52,6 +54,8 @@ class Log {
   // rotating it past `limitBytes`; an empty path stops it. A file that cannot
   // be opened is reported on standard error and the log goes on without it.
   static void SetFile(const std::filesystem::path& file, std::uintmax_t limitBytes = kLogFileLimitBytes);
+  // The file messages go to; empty when none.
+  static std::filesystem::path File();
 };
 
 }  // namespace engine
