@@ -17,6 +17,7 @@
 #include "core/sniper_constants.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/content_folder.h"
 #include "platform/engine/io/content_reader.h"
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
@@ -187,6 +188,12 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     return 3;
   }
 #endif
+  const engine::ContentFolderSearch contentSearch = engine::FindContentFolder(options.contentDir);
+  if (!contentSearch.found) {
+    err << "sniper: " << contentSearch.Describe() << "\n";
+    return 3;
+  }
+  engine::UseContentFolder(*contentSearch.found);
   GameContent content;
   DeploymentSettings settings;
   try {
