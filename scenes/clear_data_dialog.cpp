@@ -16,14 +16,18 @@ constexpr const char* kQuestion =
     "The game then starts again as on its first launch. This cannot be undone.";
 }  // namespace
 
-void BuildClearDataDialog(engine::Runtime& rt, engine::SceneObject* settingsScreen) {
-  // The opening button comes first, so the dialog draws over it. It sits in
-  // the corner across from BACK, apart from the screen's other buttons.
-  engine::Button* opener =
-      NewOwnerWiredButton(rt, "ClearData", settingsScreen, {kTopRight, {-270.f, -110.f}, {440.f, 110.f}}, "CLEAR MY DATA");
+engine::Button* NewClearDataButton(engine::Runtime& rt, engine::SceneObject* settingsScreen) {
+  return NewOwnerWiredButton(rt, "ClearData", settingsScreen, {kTopRight, {-270.f, -110.f}, {440.f, 110.f}}, "CLEAR MY DATA");
+}
+
+void BuildClearDataDialog(engine::Runtime& rt, engine::SceneObject* settingsScreen, engine::Button& opener) {
   engine::SceneObject* dialog = NewDialog(rt, "ClearDataConfirm", settingsScreen, {kCenter, {0.f, 0.f}, {1200.f, 620.f}});
+  // Both corner buttons would show dimmed beside a dialog's box.
   if (engine::Transform* back = settingsScreen->transform().Find("Back"))
     dialog->AddComponent<HideWhileShown>()->target = &back->object();
+  dialog->AddComponent<HideWhileShown>()->target = &opener.object();
+  if (engine::Transform* options = settingsScreen->transform().Find("PlayerSettings"))
+    options->object().AddComponent<HideWhileShown>()->target = &opener.object();
   NewLabel(rt, "Title", dialog, {kCenter, {0.f, 220.f}, {1000.f, 90.f}}, "CLEAR MY DATA?", 64.f);
   engine::Label* message = NewLabel(rt, "Message", dialog, {kCenter, {0.f, 40.f}, {1040.f, 240.f}}, kQuestion, 40.f);
 
@@ -44,7 +48,7 @@ void BuildClearDataDialog(engine::Runtime& rt, engine::SceneObject* settingsScre
                          (left.size() > 1 ? " and " + std::to_string(left.size() - 1) + " more" : std::string()) +
                          ". The game keeps what is left; see sniper.log in the data folder.";
   });
-  opener->onClick.Wire([dialogRef, messageRef] {
+  opener.onClick.Wire([dialogRef, messageRef] {
     if (messageRef) messageRef->text = kQuestion;
     if (dialogRef) dialogRef->SetActive(true);
   });

@@ -6,10 +6,16 @@
 #pragma once
 
 #include "platform/engine/objects/runtime.h"
+#include "platform/engine/ui/ui_widgets.h"
 
 namespace scenes {
 
-// Builds the button and the dialog (inactive) below `settingsScreen`.
-void BuildClearDataDialog(engine::Runtime& rt, engine::SceneObject* settingsScreen);
+// The button that opens the dialog, in the screen's top-right corner: made
+// before the screen's other dialogs, so that they draw over it.
+engine::Button* NewClearDataButton(engine::Runtime& rt, engine::SceneObject* settingsScreen);
+// The dialog (inactive) below `settingsScreen`, opened by `opener`: made after
+// the screen's other dialogs, so that it draws over their buttons. The
+// screen's corner buttons hide while it or the player options are shown.
+void BuildClearDataDialog(engine::Runtime& rt, engine::SceneObject* settingsScreen, engine::Button& opener);
 
 }  // namespace scenes

@@ -145,8 +145,9 @@ void BuildSettingsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainM
   NewMenuButton(rt, "RateUs", screen, 90.f, "RATE US", menu, "RateUS");
   NewMenuButton(rt, "MoreGames", screen, -40.f, "MORE GAMES", menu, "MoreAppsLinks");
   NewMenuButton(rt, "PrivacyPolicy", screen, -170.f, "PRIVACY POLICY", menu, "PrivacrPolicyLink");
+  engine::Button* clearData = NewClearDataButton(rt, screen);
   BuildPlayerSettingsPanel(rt, screen);
-  BuildClearDataDialog(rt, screen);
+  BuildClearDataDialog(rt, screen, *clearData);
 }
 
 void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {

@@ -5,7 +5,7 @@
 // app that after one visit plays offline, and a new build replaces the old.
 //   SNIPER_WEB_SITE=build-web/game/site node --test web/test/
 // Chromium is found on PATH or at SNIPER_CHROMIUM.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -54,10 +54,19 @@ after(async () => {
   server?.close();
 });
 
+// Each test's pages close with it, so that no earlier game keeps drawing.
+const openContexts = [];
+afterEach(async () => {
+  while (openContexts.length) await openContexts.pop().close();
+});
+
 // A phone-like page of 1280x720 with touch, in a fresh private context unless
 // given one; remembers every request that leaves this machine's servers.
 async function openPage(initScript, context) {
-  context ??= await browser.newContext(phone);
+  if (!context) {
+    context = await browser.newContext(phone);
+    openContexts.push(context);
+  }
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on('request', (request) => {
