@@ -1,7 +1,7 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics low|high] [--stats] [--uncapped]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics auto|high|low] [--stats] [--uncapped] [--floor]
 //          [--hero] [--verbose] [--record FILE | --replay FILE]
 //          [--help]
 // Parse() never exits; it returns the options or the message of what is wrong.
@@ -31,6 +31,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool stats = false;
   bool uncapped = false;
+  bool floor = false;  // in a window, draw only the floor of the picture (the frame budget's measure)
   bool hero = false;  // open the hero rig's test scene
   bool verbose = false;  // information lines of the log on the terminal too
   std::string recordFile;  // write the run's inputs to this replay file

@@ -91,6 +91,7 @@ FrameLoop WindowLoop(const CommandLine& options, engine::GraphicsQuality graphic
     window.fullscreen = options.fullscreen;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
+    window.floor = options.floor;
     window.graphics = graphics;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
     window.beforeStep = beforeStep;
