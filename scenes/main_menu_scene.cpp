@@ -161,6 +161,10 @@ void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu
   NewLabel(rt, "Offer", screen, {kCenter, {0.f, -10.f}, {1400.f, 70.f}},
            "WATCH A VIDEO TO THE END FOR " + std::to_string(MainMenu::kFreeCoins) + " COINS", 44.f);
   NewMenuButton(rt, "WatchVideo", screen, -160.f, "WATCH VIDEO", menu, "FreeCash");
+  engine::Label* noVideo = NewLabel(rt, "NoVideo", screen, {kCenter, {0.f, -290.f}, {1400.f, 70.f}},
+                                    "NO VIDEO IS AVAILABLE RIGHT NOW, TRY AGAIN LATER", 40.f);
+  menu.noVideoNotice = &noVideo->object();
+  noVideo->object().SetActive(false);
 }
 
 // The gift is taken with the first button; the second closes the panel.
