@@ -164,6 +164,10 @@ TEST_F(MainMenuTest, TheWelcomeGiftIsOfferedOnAReturnToTheLevelsAndPaidOnce) {
 TEST_F(MainMenuTest, TheWelcomePanelLeftUntakenIsOfferedAgain) {
   ReturnFromLevelToLevelSelection();
   ASSERT_TRUE(Shown("WelcomePanel"));
+  EXPECT_TRUE(Shown("WelcomePanel/Continue")) << "the panel closes without the gift too";
+  Press("WelcomePanel/Continue");
+  EXPECT_FALSE(Shown("WelcomePanel"));
+  EXPECT_EQ(Coins(), 0);
   ReturnFromLevelToLevelSelection();
   EXPECT_TRUE(Shown("WelcomePanel"));
   EXPECT_EQ(Coins(), 0);
