@@ -58,9 +58,10 @@ inline int PixelsNear(const Picture& picture, const engine::Color& color, float 
   return count;
 }
 
-// Pixels inside a canvas rectangle of a 1280x720 picture within `tolerance` of a colour in every channel.
-inline int PixelsNear(const Picture& picture, const engine::Rect& canvasArea, const engine::Color& color, float tolerance = 0.08f) {
-  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
+// Pixels inside a canvas rectangle of a picture of `view` (1280x720 unless given) within `tolerance` of a colour in every channel.
+inline int PixelsNear(const Picture& picture, const engine::Rect& canvasArea, const engine::Color& color, float tolerance = 0.08f,
+                      const frontend::CanvasView& view = {}) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min, view), b = CanvasPixel(canvasArea.max, view);
   int count = 0;
   for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
     for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
