@@ -24,7 +24,7 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 std::string CommandLineHelp() {
-  return "usage: sniper [options]\n"
+  return "Usage: sniper [options]\n"
          "  --headless            run without a window, as fast as the machine allows\n"
          "  --level N             play level N (0-based) at once; without it the game opens on its\n"
          "                        consent screen and goes on to the main menu\n"
@@ -38,6 +38,8 @@ std::string CommandLineHelp() {
          "                        one is refused; idle: it fires one shot into the air and then does\n"
          "                        nothing; both need --level N)\n"
          "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
+         "  --content-dir DIR     read the game's levels, guns and texts from DIR (default:\n"
+         "                        $SNIPER_CONTENT_DIR, else ../share/sniper/content beside the program)\n"
          "  --seed S              seed of the random generator (default 1)\n"
          "  --max-seconds T       stop after T seconds of unscaled game time, the clock that runs on\n"
          "                        while the game is paused or slowed down, in both modes (result: timeout;\n"
@@ -51,6 +53,7 @@ std::string CommandLineHelp() {
          "                        with the 3D view's resolution lowered while frames come too slowly (auto);\n"
          "                        the \"graphics\" setting\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
+         "  --window-size WxH     open the window at that size in points (default 1280x720)\n"
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
@@ -66,6 +69,7 @@ std::string CommandLineHelp() {
          "  --record FILE         write the seed and every input the game reads, frame by frame, to FILE\n"
          "  --replay FILE         play a recorded run back from FILE, headless or in the window\n"
          "  --help                show this text\n"
+         "  --version             show the version\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
          "data folder or file, 4 a save or preferences write failed (the result line has \"saved\": false).\n";
@@ -84,6 +88,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autoplay") {
@@ -107,6 +113,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir: expected a folder");
       c.dataDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v) || v.empty()) return fail("--content-dir: expected a folder");
+      c.contentDir = v;
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !ParseLong(v, n) || n < 0) return fail("--seed: expected a whole number >= 0");
@@ -128,6 +137,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.settings.push_back("graphics=" + v);
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--window-size") {
+      long long w = 0, h = 0;
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 200 || h < 200 ||
+          w > 16384 || h > 16384)
+        return fail("--window-size: expected WIDTHxHEIGHT, each from 200 to 16384");
+      c.windowSize = std::pair{static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--stats") {
       c.stats = true;
     } else if (a == "--uncapped") {

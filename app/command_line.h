@@ -1,14 +1,15 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics auto|high|low] [--stats] [--uncapped] [--floor]
-//          [--hero] [--verbose] [--record FILE | --replay FILE]
-//          [--help]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics auto|high|low] [--stats]
+//          [--uncapped] [--floor] [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
+//          [--help] [--version]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/render/screenshot_request.h"
@@ -24,11 +25,14 @@ struct CommandLine {
   AutoplayMode autoplay = AutoplayMode::Off;
   bool debug = false;
   std::string dataDir;
+  std::string contentDir;  // read the game's content from here (empty: found beside the executable)
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;
   std::vector<std::string> settings;
   std::vector<engine::ScreenshotRequest> screenshots;
   bool fullscreen = false;
+  // The window's size in points; unset: the window's default.
+  std::optional<std::pair<int, int>> windowSize;
   bool stats = false;
   bool uncapped = false;
   bool floor = false;  // in a window, draw only the floor of the picture (the frame budget's measure)
@@ -37,6 +41,7 @@ struct CommandLine {
   std::string recordFile;  // write the run's inputs to this replay file
   std::string replayFile;  // play the run back from this replay file
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedCommandLine {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_save_data.h"
 #include "core/game_save_range.h"
@@ -62,6 +63,7 @@ class DataManager : public SingletonBase<DataManager> {
   void WriteFile();
   void FormSavePath();
   void KeepUnreadableFileAside(const std::string& why);
+  void KeepRepairedFileAside(const std::vector<std::string>& repairs);
 
   bool saveFailed_ = false;
   int savesWritten_ = 0;

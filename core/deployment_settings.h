@@ -1,5 +1,6 @@
 // The settings that differ between deployments: store, publisher and privacy
-// pages, the local ad service's rewarded-video availability, the ad test
+// pages, which ad service answers the game ("off": none has an ad; "local": the
+// placeholder cards and banner), the local service's rewarded-video availability, the ad test
 // device, the region-lookup endpoints (empty: no network), the web-request
 // time-out, the link opener and the graphics quality of the window.
 // Loaded from content/settings.json; each may be overridden as key=value (the
@@ -8,14 +9,18 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/render/graphics_quality.h"
+
+enum class AdsMode { Off, Local };
 
 struct DeploymentSettings {
   std::string storePage;
   std::string publisherPage;
   std::string privacyPolicyPage;
+  AdsMode ads = AdsMode::Off;
   bool rewardedVideoAvailable = true;
   std::string adTestDeviceID;
   std::string publicAddressEndpoint;
@@ -31,6 +36,10 @@ struct DeploymentSettings {
 
   // Throws engine::ContentError naming the file (or "--setting") and the key.
   static DeploymentSettings Load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
+  // True for a setting that shapes the game's play or look ("graphics"), which
+  // a replay may carry; false for the deployment's own (pages, endpoints, ads,
+  // the link opener), which always come from the local deployment.
+  static bool ShapesPlay(std::string_view key);
   static const DeploymentSettings& Current();
   static void SetCurrent(DeploymentSettings settings);
 };

@@ -5,14 +5,17 @@
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/base/log.h"
 #include "platform/input_feed.h"
+#include "platform/touch_input.h"
 
 namespace frontend {
 namespace {
 
-bool CardShown(engine::Runtime& runtime) {
+const engine::AdCard* ShownCard(engine::Runtime& runtime) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
-  return ads && ads->card().has_value();
+  return ads && ads->card() ? &*ads->card() : nullptr;
 }
+
+bool CardShown(engine::Runtime& runtime) { return ShownCard(runtime) != nullptr; }
 }  // namespace
 
 void InputRouter::FeedPointer(const engine::Vec2& windowPoint) {
@@ -26,8 +29,9 @@ void InputRouter::PointerDown(const engine::Vec2& windowPoint, int pointer) {
   auto& feed = runtime_.system<engine::InputFeed>();
   if (held_.empty()) OtherButton(engine::PointerButton::Primary, true);
   const engine::Vec2 canvas = view_.ToCanvas(windowPoint);
-  if (CardShown(runtime_)) {
-    if (kAdCardCloseButton.Contains(canvas)) feed.Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});
+  if (const engine::AdCard* card = ShownCard(runtime_)) {
+    if (card->takesPresses() && kAdCardCloseButton.Contains(canvas))
+      feed.Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});
     held_[pointer] = {Role::Card, canvas};
     return;
   }
@@ -45,7 +49,9 @@ void InputRouter::PointerMove(const engine::Vec2& windowPoint, int pointer) {
       runtime_.system<engine::InputFeed>().UiMove(view_.ToScreenPixel(windowPoint), pointer);
       break;
     case Role::Look: {
-      const engine::Vec2 moved = (canvas - it->second.lastCanvas) * kLookPerCanvasUnit;
+      if (view_.drawableSize.y <= 0.f) break;
+      const engine::Vec2 pixels = (canvas - it->second.lastCanvas) * view_.screen().canvasScale();
+      const engine::Vec2 moved = pixels * (engine::kLookPerScreenHeight / view_.drawableSize.y);
       auto& feed = runtime_.system<engine::InputFeed>();
       feed.AddAxis(engine::input_names::kMouseX, moved.x);
       feed.AddAxis(engine::input_names::kMouseY, moved.y);
@@ -64,7 +70,10 @@ void InputRouter::PointerUp(const engine::Vec2& windowPoint, int pointer) {
   const Role role = it->second.role;
   held_.erase(it);
   if (held_.empty()) OtherButton(engine::PointerButton::Primary, false);
-  if (role == Role::Widget) runtime_.system<engine::InputFeed>().UiUp(view_.ToScreenPixel(windowPoint), pointer);
+  if (role != Role::Widget) return;
+  // A card that came up while the press was held hides the widget: the press lets go without a click.
+  const engine::Vec2 pixel = CardShown(runtime_) ? engine::Vec2{-1.f, -1.f} : view_.ToScreenPixel(windowPoint);
+  runtime_.system<engine::InputFeed>().UiUp(pixel, pointer);
 }
 
 void InputRouter::OtherButton(engine::PointerButton button, bool down) {
