@@ -11,25 +11,32 @@
 namespace {
 namespace fs = std::filesystem;
 
+void Remove(const fs::path& file, std::vector<fs::path>& left, bool& removed) {
+  std::error_code ec;
+  if (fs::remove(file, ec) || !ec || ec == std::errc::no_such_file_or_directory) return;
+  engine::Log::Error("clear data: cannot remove " + file.string() + ": " + ec.message());
+  left.push_back(file);
+  removed = false;
+}
+
 // Removes `base` and every "<base>.<anything>" beside it; false when one stays.
+// `base` itself is removed by its name, not only as the folder lists it: the
+// browser's in-memory folder may leave a file replaced by a rename out of its
+// listing while the name still opens it.
 bool RemoveWithCompanions(const fs::path& base, std::vector<fs::path>& left) {
+  bool removed = true;
+  Remove(base, left, removed);
   const std::string name = base.filename().string();
   std::error_code ec;
   fs::directory_iterator entries(base.parent_path(), ec);
   if (ec) {
     engine::Log::Error("clear data: cannot list " + base.parent_path().string() + ": " + ec.message());
-    left.push_back(base);
+    left.push_back(base.parent_path());
     return false;
   }
-  bool removed = true;
   for (const fs::directory_entry& entry : entries) {
     const std::string found = entry.path().filename().string();
-    if (found != name && found.rfind(name + ".", 0) != 0) continue;
-    if (!fs::remove(entry.path(), ec) && ec) {
-      engine::Log::Error("clear data: cannot remove " + entry.path().string() + ": " + ec.message());
-      left.push_back(entry.path());
-      removed = false;
-    }
+    if (found.rfind(name + ".", 0) == 0) Remove(entry.path(), left, removed);
   }
   return removed;
 }
@@ -52,8 +59,8 @@ std::vector<fs::path> ClearPlayerData(engine::Runtime& runtime) {
     analytics->OpenFile();
   }
 
-  const fs::path preferencesFile = runtime.preferences().file();
-  if (RemoveWithCompanions(preferencesFile, left)) runtime.preferences() = engine::Preferences(preferencesFile);
+  // Emptied in place rather than read again: nothing of the old file can come back.
+  if (RemoveWithCompanions(runtime.preferences().file(), left)) runtime.preferences().DeleteAll();
 
   DataManager* data = DataManager::Instance();
   if (RemoveWithCompanions(SniperConstants::dataFilepath(runtime.paths()), left) && data) data->StartAfresh();

@@ -29,14 +29,16 @@ TEST_F(ClearDataWindowTest, TheDialogShowsItsQuestionAndBothButtons) {
   Press("MainMenuScreen/Settings");
   Press("Settings/ClearData");
   const Picture shot = WindowScreenshot(runtime(), kArtefacts / "clear_data_dialog.png");
+  frontend::CanvasView shown;  // the menu's banner keeps its strip
+  shown.reservedBottom = runtime().screen().reservedBottom;
   for (const char* button : {"Cancel", "Clear"}) {
     SCOPED_TRACE(button);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/ClearDataConfirm/") + button)).worldRect();
     for (float x : {r.min.x + 12.f, r.max.x - 12.f})
-      EXPECT_LT(Distance(shot.AtFromBottom(CanvasPixel({x, r.center().y})), scenes::kButtonColor), 0.05f);
+      EXPECT_LT(Distance(shot.AtFromBottom(CanvasPixel({x, r.center().y}, shown)), scenes::kButtonColor), 0.05f);
   }
   const engine::Rect message = engine::RectTransform::Of(*Find("Settings/ClearDataConfirm/Message")).worldRect();
-  EXPECT_GT(WhitePixels(shot, message), 500) << "the question is written";
+  EXPECT_GT(WhitePixels(shot, message, shown), 500) << "the question is written";
 }
 
 }  // namespace

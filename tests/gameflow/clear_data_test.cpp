@@ -13,7 +13,9 @@
 #include "platform/analytics.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/preferences.h"
+#include "platform/ui_focus.h"
 #include "scenes/consent_scene.h"
+#include "scenes/game_scenes.h"
 #include "tests/support/shipped_menu.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +27,20 @@ class ClearDataTest : public ShippedMenuTest {
   ClearDataTest() {
     engine::Log::SetEchoToStderr(false);
     engine::Log::SetFile(dataFolder() / engine::kLogFileName);
+    runtime().system<engine::UiFocus>();  // as in the game's run
   }
   ~ClearDataTest() override { engine::Log::SetFile({}); }
 
-  // A player some way into the game: coins, a third level unlocked, events and
+  // A player some way into the game: the terms accepted, coins, a third level unlocked, events and
   // log lines written, a damaged save kept aside, and a file of the folder's own.
   void PlaySomeWay() {
+    // From launch: the terms accepted on the consent screen, then the menu.
+    runtime().scenes().LoadScene(scenes::kConsentScene);
+    StepFrames(2);
+    ClickAt(engine::RectTransform::Of(*runtime().FindObject("Accept")).worldRect().center());
+    StepSeconds(8.f);
+    ASSERT_EQ(runtime().scenes().activeSceneName(), scenes::kMainMenuScene);
+    ads().CloseCard();
     runtime().preferences().SetInt(SniperConstants::coins, 900);
     DataManager::Instance()->NextLevelUnlock();
     DataManager::Instance()->NextLevelUnlock();
@@ -68,6 +78,8 @@ TEST_F(ClearDataTest, CancelKeepsEverythingAndClearStartsAfreshAtTheConsentScree
   Press("Settings/ClearDataConfirm/Clear");
   StepFrames(2);
   EXPECT_EQ(runtime().scenes().activeSceneName(), scenes::kConsentScene);
+  engine::SceneObject* terms = runtime().FindObject("TermsPanel");
+  EXPECT_TRUE(terms && terms->activeInHierarchy()) << "the terms of a first launch";
   EXPECT_EQ(DataManager::Instance()->GetTotalLevelsUnlocked(), 1);
   EXPECT_EQ(runtime().preferences().GetInt(SniperConstants::coins, -1), 0);
   EXPECT_FALSE(runtime().preferences().HasKey(PreferenceKeys::TermsShown)) << "the terms show again";

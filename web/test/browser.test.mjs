@@ -331,6 +331,29 @@ describe('the browser build', () => {
     }
   });
 
+  test('clears its data from the settings screen and starts afresh at the terms', async () => {
+    const page = await openPage();
+    await startGame(page, '/');
+    const accept = (p) => near(p.at(813, 533), orange) && near(p.at(400, 520), [76, 92, 115], 20);
+    await waitForPicture(page, 'the terms', accept);
+    await tap(page, 813, 533);
+    await waitForPicture(page, 'the main menu', (p) => near(p.at(640, 533), orange) && near(p.at(640, 320), orange));
+    const before = await storedFiles(page);
+    assert.equal(JSON.parse(before[preferencesKey]).TermsShown?.value, 1, before[preferencesKey]);
+
+    await tap(page, 640, 533);  // SETTINGS
+    await waitForPicture(page, 'the settings screen', (p) => near(p.at(1100, 60), orange));
+    await tap(page, 1100, 73);  // CLEAR MY DATA
+    await waitForPicture(page, 'the clear-data question', (p) => near(p.at(793, 510), orange) && !near(p.at(1100, 60), orange));
+    await tap(page, 793, 470);  // CLEAR
+    await waitForPicture(page, 'the terms again', accept);
+    const after = await storedFiles(page);
+    assert.equal(JSON.parse(after[preferencesKey] ?? '{}').TermsShown, undefined, after[preferencesKey]);
+    assert.equal(JSON.parse(after[saveKey]).totalLevelsUnlocked, 1, after[saveKey]);
+    assert.doesNotMatch(after['/persist/com.vuskel.sniper/sniper.log'] ?? '', /Consent handed/);
+    assert.deepEqual(page.errors, []);
+  });
+
   test('fetched nothing from anywhere but this machine', () => {
     assert.deepEqual(foreignRequests, []);
   });
