@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -123,6 +124,8 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
     r.headShots = gm->totalHeadShotsTaken;
     // The win pays before its panel shows, so a run cut short in between reports it too.
     if (gm->paidReward()) r.reward = gm->paidReward()->total;
+    if (outcome == Outcome::Failed) r.cause = FailCauseName(gm->failCause());
+    if (gm->secondsToSpare()) r.secondsToSpare = std::round(*gm->secondsToSpare() * 100.0) / 100.0;  // to 0.01 s
   }
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
   DataManager* data = DataManager::Instance();
@@ -150,6 +153,8 @@ std::string ResultLine(const SessionResult& r) {
                        {"levelsUnlocked", r.levelsUnlocked}, {"frames", r.frames},
                        {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds},
                        {"saved", r.saved},           {"stateHash", r.stateHash}};
+  if (!r.cause.empty()) line["cause"] = r.cause;
+  line["secondsToSpare"] = r.secondsToSpare ? engine::Json(*r.secondsToSpare) : engine::Json(nullptr);
   return line.dump();
 }
 
