@@ -40,6 +40,10 @@ struct SessionResult {
   std::optional<double> secondsToSpare;  // the level's least time left on a disarmed fail rule
 };
 
+// The result of `level` as the runtime stands now: kills, head shots, reward,
+// coins, unlocks, the fail cause and the time to spare (no state hash).
+SessionResult CollectResult(engine::Runtime& runtime, int level, Outcome outcome);
+
 // The one JSON line a headless run prints; a failed level's line carries its
 // "cause", and "secondsToSpare" is null when no fail rule was disarmed.
 std::string ResultLine(const SessionResult& result);

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/cut_scene_control.h"
@@ -216,6 +217,9 @@ void GameManager::LevelComplete() {
     }
   }
   StartRoutine(WaitForTimeScale(), "WaitForTimeScale");
+  char spare[32] = "no fail rule ran";
+  if (secondsToSpare_) std::snprintf(spare, sizeof spare, "%.2f s", *secondsToSpare_);
+  engine::Log::Info("GameManager: level " + std::to_string(GetCurrentSelectedLevelNo()) + " is won; time to spare: " + spare);
   VuskelAnalyticsManager::reportGeneralEvent("LC");
   if (DataManager* data = DataManager::Instance())
     VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(data->currentLevelSelected, "_ED"));
