@@ -86,7 +86,10 @@ void AttackPlayerScript::WatchTarget() {
 
 void AttackPlayerScript::PathComplete() { RunAfter(kRunAfterPathEndSeconds); }
 
-void AttackPlayerScript::RunAfter(float seconds) { runCountdown_ = seconds; }
+void AttackPlayerScript::RunAfter(float seconds) {
+  // Two triggers (the alert's reaction time and a walk's end) race: the earlier one starts the escape.
+  if (!runCountdown_ || seconds < *runCountdown_) runCountdown_ = seconds;
+}
 
 void AttackPlayerScript::HoldWalkWhileOutOfPlay() {
   if (move) move->holdWhile = &GameManager::HoldsRules;
