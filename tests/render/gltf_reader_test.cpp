@@ -18,8 +18,8 @@
 namespace {
 using engine::Json;
 
-// The fuzzer's seeds, beside the source tree's content.
-const std::filesystem::path kSeeds = std::filesystem::path(SNIPER_CONTENT_DIR).parent_path() / "fuzz" / "corpus" / "model";
+// The model fuzzer's seeds.
+const std::filesystem::path kSeeds = SNIPER_MODEL_SEEDS;
 
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

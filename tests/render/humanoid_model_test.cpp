@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/engine/animation/humanoid_pose.h"
+#include "platform/engine/io/content_folder.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/model_cache.h"
@@ -19,7 +20,7 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-engine::ModelPtr Humanoid() { return engine::LoadModel(std::filesystem::path(SNIPER_CONTENT_DIR) / "models" / "humanoid.glb"); }
+engine::ModelPtr Humanoid() { return engine::LoadModel(engine::ContentFolder() / "models" / "humanoid.glb"); }
 
 // The triangles of the 21 primitive pieces a figure was drawn with before it had a model, far away.
 size_t PiecesTriangles() {
