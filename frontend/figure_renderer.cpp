@@ -1,6 +1,7 @@
 #include "frontend/figure_renderer.h"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -16,7 +17,8 @@ using engine::Vec3;
 // A figure whose bounding sphere is at least this many pixels across is drawn in full, then at
 // least the next figure in the next level; smaller ones in the coarsest.
 constexpr float kLevelPixels[] = {160.f, 50.f};
-constexpr GLuint kFiguresUnit = 2;
+// Units 0 to 3 hold the shaded meshes' picture, shadow map and surface tiles.
+constexpr GLuint kFiguresUnit = 4;
 
 struct Vertex {
   float position[3];
@@ -32,9 +34,10 @@ void Attribute(GLuint location, int width, size_t offset) {
 }
 }  // namespace
 
-FigureRenderer::FigureRenderer(const char* fragmentSource, const char* shadowFragmentSource) {
-  shadedProgram_ = BuildProgram("figures", kFigureVertexSource.c_str(), fragmentSource);
+FigureRenderer::FigureRenderer(const char* shadowFragmentSource) {
   shadowProgram_ = BuildProgram("figure shadows", kFigureShadowVertexSource.c_str(), shadowFragmentSource);
+  // The programs a sunlit level needs, built now so that one that fails is known at once.
+  ready_ = shadowProgram_ && ShadedProgram({0, 1, 0, false}) && ShadedProgram({0, 1, 0, true});
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -50,8 +53,18 @@ FigureRenderer::~FigureRenderer() {
     glDeleteBuffers(1, &m.indices);
   }
   glDeleteTextures(1, &texture_);
-  glDeleteProgram(shadedProgram_);
+  for (const auto& [shading, program] : shadedPrograms_) glDeleteProgram(program);
   glDeleteProgram(shadowProgram_);
+}
+
+GLuint FigureRenderer::ShadedProgram(const MeshShading& shading) {
+  const auto found = shadedPrograms_.find(shading);
+  if (found != shadedPrograms_.end()) return found->second;
+  const std::string name = "figures (" + std::to_string(shading.directionalLights) + " directional, " +
+                           std::to_string(shading.pointLights) + " point lights" + (shading.shadows ? ", shadowed)" : ")");
+  const GLuint program = BuildProgram(name, kFigureVertexSource.c_str(), MeshFragmentSource(shading).c_str());
+  shadedPrograms_.emplace(shading, program);  // a failure is kept too, so it is reported once
+  return program;
 }
 
 const FigureRenderer::MeshBuffers& FigureRenderer::BuffersFor(const engine::ModelMesh& mesh, int jointCount) {
@@ -166,16 +179,16 @@ void FigureRenderer::Draw(const Run& run, size_t level, GLuint program) {
                           run.count);
 }
 
-int FigureRenderer::DrawShaded() {
+int FigureRenderer::DrawShaded(GLuint program) {
   shadedTriangles_ = 0;
   int calls = 0;
   glActiveTexture(GL_TEXTURE0 + kFiguresUnit);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(glGetUniformLocation(shadedProgram_, "uFigures"), static_cast<GLint>(kFiguresUnit));
+  glUniform1i(glGetUniformLocation(program, "uFigures"), static_cast<GLint>(kFiguresUnit));
   for (const Run& run : runs_) {
     if (!run.visible) continue;
-    Draw(run, run.level, shadedProgram_);
+    Draw(run, run.level, program);
     shadedTriangles_ += static_cast<size_t>(run.buffers->levelCount[run.level] / 3) * static_cast<size_t>(run.count);
     ++calls;
   }

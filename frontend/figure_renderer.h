@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/gl_program.h"
+#include "frontend/scene_shaders.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/model.h"
@@ -20,15 +21,18 @@ namespace frontend {
 
 class FigureRenderer {
  public:
-  // `fragmentSource`: the lit mesh shader's fragment stage the figures are shaded with.
-  FigureRenderer(const char* fragmentSource, const char* shadowFragmentSource);
+  // `shadowFragmentSource`: the shadow casters' fragment stage.
+  explicit FigureRenderer(const char* shadowFragmentSource);
   ~FigureRenderer();
   FigureRenderer(const FigureRenderer&) = delete;
   FigureRenderer& operator=(const FigureRenderer&) = delete;
 
-  bool ready() const { return shadedProgram_ && shadowProgram_; }
-  // The program DrawShaded draws with, for the caller to set the lighting uniforms on.
-  GLuint shadedProgram() const { return shadedProgram_; }
+  // False when a program failed to build (the log says which).
+  bool ready() const { return ready_; }
+  // The program that shades figures with the lit mesh shader's fragment stage
+  // for `shading` (its surface plain), built the first time it is asked for;
+  // 0 when it failed to build. The caller binds it and sets its lighting.
+  GLuint ShadedProgram(const MeshShading& shading);
 
   // Gathers the figures `camera` may show or that may cast shadows into its
   // view, and uploads their joints and colours. `pixelsPerMetre`: how many
@@ -36,8 +40,8 @@ class FigureRenderer {
   void Collect(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection,
                float pixelsPerMetre);
   bool empty() const { return runs_.empty(); }
-  // Draws the collected figures in view with shadedProgram(), which the caller has bound; the draw calls made.
-  int DrawShaded();
+  // Draws the collected figures in view with `program` (from ShadedProgram), bound; the draw calls made.
+  int DrawShaded(GLuint program);
   // Draws every collected figure into the bound shadow map; the draw calls made.
   int DrawShadow(const engine::Mat4& lightViewProjection);
   // Triangles the last DrawShaded drew.
@@ -65,7 +69,9 @@ class FigureRenderer {
   const MeshBuffers& BuffersFor(const engine::ModelMesh& mesh, int jointCount);
   void Draw(const Run& run, size_t level, GLuint program);
 
-  GLuint shadedProgram_ = 0, shadowProgram_ = 0, texture_ = 0;
+  std::map<MeshShading, GLuint> shadedPrograms_;
+  GLuint shadowProgram_ = 0, texture_ = 0;
+  bool ready_ = false;
   int textureRows_ = 0;
   std::map<const engine::ModelMesh*, MeshBuffers> meshes_;
   // Scratch lists refilled every frame, kept to reuse their storage.
