@@ -3,9 +3,11 @@
 #include "platform/engine/physics/physics_layers.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/light.h"
+#include "scenes/coin_dialogs.h"
 #include "scenes/gun_model_builder.h"
 #include "scenes/ui_factory.h"
 #include "ui/gun_selection_button_handler.h"
+#include "ui/hide_while_shown.h"
 #include "ui/shop_gun_entity.h"
 #include "ui/store_selection.h"
 #include "weapons/rotate_around_gun.h"
@@ -23,8 +25,8 @@ engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* parent, cons
                           float y) {
   NewLabel(rt, name + "Caption", parent, {{0.f, 1.f}, {150.f, y}, {260.f, 60.f}}, caption, 36.f)->alignment =
       engine::TextAlignment::Left;
-  NewImage(rt, name + "Back", parent, {{0.f, 1.f}, {500.f, y}, {400.f, 26.f}}, kBarBack);
-  engine::Image* bar = NewImage(rt, name, parent, {{0.f, 1.f}, {500.f, y}, {400.f, 26.f}}, kBarFill);
+  NewImage(rt, name + "Back", parent, {{0.f, 1.f}, {480.f, y}, {380.f, 26.f}}, kBarBack);
+  engine::Image* bar = NewImage(rt, name, parent, {{0.f, 1.f}, {480.f, y}, {380.f, 26.f}}, kBarFill);
   bar->type = engine::ImageType::Filled;
   bar->fillMethod = engine::FillMethod::Horizontal;
   bar->SetFillAmount(0.f);
@@ -35,9 +37,11 @@ engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* parent, cons
 engine::SceneObject* BuildStage(engine::Runtime& rt, engine::SceneObject* root) {
   engine::SceneObject* stage = rt.CreateObject("StoreStage", root);
   engine::SceneObject* cameraObject = rt.CreateObject("StoreCamera", stage);
-  cameraObject->transform().SetLocalPosition({0.55f, 0.05f, -3.2f});
+  // The turning gun stays inside the stand: its centre over the stand's, its length within the stand's width.
+  cameraObject->transform().SetLocalPosition({0.78f, 0.05f, -3.7f});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->drawOverUi = true;
+  camera->clear = engine::CameraClear::DepthOnly;
   camera->depth = -1.f;  // the menu camera stays the view camera
   camera->fieldOfView = 32.f;
   camera->layerMask = engine::LayerBit(kStoreModelLayer);
@@ -74,14 +78,13 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   engine::SceneObject* stats = NewRect(rt, "Stats", screen.root, {{1.f, 0.5f}, {-420.f, 60.f}, {700.f, 600.f}});
   stats->AddComponent<engine::Image>()->color = kStandColor;
   NewLabel(rt, "StatsTitle", stats, {{0.5f, 1.f}, {0.f, -60.f}, {600.f, 70.f}}, "STATS", 48.f)->color = kMutedText;
-  store->damage = NewStatBar(rt, stats, "Damage", "DAMAGE", -150.f);
-  store->maxZoom = NewStatBar(rt, stats, "MaxZoom", "ZOOM", -230.f);
-  store->stability = NewStatBar(rt, stats, "Stability", "STABILITY", -310.f);
-  store->magzieSize = NewStatBar(rt, stats, "MagazineSize", "MAGAZINE", -390.f);
-  store->reload = NewStatBar(rt, stats, "Reload", "RELOAD", -470.f);
-  store->range = NewStatBar(rt, stats, "Range", "RANGE", -550.f);
+  store->damage = NewStatBar(rt, stats, "Damage", "DAMAGE", -170.f);
+  store->maxZoom = NewStatBar(rt, stats, "MaxZoom", "ZOOM", -280.f);
+  store->stability = NewStatBar(rt, stats, "Stability", "STABILITY", -390.f);
+  store->reload = NewStatBar(rt, stats, "Reload", "RELOAD", -500.f);
 
   engine::SceneObject* stage = BuildStage(rt, screen.root);
+  engine::Camera* camera = stage->GetComponentInChildren<engine::Camera>(true);
   const auto& guns = content.staticData.gunData;
   // The gun buttons in a row under the stand.
   const float buttonWidth = 180.f, gap = 20.f;
@@ -117,7 +120,7 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
 
   const engine::Vec2 actionSize{340.f, 110.f};
   engine::Button* buy = NewButton(rt, "BuyWithCoins", screen.root, {{1.f, 0.f}, {-420.f, 150.f}, {700.f, 110.f}}, "0",
-                                  *store, "PurchaseWithCoins");
+                                  *store, "AskToBuy");
   engine::Label* price = buy->object().GetComponentInChildren<engine::Label>(true);
   price->alignment = engine::TextAlignment::Right;
   price->transform().SetLocalScale(engine::Vec3(1.f));
@@ -130,6 +133,18 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   // BACK, UPGRADE and PLAY lead to other screens: the menu wires them.
   store->updateButton = &screen.upgrade->object();
   store->nextButton = &screen.next->object();
+
+  // The dialogs cover the whole screen; the gun, drawn over the UI, is put away while one shows.
+  const CoinDialog confirm =
+      NewConfirmDialog(rt, "ConfirmBuy", screen.root, "BUY GUN?", *store, "PurchaseWithCoins", "CloseConfirmation");
+  store->confirmation = confirm.panel;
+  store->confirmationText = confirm.text;
+  const NotEnoughCoinsDialog shortOf = NewNotEnoughCoinsDialog(rt, "NotEnoughCoins", screen.root);
+  store->notEnoughCoins = shortOf.panel;
+  store->notEnoughCoinsText = shortOf.text;
+  screen.freeCoins = shortOf.freeCoins;
+  for (engine::SceneObject* dialog : {confirm.panel, shortOf.panel})
+    dialog->AddComponent<HideWhileShown>()->target = &camera->object();
   return screen;
 }
 

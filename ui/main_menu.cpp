@@ -135,7 +135,12 @@ void MainMenu::ShowGunUpgrade() {
 
 void MainMenu::ShowSetttingScreen() { Show(settingScreen); }
 
-void MainMenu::ShowCoinsCounter() { Show(coinsCounter); }
+void MainMenu::ShowCoinsCounter() {
+  coinsOpenedFrom_ = {};
+  for (const auto* screen : {&storeSelection, &gunUpgrade})
+    if (*screen && (*screen)->activeSelf()) coinsOpenedFrom_ = *screen;
+  Show(coinsCounter);
+}
 
 void MainMenu::BackStack(const engine::SceneObject* obj) {
   if (!obj) return;
@@ -146,6 +151,11 @@ void MainMenu::BackStack(const engine::SceneObject* obj) {
     Show(storeSelection);
   } else if (obj == settingScreen.get()) {
     Show(mainMenu);
+  } else if (obj == coinsCounter.get()) {
+    if (coinsOpenedFrom_)
+      Show(coinsOpenedFrom_);
+    else
+      ShowMainMenu();
   }
 }
 
