@@ -24,7 +24,7 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 std::string CommandLineHelp() {
-  return "usage: sniper [options]\n"
+  return "Usage: sniper [options]\n"
          "  --headless            run without a window, as fast as the machine allows\n"
          "  --level N             play level N (0-based) at once; without it the game opens on its\n"
          "                        consent screen and goes on to the main menu\n"
@@ -38,6 +38,8 @@ std::string CommandLineHelp() {
          "                        one is refused; idle: it fires one shot into the air and then does\n"
          "                        nothing; both need --level N)\n"
          "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
+         "  --content-dir DIR     read the game's levels, guns and texts from DIR (default:\n"
+         "                        $SNIPER_CONTENT_DIR, else ../share/sniper/content beside the program)\n"
          "  --seed S              seed of the random generator (default 1)\n"
          "  --max-seconds T       stop after T seconds of unscaled game time, the clock that runs on\n"
          "                        while the game is paused or slowed down, in both modes (result: timeout;\n"
@@ -61,6 +63,7 @@ std::string CommandLineHelp() {
          "  --record FILE         write the seed and every input the game reads, frame by frame, to FILE\n"
          "  --replay FILE         play a recorded run back from FILE, headless or in the window\n"
          "  --help                show this text\n"
+         "  --version             show the version\n"
          "A headless run prints one JSON line with the level's result on exit.\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
          "data folder or file, 4 a save or preferences write failed (the result line has \"saved\": false).\n";
@@ -79,6 +82,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--headless") {
       c.headless = true;
     } else if (a == "--autoplay") {
@@ -102,6 +107,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir: expected a folder");
       c.dataDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v) || v.empty()) return fail("--content-dir: expected a folder");
+      c.contentDir = v;
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !ParseLong(v, n) || n < 0) return fail("--seed: expected a whole number >= 0");

@@ -2,8 +2,8 @@
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics low|high] [--stats] [--uncapped]
-//          [--hero] [--verbose] [--record FILE | --replay FILE]
-//          [--help]
+//          [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
+//          [--help] [--version]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
@@ -24,6 +24,7 @@ struct CommandLine {
   AutoplayMode autoplay = AutoplayMode::Off;
   bool debug = false;
   std::string dataDir;
+  std::string contentDir;  // read the game's content from here (empty: found beside the executable)
   unsigned long long seed = 1;
   std::optional<double> maxSeconds;
   std::vector<std::string> settings;
@@ -36,6 +37,7 @@ struct CommandLine {
   std::string recordFile;  // write the run's inputs to this replay file
   std::string replayFile;  // play the run back from this replay file
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedCommandLine {

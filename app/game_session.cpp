@@ -17,6 +17,7 @@
 #include "core/sniper_constants.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
+#include "platform/engine/io/content_folder.h"
 #include "platform/engine/io/content_reader.h"
 #include "platform/engine/io/data_error.h"
 #include "platform/engine/io/json.h"
@@ -174,7 +175,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     err << "sniper: " << e.what() << "\n";
     return 3;
   }
-  if (replay) replay->ApplyTo(options);
+  std::vector<std::string> ignoredSettings;
+  if (replay) ignoredSettings = replay->ApplyTo(options);
   Replay recording = Replay::Of(options);
   std::string recordError;
   if (!options.recordFile.empty() && !engine::WriteFileAtomically(options.recordFile, "", &recordError)) {
@@ -187,6 +189,12 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     return 3;
   }
 #endif
+  const engine::ContentFolderSearch contentSearch = engine::FindContentFolder(options.contentDir);
+  if (!contentSearch.found) {
+    err << "sniper: " << contentSearch.Describe() << "\n";
+    return 3;
+  }
+  engine::UseContentFolder(*contentSearch.found);
   GameContent content;
   DeploymentSettings settings;
   try {
@@ -226,6 +234,9 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   }
   engine::Runtime& rt = *runtime;
   engine::Log::SetFile(rt.paths().dataFolder / "sniper.log");
+  for (const std::string& setting : ignoredSettings)
+    engine::Log::Warning("replay " + options.replayFile + ": the deployment setting " + setting +
+                         " is not taken from a replay; the local value is used");
   rt.system<engine::UiFocus>();  // the arrow keys, Tab, Return and Escape (and a gamepad) move through the UI
   // In the window the last level is kept from its start, so its result panels can play it again.
   LevelReplay* levelReplay = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "build_version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options->help) {
     std::cout << CommandLineHelp();
+    return 0;
+  }
+  if (parsed.options->version) {
+    std::cout << "sniper " << kBuildVersion << "\n";
     return 0;
   }
   return app::RunGame(*parsed.options, std::cout, std::cerr);

@@ -1,9 +1,13 @@
 #include "app/replay.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
+#include "core/deployment_settings.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/json.h"
 
 namespace app {
@@ -18,6 +22,15 @@ constexpr int kKeyCount = static_cast<int>(engine::Key::Down) + 1;
 constexpr int kPointerButtonCount = static_cast<int>(engine::PointerButton::Middle) + 1;
 constexpr size_t kMaxNameLength = 64;
 constexpr float kMaxScreenSide = 16384.f;
+// A frame's time: from a tenth of a millisecond to the longest frame the runtime steps.
+constexpr float kShortestFrameSeconds = 1e-4f;
+const float kLongestFrameSeconds = engine::Time{}.maximumDeltaTime;
+
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
+}
 
 engine::Json EventJson(const engine::InputEvent& e) {
   return engine::Json::array({kKindNames[static_cast<size_t>(e.kind)], e.point.x, e.point.y, e.value, e.id, e.name});
@@ -71,6 +84,24 @@ class Reader {
     return e;
   }
 
+  ReplayFrame Frame(const engine::Json& v, size_t index) const {
+    const std::string field = "frames[" + std::to_string(index) + "]";
+    const engine::Json& f = Array(v, field, 3);
+    ReplayFrame frame;
+    frame.delta = Float(f[0], field + "[0]");
+    if (!(frame.delta >= kShortestFrameSeconds) || frame.delta > kLongestFrameSeconds)
+      Fail(field + "[0]", "expected a frame time from " + Seconds(kShortestFrameSeconds) + " to " +
+                              Seconds(kLongestFrameSeconds) + " seconds");
+    for (int part = 1; part <= 2; ++part) {
+      const std::string partField = field + "[" + std::to_string(part) + "]";
+      auto& events = part == 1 ? frame.between : frame.inside;
+      const engine::Json& list = Array(f[part], partField);
+      events.reserve(list.size());
+      for (size_t e = 0; e < list.size(); ++e) events.push_back(Event(list[e], partField + "[" + std::to_string(e) + "]"));
+    }
+    return frame;
+  }
+
  private:
   void CheckRanges(const engine::InputEvent& e, const std::string& field) const {
     switch (e.kind) {
@@ -113,14 +144,19 @@ Replay Replay::Of(const CommandLine& options) {
   return r;
 }
 
-void Replay::ApplyTo(CommandLine& options) const {
+std::vector<std::string> Replay::ApplyTo(CommandLine& options) const {
   options.seed = seed;
   options.level = level;
   options.maxLevels = maxLevels;
   options.maxSeconds = maxSeconds;
   options.debug = debug;
   options.hero = hero;
-  options.settings = settings;
+  std::vector<std::string> ignored;
+  for (const std::string& setting : settings) {
+    if (DeploymentSettings::ShapesPlay(setting.substr(0, setting.find('=')))) options.settings.push_back(setting);
+    else ignored.push_back(setting);
+  }
+  return ignored;
 }
 
 std::string ReplayText(const Replay& r) {
@@ -142,9 +178,24 @@ std::string ReplayText(const Replay& r) {
 
 Replay ReadReplay(const std::filesystem::path& file) {
   const Reader reader(file.string());
-  std::string error;
-  const std::optional<engine::Json> parsed = engine::ReadJsonFile(file, error);
-  if (!parsed) throw ReplayError("replay " + error);
+  const engine::DataFileRead read =
+      engine::ReadRegularFile(file, {.followLinks = true, .keepToOwner = false, .limitBytes = kReplayLimitBytes});
+  if (read.status != engine::DataFileRead::Status::Whole) throw ReplayError("replay " + file.string() + " " + read.Problem());
+  Replay r;
+  // The frames are decoded as they are parsed, one at a time; the first bad
+  // one is reported once the document is known to be a replay of this version.
+  std::optional<ReplayError> badFrame;
+  const engine::StreamedMember frames{"frames", [&](const engine::Json& frame) {
+                                        if (badFrame) return;
+                                        try {
+                                          r.frames.push_back(reader.Frame(frame, r.frames.size()));
+                                        } catch (const ReplayError& e) {
+                                          badFrame = e;
+                                        }
+                                      }};
+  engine::JsonError bad;
+  const std::optional<engine::Json> parsed = engine::StreamJsonMember(read.content, frames, bad);
+  if (!parsed) throw ReplayError("replay " + file.string() + ": " + (bad.path.empty() ? "" : bad.path + ": ") + bad.what);
   const engine::Json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != "sniper-replay")
     reader.Fail("format", "not a replay file (expected \"sniper-replay\")");
@@ -154,7 +205,6 @@ Replay ReadReplay(const std::filesystem::path& file) {
   if (version != kReplayFormatVersion)
     reader.Fail("version", "format version " + std::to_string(version) + "; this game plays version " +
                                std::to_string(kReplayFormatVersion));
-  Replay r;
   if (!doc.contains("seed") || !doc["seed"].is_number_unsigned()) reader.Fail("seed", "expected a whole number >= 0");
   r.seed = doc["seed"].get<unsigned long long>();
   r.level = OptionalInt(reader, doc, "level");
@@ -176,22 +226,9 @@ Replay ReadReplay(const std::filesystem::path& file) {
     r.settings.push_back(s.get<std::string>());
   }
   if (!doc.contains("frames")) reader.Fail("frames", "expected a list");
-  const engine::Json& frames = reader.Array(doc["frames"], "frames");
-  r.frames.reserve(frames.size());
-  for (size_t i = 0; i < frames.size(); ++i) {
-    const std::string field = "frames[" + std::to_string(i) + "]";
-    const engine::Json& f = reader.Array(frames[i], field, 3);
-    ReplayFrame frame;
-    frame.delta = reader.Float(f[0], field + "[0]");
-    if (!(frame.delta > 0.f) || frame.delta > 1.f) reader.Fail(field + "[0]", "expected a frame time in (0, 1] seconds");
-    for (int part = 1; part <= 2; ++part) {
-      const std::string partField = field + "[" + std::to_string(part) + "]";
-      auto& events = part == 1 ? frame.between : frame.inside;
-      const engine::Json& list = reader.Array(f[part], partField);
-      for (size_t e = 0; e < list.size(); ++e) events.push_back(reader.Event(list[e], partField + "[" + std::to_string(e) + "]"));
-    }
-    r.frames.push_back(std::move(frame));
-  }
+  reader.Array(doc["frames"], "frames");
+  if (badFrame) throw *badFrame;
+  r.frames.shrink_to_fit();
   return r;
 }
 
@@ -207,7 +244,8 @@ ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, Replay& replay) : runti
 ReplayRecorder::~ReplayRecorder() { runtime_.system<engine::InputFeed>().RemoveListener(listener_); }
 
 void ReplayRecorder::BeforeStep(float delta) {
-  replay_.frames.push_back({delta, std::move(pending_), {}});
+  // The runtime cuts a longer frame to its longest, so the cut frame is what the run stepped.
+  replay_.frames.push_back({std::min(delta, kLongestFrameSeconds), std::move(pending_), {}});
   pending_.clear();
 }
 

@@ -8,8 +8,11 @@
 // The file is JSON: {"format": "sniper-replay", "version": 1, "seed", "level",
 // "maxLevels", "maxSeconds", "debug", "hero", "settings", "frames": [[delta,
 // [between...], [inside...]], ...]}, each event [kind, x, y, value, id, name].
+// A file is read only when it is a regular file of at most 64 MiB, and its
+// frames are decoded one at a time as they are parsed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +26,8 @@
 namespace app {
 
 inline constexpr int kReplayFormatVersion = 1;
+// The largest replay file read.
+inline constexpr std::uintmax_t kReplayLimitBytes = std::uintmax_t{64} << 20;
 
 using ReplayFrame = engine::RecordedFrame;
 
@@ -38,7 +43,10 @@ struct Replay {
 
   // The recorded options of a run, over `options`' own choices of window and output.
   static Replay Of(const CommandLine& options);
-  void ApplyTo(CommandLine& options) const;
+  // Puts the recorded options in `options`. Of the recorded settings only
+  // those that shape play are taken; the deployment's (pages, endpoints, the
+  // link opener, ads) stay the local ones. The settings left out.
+  std::vector<std::string> ApplyTo(CommandLine& options) const;
 };
 
 // A replay file that cannot be used: the message names the file, the field and what is wrong.

@@ -1,7 +1,5 @@
 #include "core/data_manager.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "core/sniper_constants.h"
@@ -69,11 +67,26 @@ void DataManager::LoadSaveDataFile() {
     throw engine::DataError("save file " + path + " " + read.Problem());
   std::string why;
   auto data = DecodeGameSaveData(read.content, &why);
-  if (data && GameSaveDataInRange(*data, SaveLimits(), &why)) {
-    dataContainer = std::move(*data);
-    return;
-  }
-  KeepUnreadableFileAside(why);
+  if (!data) return KeepUnreadableFileAside(why);
+  const std::vector<std::string> repairs = RepairGameSaveData(*data, SaveLimits());
+  if (!GameSaveDataInRange(*data, SaveLimits(), &why)) return KeepUnreadableFileAside(why);
+  dataContainer = std::move(*data);
+  if (!repairs.empty()) KeepRepairedFileAside(repairs);
+}
+
+// A record that one repair per field made valid: the original is kept aside,
+// as a damaged one is, each repair is logged, and play goes on from the
+// repaired record, which is saved at once.
+void DataManager::KeepRepairedFileAside(const std::vector<std::string>& repairs) {
+  const std::string path = SniperConstants::dataFilepath();
+  std::string error;
+  const auto aside = engine::KeepAside(path, ".corrupt", &error);
+  if (!aside)
+    throw engine::DataError("save file " + path + " needs a repair (" + repairs.front() +
+                            ") and cannot be kept aside: " + error);
+  for (const std::string& repair : repairs) Log::Warning("save file " + path + " repaired: " + repair);
+  Log::Warning("save file " + path + ": the original is kept as " + aside->string());
+  WriteFile();
 }
 
 GameSaveLimits DataManager::SaveLimits() const {
@@ -89,11 +102,8 @@ GameSaveLimits DataManager::SaveLimits() const {
 // preferences and is not touched, so nothing else is lost.
 void DataManager::KeepUnreadableFileAside(const std::string& why) {
   const std::string path = SniperConstants::dataFilepath();
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
   std::string error;
-  const auto aside = engine::KeepAside(path, std::string(".corrupt-") + stamp, &error);
+  const auto aside = engine::KeepAside(path, ".corrupt", &error);
   if (!aside)  // starting over would write the initial record over the only copy
     throw engine::DataError("save file " + path + " is unreadable (" + why + ") and cannot be kept aside: " + error);
   Log::Error("save file " + path + " is unreadable (" + why + "); kept as " + aside->string() +

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_save_data.h"
 #include "core/game_save_range.h"
@@ -60,6 +61,7 @@ class DataManager : public SingletonBase<DataManager> {
   void WriteFile();
   void FormSavePath();
   void KeepUnreadableFileAside(const std::string& why);
+  void KeepRepairedFileAside(const std::vector<std::string>& repairs);
 
   bool saveFailed_ = false;
   // Kept between writes: the record's encoding and the file's path.

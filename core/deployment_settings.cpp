@@ -78,5 +78,7 @@ DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file, c
   return s;
 }
 
+bool DeploymentSettings::ShapesPlay(std::string_view key) { return key == kGraphicsSetting; }
+
 const DeploymentSettings& DeploymentSettings::Current() { return Stored(); }
 void DeploymentSettings::SetCurrent(DeploymentSettings settings) { Stored() = std::move(settings); }

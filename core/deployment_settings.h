@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/render/graphics_quality.h"
@@ -30,6 +31,10 @@ struct DeploymentSettings {
 
   // Throws engine::ContentError naming the file (or "--setting") and the key.
   static DeploymentSettings Load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
+  // True for a setting that shapes the game's play or look ("graphics"), which
+  // a replay may carry; false for the deployment's own (pages, endpoints, ads,
+  // the link opener), which always come from the local deployment.
+  static bool ShapesPlay(std::string_view key);
   static const DeploymentSettings& Current();
   static void SetCurrent(DeploymentSettings settings);
 };

@@ -1,6 +1,7 @@
 #include "core/game_content.h"
 
 #include "core/gun_upgrades.h"
+#include "platform/engine/io/content_folder.h"
 
 using engine::ContentFile;
 using engine::ContentNode;
@@ -122,7 +123,7 @@ SkyContent ReadSky(const ContentNode& n) {
 
 }  // namespace
 
-std::filesystem::path DefaultContentFolder() { return SNIPER_CONTENT_DIR; }
+std::filesystem::path DefaultContentFolder() { return engine::ContentFolder(); }
 
 GameContent LoadGameContent(const std::filesystem::path& folder) {
   GameContent content;

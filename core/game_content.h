@@ -98,6 +98,6 @@ struct GameContent {
   std::shared_ptr<const engine::TimelineAsset> bulletCameraOtherLevels;
 };
 
-// The content folder of this build (content/ in the source tree).
+// The process's content folder (platform/engine/io/content_folder.h).
 std::filesystem::path DefaultContentFolder();
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);

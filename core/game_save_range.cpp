@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/gun_upgrades.h"
 #include "core/sniper_constants.h"
@@ -51,4 +50,28 @@ bool GameSaveDataInRange(const GameSaveData& data, const GameSaveLimits& limits,
   if (!data.gunsModels.count(SniperConstants::gun + std::to_string(data.selectedGun)))
     return Refuse(error, "GameSaveData.selectedGun: gun " + std::to_string(data.selectedGun) + " is not owned");
   return true;
+}
+
+std::vector<std::string> RepairGameSaveData(GameSaveData& data, const GameSaveLimits& limits) {
+  std::vector<std::string> repairs;
+  if (data.totalLevelsUnlocked > limits.totalLevels) {
+    repairs.push_back("GameSaveData.totalLevelsUnlocked: " + std::to_string(data.totalLevelsUnlocked) +
+                      " is more than the game's " + std::to_string(limits.totalLevels) + " levels; set to " +
+                      std::to_string(limits.totalLevels));
+    data.totalLevelsUnlocked = limits.totalLevels;
+  }
+  const std::string firstGun = SniperConstants::gun + std::string("0");
+  if (!data.gunsModels.count(firstGun)) {
+    data.gunsModels[firstGun] = GunsModelData{};
+    repairs.push_back("GameSaveData.gunsModels: " + firstGun + " was missing; added");
+  }
+  if (!data.gunsModels.count(SniperConstants::gun + std::to_string(data.selectedGun))) {
+    std::optional<int> owned;  // the lowest gun index owned (the keys sort as text, not by number)
+    for (const auto& [key, gun] : data.gunsModels)
+      if (const std::optional<int> index = GunIndexOf(key); index && (!owned || *index < *owned)) owned = index;
+    repairs.push_back("GameSaveData.selectedGun: gun " + std::to_string(data.selectedGun) +
+                      " is not owned; set to gun " + std::to_string(*owned));
+    data.selectedGun = *owned;
+  }
+  return repairs;
 }

@@ -121,7 +121,7 @@ bool LevelReplay::Watch() {
   try {
     std::error_code ignored;
     std::filesystem::remove_all(sandbox, ignored);
-    engine::PrepareDataFolder(sandbox);
+    const engine::DataFolderLock sandboxLock = engine::PrepareDataFolder(sandbox);
     const std::filesystem::path preferencesFile = sandbox / runtime_.preferences().file().filename();
     std::string error;
     if (start_->preferencesFile && !engine::WriteFileAtomically(preferencesFile, *start_->preferencesFile, &error))

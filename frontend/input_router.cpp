@@ -5,6 +5,7 @@
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/base/log.h"
 #include "platform/input_feed.h"
+#include "platform/touch_input.h"
 
 namespace frontend {
 namespace {
@@ -45,7 +46,9 @@ void InputRouter::PointerMove(const engine::Vec2& windowPoint, int pointer) {
       runtime_.system<engine::InputFeed>().UiMove(view_.ToScreenPixel(windowPoint), pointer);
       break;
     case Role::Look: {
-      const engine::Vec2 moved = (canvas - it->second.lastCanvas) * kLookPerCanvasUnit;
+      if (view_.drawableSize.y <= 0.f) break;
+      const engine::Vec2 pixels = (canvas - it->second.lastCanvas) * view_.screen().canvasScale();
+      const engine::Vec2 moved = pixels * (engine::kLookPerScreenHeight / view_.drawableSize.y);
       auto& feed = runtime_.system<engine::InputFeed>();
       feed.AddAxis(engine::input_names::kMouseX, moved.x);
       feed.AddAxis(engine::input_names::kMouseY, moved.y);

@@ -2,8 +2,9 @@
 //   - a press on a widget goes to the UI system's pointer routing, and that
 //     pointer's drags and release follow it there;
 //   - a press elsewhere on the view is a look drag: its motion feeds the touch
-//     layer's "Mouse X" / "Mouse Y" axes, kLookPerCanvasUnit per canvas unit
-//     (right and up positive), so the same drag turns the same on any window size;
+//     layer's "Mouse X" / "Mouse Y" axes, engine::kLookPerScreenHeight per
+//     screen height (right and up positive), so a drag of the same share of
+//     the screen turns the same on any window size;
 //   - the wheel moves the slider under the pointer, else the slider marked as
 //     the wheel target, by a twentieth of its range per notch (at least one
 //     step of a whole-number slider);
@@ -30,7 +31,6 @@
 
 namespace frontend {
 
-inline constexpr float kLookPerCanvasUnit = 0.1f;
 // A zoom step of the keys and the gamepad: a fifth of the slider's range.
 inline constexpr float kZoomStepNotches = 4.f;
 

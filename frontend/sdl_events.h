@@ -23,8 +23,9 @@ namespace frontend {
 
 enum class WindowRequest { None, Close, ToggleFullscreen };
 
-// Look-axis units per second of the right stick fully over.
-inline constexpr float kStickLookPerSecond = 45.f;
+// Look-axis units per second of the right stick fully over: a screen height a
+// second, whatever the zoom.
+inline constexpr float kStickLookPerSecond = 108.f;
 inline constexpr float kStickDeadZone = 0.15f;
 // A trigger counts as pulled past this share of its travel.
 inline constexpr float kTriggerPulled = 0.5f;

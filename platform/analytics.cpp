@@ -1,7 +1,5 @@
 #include "platform/analytics.h"
 
-#include <unistd.h>
-
 #include <chrono>
 
 #include "platform/engine/base/log.h"
@@ -19,16 +17,13 @@ LocalAnalytics::LocalAnalytics(Runtime& runtime)
       file_(runtime.paths().dataFolder / "analytics.jsonl"),
       kept_(kAnalyticsHistoryRecords, [](std::string& line) { line.reserve(kLineRoom); }) {
   std::string error;
-  fd_ = OpenForAppending(file_, &error);
-  if (fd_ < 0) {
-    Log::Error("analytics: " + error);
+  if (!out_.Open(file_, kAnalyticsFileLimitBytes, &error)) {
+    Log::Error("analytics: cannot open " + file_.string() + ": " + error);
     failureLogged_ = true;
   }
 }
 
-LocalAnalytics::~LocalAnalytics() {
-  if (fd_ >= 0) ::close(fd_);
-}
+LocalAnalytics::~LocalAnalytics() = default;
 
 void LocalAnalytics::LogEvent(const std::string& name) {
   if (muted) return;
@@ -105,9 +100,16 @@ void LocalAnalytics::Finish() {
   line += '}';
   kept_.Next().assign(line);
   line += '\n';
-  if (fd_ < 0) return;
+  if (!out_.open()) return;
   std::string error;
-  if (!AppendWholeLine(fd_, line, &error) && !failureLogged_) {
+  const int fd = out_.Prepare(line.size(), &error);
+  if (fd < 0) {
+    if (!failureLogged_) Log::Error("analytics: cannot open " + file_.string() + " again: " + error);
+    failureLogged_ = true;
+    return;
+  }
+  if (AppendWholeLine(fd, line, &error)) out_.Wrote(line.size());
+  else if (!failureLogged_) {
     Log::Error("analytics: cannot append to " + file_.string() + ": " + error);
     failureLogged_ = true;
   }

@@ -4,7 +4,9 @@
 // line, appended in call order to <data folder>/analytics.jsonl (opened for
 // append without following a symbolic link, readable by the user only; a FIFO
 // or other non-regular file there is refused); the newest lines are also kept
-// in memory for tests, in a bounded history whose strings are reused.
+// in memory for tests, in a bounded history whose strings are reused. The file
+// is kept short like the log: past 1 MB it becomes analytics.jsonl.1 (replacing
+// the older one) and a fresh file is started.
 // A line holds "event" (and "parameters" when given, in the order given) or
 // "userProperty" and "value", plus "frame" and "realTime" (the runtime's frame
 // count and unscaled seconds) and "at" (wall-clock milliseconds since 1970).
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine/base/bounded_history.h"
+#include "platform/engine/base/rotating_file.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/io/json_text.h"
 #include "platform/engine/objects/runtime.h"
@@ -43,6 +46,7 @@ class AnalyticsService : public System {
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 };
 
+inline constexpr std::uintmax_t kAnalyticsFileLimitBytes = 1024 * 1024;
 // How many of the newest records LocalAnalytics keeps in memory.
 inline constexpr std::size_t kAnalyticsHistoryRecords = 1024;
 
@@ -74,7 +78,7 @@ class LocalAnalytics : public AnalyticsService {
 
   Runtime& runtime_;
   std::filesystem::path file_;
-  int fd_ = -1;
+  RotatingFile out_;
   bool failureLogged_ = false;
   BoundedHistory<std::string> kept_;
   // Each record's line is printed into this kept text, as dumping the record

@@ -20,6 +20,10 @@
 
 namespace engine {
 
+// The look axes' unit: a drag across the whole height of the screen feeds this
+// much, on any window size and shape.
+inline constexpr float kLookPerScreenHeight = 108.f;
+
 class TouchInput : public System {
  public:
   explicit TouchInput(Runtime&) {}

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/touch_input.h"
+
 namespace {
 const std::string kSensitivityKey = "aimSensitivity";
 const std::string kInvertKey = "aimInvertY";
@@ -29,9 +31,11 @@ void AimSettings::Write(engine::Preferences& preferences) const {
 
 engine::Vec2 AimLookFactor(const AimSettings& settings, const AimView& view) {
   float factor = settings.sensitivity;
-  // A turn of a small angle moves the point at the crosshair by angle / tan(fov / 2)
-  // half-screens, so turning by tan(fov / 2) per unit keeps the on-screen motion the same.
-  if (settings.scaleByFieldOfView && view.multiplier > 0.f)
-    factor *= view.restMultiplier * TanHalf(view.fieldOfView) / TanHalf(view.restFieldOfView) / view.multiplier;
+  // A turn by a small angle (radians) moves the point at the crosshair by
+  // angle / (2 tan(fov / 2)) screen heights, so a drag of one screen height
+  // keeps that point under the finger when it turns by 2 tan(fov / 2).
+  const float perUnit = view.lookSpeed * view.multiplier;
+  if (settings.scaleByFieldOfView && perUnit > 0.f)
+    factor *= glm::degrees(2.f * TanHalf(view.fieldOfView)) / engine::kLookPerScreenHeight / perUnit;
   return {factor, settings.invertY ? -factor : factor};
 }

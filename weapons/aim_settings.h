@@ -2,10 +2,11 @@
 // a change on the settings screen applies at once:
 //   "aimSensitivity"          float, 0.1..5 (1 by default), multiplies every look;
 //   "aimInvertY"              1 turns vertical look upside down;
-//   "aimScaleByFieldOfView"   1 by default: the look turns by the field of view,
-//                             so a drag moves the scene the same distance on
-//                             screen at every zoom; 0 keeps the gun's own zoom
-//                             multiplier.
+//   "aimScaleByFieldOfView"   1 by default: a drag moves the scene under the
+//                             finger by the drag's own length on screen, at
+//                             every zoom (times the sensitivity); 0 keeps the
+//                             controller's own degrees per unit and the gun's
+//                             zoom multiplier.
 // AimLookFactor turns them into a factor on the look axes, on top of the
 // controller's multipliers (which the gun sets every frame).
 #pragma once
@@ -28,9 +29,8 @@ struct AimSettings {
 
 struct AimView {
   float fieldOfView = 60.f;      // the camera's now, vertical degrees
-  float restFieldOfView = 60.f;  // unzoomed
+  float lookSpeed = 2.f;         // the controller's degrees per unit of look input
   float multiplier = 1.f;        // the controller's sensitivity multiplier now
-  float restMultiplier = 1.f;    // the gun's unzoomed multiplier
 };
 
 // The factor on (x, y) look input.

@@ -12,6 +12,7 @@
 #include "platform/tween/tween.h"
 #include "weapons/aim_settings.h"
 #include "weapons/gun.h"
+#include "weapons/rangefinder.h"
 
 namespace {
 
@@ -74,18 +75,25 @@ void FPSInputController::OnFrame() {
   }
 
   if (!canNotAim && shootButton) shootButton->SetActive(SliderValue() > 0.f);
+  UpdateRangefinder();
+}
+
+void FPSInputController::UpdateRangefinder() {
+  if (!distance) return;
+  const auto* gun = gunHanddle ? dynamic_cast<const Gun*>(gunHanddle->currentGun()) : nullptr;
+  const std::optional<engine::RaycastHit> hit = gun ? gun->AimedHit() : std::nullopt;
+  distance->text = RangefinderText(hit ? std::optional<float>(hit->distance) : std::nullopt);
 }
 
 engine::Vec2 FPSInputController::LookFactor() const {
   AimView view;
   if (gunHanddle) {
     if (engine::Camera* camera = gunHanddle->firstPersonCamera.get()) view.fieldOfView = camera->fieldOfView;
-    if (const auto* gun = dynamic_cast<const Gun*>(gunHanddle->currentGun())) {
-      view.restFieldOfView = gun->fovTemp;
-      view.restMultiplier = gun->MouseSensitive;
-    }
   }
-  if (FPSmotor) view.multiplier = FPSmotor->sensitivityXMultiplier;
+  if (FPSmotor) {
+    view.lookSpeed = FPSmotor->lookSpeed;
+    view.multiplier = FPSmotor->sensitivityXMultiplier;
+  }
   return AimLookFactor(AimSettings::Read(runtime().preferences()), view);
 }
 
@@ -104,12 +112,16 @@ void FPSInputController::ApplyZoom(bool zoomed, float fieldOfView) {
   SetActive(normal, !zoomed);
 }
 
+float FPSInputController::ScopeFieldOfView(float v) const {
+  const auto* gun = gunHanddle ? dynamic_cast<const Gun*>(gunHanddle->currentGun()) : nullptr;
+  return (gun ? gun->scope : ScopeZoom{}).FieldOfView(v, slider ? slider->maxValue() : v);
+}
+
 void FPSInputController::UpdateSliderValue() {
   if (isFiringBullet || isReloading) return;
   float v = SliderValue();
-  ApplyZoom(v > 0.f, v);
+  ApplyZoom(v > 0.f, v > 0.f ? ScopeFieldOfView(v) : v);
   if (v > 0.f) {
-    if (distance) distance->text = std::to_string(static_cast<int>(60.f - v)) + "ft";
     if (x2X) {
       if (v <= 15.f) x2X->text = "1X";
       else if (v <= 25.f) x2X->text = "2X";
@@ -183,7 +195,7 @@ void FPSInputController::UpdateZoom() {
   if (gm && gm->isCompleted) return;
   if (FPSmotor && !FPSmotor->gunVisible()) return;  // a cut scene has the gun put away; it shows the aim again
   float v = SliderValue();
-  ApplyZoom(v > 0.f, v > 0.f ? v : rest);
+  ApplyZoom(v > 0.f, v > 0.f ? ScopeFieldOfView(v) : rest);
 }
 
 void FPSInputController::HideAim() {

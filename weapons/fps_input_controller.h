@@ -1,7 +1,9 @@
 // FPSInputController: the sniper's controls on the player's rig. Look input
 // turns the first-person controller, the zoom slider zooms the scope, and
 // releasing fire with the scope up shoots; after every shot it runs the
-// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). The
+// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). A
+// higher slider value is a stronger scope (scope_zoom.h); the distance label is
+// a rangefinder to what the crosshair covers (rangefinder.h). The
 // player's aim settings scale the look input (aim_settings.h); slow fire may be
 // toggled instead of held (player_options.h).
 #pragma once
@@ -47,6 +49,8 @@ class FPSInputController : public engine::Component {
 
  private:
   float SliderValue() const { return slider ? slider->value() : 0.f; }
+  // The field of view the current gun's scope gives at slider value `v` (above 0).
+  float ScopeFieldOfView(float v) const;
   // Shoots unless a shot is already on its way.
   void Fire();
   // Zooms the gun in or out to `fieldOfView` and shows the scope or the crosshair.
@@ -55,6 +59,8 @@ class FPSInputController : public engine::Component {
   void OnRingTweenStart();
   engine::Routine ReloadWait();
   void UpdateZoom();
+  // The distance label: feet to what the crosshair covers now.
+  void UpdateRangefinder();
 
   bool slowFireToggled_ = false;  // the toggled slow fire has slowed time
 };

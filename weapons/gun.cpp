@@ -104,18 +104,24 @@ void Gun::UpdateGunAmmo() {
   if (Clip > 0 && SoundReloadEnd && audiosource) audiosource->PlayOneShot(SoundReloadEnd);
 }
 
+engine::Ray Gun::ShotRay() const {
+  if (!NormalCamera) return {transform().position(), transform().forward()};
+  engine::Transform& eye = NormalCamera->transform();
+  return {eye.position(), eye.forward()};
+}
+
+std::optional<engine::RaycastHit> Gun::AimedHit() const {
+  if (!NormalCamera) return std::nullopt;
+  return engine::PhysicsWorld::Of(runtime()).Raycast(ShotRay(), kRange);
+}
+
 void Gun::Shoot() {
   if (!Active || AmmoIn < 1) return;
   if (SoundGunFire && audiosource) audiosource->PlayOneShot(SoundGunFire);
   for (int i = 0; i < BulletNum; ++i) {
     if (!Bullets) continue;
-    std::optional<engine::RaycastHit> hit;
-    engine::Ray ray{transform().position(), transform().forward()};
-    if (NormalCamera) {
-      engine::Transform& eye = NormalCamera->transform();
-      ray = {eye.position(), eye.forward()};
-      hit = engine::PhysicsWorld::Of(runtime()).Raycast(ray, kRange);
-    }
+    const engine::Ray ray = ShotRay();
+    const std::optional<engine::RaycastHit> hit = AimedHit();
     const bool ends = HandleHit(hit) == RayOutcome::EndsShot;
     ShotEffects(hit, ray);
     if (ends) return;

@@ -14,6 +14,7 @@
 #include "platform/engine/objects/event.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/first_person.h"
+#include "weapons/scope_zoom.h"
 
 class FPSInputController;
 
@@ -30,6 +31,8 @@ class Gun : public engine::FirstPersonGun {
   std::vector<float> ZoomFOVLists;
   int IndexZoom = 0;
   float zoomValue = 0.f;
+  // The fields of view the zoom slider spans.
+  ScopeZoom scope;
   engine::Vec2 Offset{0.f};
   engine::ClipPtr SoundGunFire;
   engine::ClipPtr SoundReloadEnd;
@@ -71,6 +74,11 @@ class Gun : public engine::FirstPersonGun {
   void Shoot() override;
   virtual void UpdateGunAmmo();
   void SetActive(bool active) override;
+
+  // The ray a shot takes: from the first-person camera along its view (from the gun without one).
+  engine::Ray ShotRay() const;
+  // What a shot would strike now within the gun's range; empty without a first-person camera.
+  std::optional<engine::RaycastHit> AimedHit() const;
 
   void SetNormalCamera(engine::Camera* camera) override;
   engine::Camera* GunViewCamera() const override { return gunCamera.get(); }

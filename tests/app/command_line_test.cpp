@@ -7,7 +7,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--screenshot", "c.png@camera=Rig", "--fullscreen", "--stats",
                                    "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay",
-                                   "--graphics", "low"});
+                                   "--graphics", "low", "--content-dir", "/opt/c", "--version"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -27,6 +27,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.maxLevels, 3);
   EXPECT_TRUE(c.verbose);
   EXPECT_EQ(c.recordFile, "r.replay");
+  EXPECT_EQ(c.contentDir, "/opt/c");
+  EXPECT_TRUE(c.version);
+  EXPECT_TRUE(ParseCommandLine({}).options->contentDir.empty()) << "found beside the executable";
   EXPECT_EQ(ParseCommandLine({"--replay", "r.replay", "--headless"}).options->replayFile, "r.replay");
   EXPECT_FALSE(ParseCommandLine({}).options->verbose);
   EXPECT_FALSE(ParseCommandLine({}).options->maxLevels);
@@ -66,6 +69,8 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
       {{"--graphics", "ultra"}, "--graphics: expected low or high"},
       {{"--graphics"}, "--graphics: expected low or high"},
+      {{"--content-dir"}, "--content-dir: expected a folder"},
+      {{"--content-dir", ""}, "--content-dir: expected a folder"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},
       {{"--screenshot"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},
       {{"--screenshot", "a.png@-1"}, "--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT"},

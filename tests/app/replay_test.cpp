@@ -3,17 +3,22 @@
 // Replay files that cannot be played are refused with exit 3 and a message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/game_session.h"
 #include "app/replay.h"
+#include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/json.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -118,6 +123,11 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheirFault) {
       {"key out of range", with("/frames/0/1", engine::Json::parse(R"([["key-press",0,0,0,999,""]])")),
        "frames[0][1][0][4]: no such key"},
       {"frame time", with("/frames/0/0", -1), "frames[0][0]: expected a frame time"},
+      {"frame time too short", with("/frames/0/0", 1e-30), "frames[0][0]: expected a frame time from 0.0001"},
+      {"frame time too long", with("/frames/0/0", 1.0), "frames[0][0]: expected a frame time"},
+      {"frames not a list", with("/frames", 5), "frames: expected a list"},
+      {"a frame not a list", with("/frames", engine::Json::parse(R"([[0.0166,[],[]],7])")),
+       "frames[1]: expected a list of 3"},
       {"level as text", with("/level", "zero"), "level: expected a whole number"},
   };
   for (const auto& c : cases) {
@@ -130,6 +140,64 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheirFault) {
     EXPECT_NE(run.err.find(play.replayFile), std::string::npos) << "the message names the file: " << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder_ / c.name)) << "nothing was started";
   }
+}
+
+// A replay that is not a regular file, is too large or cannot be read is
+// refused at once with what is wrong, never waited on or read into memory.
+TEST_F(ReplayTest, AReplayThatIsNoRegularFileIsTooLargeOrUnreadableIsRefusedAtOnce) {
+  const std::filesystem::path fifo = folder_ / "fifo.replay";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path large = folder_ / "large.replay";
+  { std::ofstream(large) << ""; }
+  std::filesystem::resize_file(large, app::kReplayLimitBytes + 1);
+  const std::string good = Write("good.replay", R"({"format":"sniper-replay"})");
+  const struct {
+    const char* name;
+    std::string file;
+    std::string message;
+    bool readFails = false;
+  } cases[] = {
+      {"fifo", fifo.string(), fifo.string() + " is not a regular file"},
+      {"folder", folder_.string(), folder_.string() + " is not a regular file"},
+      {"device", "/dev/zero", "/dev/zero is not a regular file"},
+      {"too large", large.string(), large.string() + " is larger than the limit of 64 MiB"},
+      {"read error", good, good + " cannot be read: Input/output error", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(20), [&] {
+      FileFaults faults;
+      if (c.readFails) faults.calls().read = FileFaults::ReadFailsWithIoError;
+      CommandLine play;
+      play.replayFile = c.file;
+      const Run run = RunIn(c.name, play);
+      return run.exitCode == 3 && run.err == "sniper: replay " + c.message + "\n";
+    }));
+  }
+}
+
+// A replay carries what shapes the play; the deployment's settings (pages,
+// endpoints, the link opener, ads) stay the local ones, and the log says which were left out.
+TEST_F(ReplayTest, AReplaysDeploymentSettingsAreIgnoredForTheLocalOnes) {
+  const DeploymentSettings local = DeploymentSettings::Load(DefaultContentFolder() / "settings.json");
+  engine::Json doc = engine::Json::parse(R"({"format":"sniper-replay","version":1,"seed":1,"level":0,"maxLevels":null,)"
+                                         R"("maxSeconds":0.5,"debug":false,"hero":false,"frames":[[0.0166,[],[]]]})");
+  doc["settings"] = {"publicAddressEndpoint=http://127.0.0.1:9/ip", "linkOpener=/bin/false", "storePage=https://x.invalid/",
+                     "rewardedVideoAvailable=false", "graphics=low"};
+  CommandLine play;
+  play.replayFile = Write("settings.replay", doc.dump());
+  engine::Log::Clear();
+  const Run run = RunIn("settings", play);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  const DeploymentSettings& used = DeploymentSettings::Current();
+  EXPECT_EQ(used.publicAddressEndpoint, local.publicAddressEndpoint);
+  EXPECT_EQ(used.linkOpener, local.linkOpener);
+  EXPECT_EQ(used.storePage, local.storePage);
+  EXPECT_EQ(used.rewardedVideoAvailable, local.rewardedVideoAvailable);
+  EXPECT_EQ(used.graphics, engine::GraphicsQuality::Low) << "what shapes the play is taken";
+  for (const char* ignored : {"publicAddressEndpoint=", "linkOpener=", "storePage=", "rewardedVideoAvailable="})
+    EXPECT_TRUE(engine::Log::Contains(std::string("the deployment setting ") + ignored)) << ignored;
+  EXPECT_FALSE(engine::Log::Contains("the deployment setting graphics"));
 }
 
 }  // namespace

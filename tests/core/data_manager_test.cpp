@@ -201,10 +201,6 @@ TEST_F(DataManagerTest, AFieldOutOfRangeMarksTheFileDamaged) {
   const Case cases[] = {
       {"totalLevelsUnlocked: 0", [](GameSaveData& d) { d.totalLevelsUnlocked = 0; }},
       {"totalLevelsUnlocked: -5", [](GameSaveData& d) { d.totalLevelsUnlocked = -5; }},
-      {"totalLevelsUnlocked: 4", [](GameSaveData& d) { d.totalLevelsUnlocked = 4; }},
-      {"selectedGun: gun 99", [](GameSaveData& d) { d.selectedGun = 99; }},
-      {"selectedGun: gun -1", [](GameSaveData& d) { d.selectedGun = -1; }},
-      {"selectedGun: gun 1 is not owned", [](GameSaveData& d) { d.gunsModels.erase("gun_1"); }},
       {"gunsModels[gun_2]", [](GameSaveData& d) { d.gunsModels["gun_2"]; }},
       {"gunsModels[gun_01]", [](GameSaveData& d) { d.gunsModels["gun_01"]; }},
       {"gunsModels[gun_-1]", [](GameSaveData& d) { d.gunsModels["gun_-1"]; }},
@@ -233,8 +229,58 @@ TEST_F(DataManagerTest, AFieldOutOfRangeMarksTheFileDamaged) {
   }
 }
 
+// A field with one safe repair is repaired and the rest of the record kept;
+// the original is kept aside and the log names the field.
+TEST_F(DataManagerTest, AFieldWithOneSafeRepairIsRepairedAndTheRestOfTheRecordKept) {
+  const GameStaticDataContainer guns = TwoGuns();
+  struct Case {
+    const char* repair;
+    std::function<void(GameSaveData&)> change;
+    std::function<void(GameSaveData&)> repaired;  // what the repair gives back, from the edge record
+  };
+  const Case cases[] = {
+      {"totalLevelsUnlocked: 9 is more than the game's 3 levels; set to 3", [](GameSaveData& d) { d.totalLevelsUnlocked = 9; },
+       [](GameSaveData&) {}},
+      {"selectedGun: gun 99 is not owned; set to gun 0", [](GameSaveData& d) { d.selectedGun = 99; },
+       [](GameSaveData& d) { d.selectedGun = 0; }},
+      {"selectedGun: gun -1 is not owned; set to gun 0", [](GameSaveData& d) { d.selectedGun = -1; },
+       [](GameSaveData& d) { d.selectedGun = 0; }},
+      {"gunsModels: gun_0 was missing; added", [](GameSaveData& d) { d.gunsModels.erase("gun_0"); },
+       [](GameSaveData& d) { d.gunsModels["gun_0"] = {}; }},
+      {"selectedGun: gun 1 is not owned; set to gun 0",  // no gun at all: gun 0 is added and selected
+       [](GameSaveData& d) {
+         d.gunsModels.clear();
+         d.selectedGun = 1;
+       },
+       [](GameSaveData& d) {
+         d.gunsModels = {{"gun_0", {}}};
+         d.selectedGun = 0;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.repair);
+    ClearDataFolder();
+    GameSaveData record = EdgeRecord();
+    k.change(record);
+    ASSERT_TRUE(engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(record)));
+    engine::Log::Clear();
+    DataManager* dm = Launch(&guns, 3);
+    GameSaveData expected = EdgeRecord();
+    k.change(expected);
+    k.repaired(expected);
+    expected.totalLevelsUnlocked = std::min(expected.totalLevelsUnlocked, 3);
+    EXPECT_EQ(dm->dataContainer, expected);
+    EXPECT_EQ(FileContent(), expected) << "the repaired record is saved";
+    EXPECT_TRUE(LogContains(std::string("repaired: GameSaveData.") + k.repair));
+    EXPECT_FALSE(LogContains("unreadable"));
+    EXPECT_EQ(SaveFileCount(), 2);  // the repaired file and the original kept aside
+    runtime().DestroyNow(&dm->object());
+  }
+}
+
 TEST_F(DataManagerTest, WithoutTheGunTableAnyNonNegativeGunAndStepLoads) {
   GameSaveData record;
+  record.gunsModels["gun_0"];
   record.gunsModels["gun_7"].update["ammoUpdate"] = 30;
   record.selectedGun = 7;
   ASSERT_TRUE(engine::WriteFileAtomically(SniperConstants::dataFilepath(), EncodeGameSaveData(record)));

@@ -38,22 +38,24 @@ class InputRouterTest : public UiTest {
   int clicks = 0;
 };
 
-TEST_F(InputRouterTest, ADragOnTheViewTurnsTheLookAxesTheSameOnAnyWindowSize) {
-  for (const Vec2 window : {Vec2(1280.f, 720.f), Vec2(1920.f, 1080.f)}) {
+TEST_F(InputRouterTest, ADragOnTheViewTurnsTheLookAxesByItsShareOfTheScreenOnAnyWindow) {
+  for (const Vec2 window : {Vec2(1280.f, 720.f), Vec2(1920.f, 1080.f), Vec2(540.f, 960.f), Vec2(2560.f, 1080.f)}) {
+    SCOPED_TRACE(window.x);
     view = {window, window};
     router.SetView(view);
     runtime().screen() = view.screen();
-    const float toPoints = window.x / 1920.f;
-    // A drag of 200 canvas units right and 100 up, in two motions within one frame.
-    router.PointerDown(Vec2(960.f, 300.f) * toPoints, 0);
-    router.PointerMove(Vec2(1060.f, 250.f) * toPoints, 0);
-    router.PointerMove(Vec2(1160.f, 200.f) * toPoints, 0);
+    const float h = window.y;
+    // A drag of a fifth of the screen's height right and a tenth up, in two motions within one frame.
+    const Vec2 start{window.x / 2.f, h * 0.7f};
+    router.PointerDown(start, 0);
+    router.PointerMove(start + Vec2(0.1f * h, -0.05f * h), 0);
+    router.PointerMove(start + Vec2(0.2f * h, -0.1f * h), 0);
     StepFrames(1);
-    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseX), 200.f * frontend::kLookPerCanvasUnit, 1e-3f);
-    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseY), 100.f * frontend::kLookPerCanvasUnit, 1e-3f);
+    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseX), 0.2f * engine::kLookPerScreenHeight, 1e-2f);
+    EXPECT_NEAR(touch().GetAxis(engine::input_names::kMouseY), 0.1f * engine::kLookPerScreenHeight, 1e-2f);
     StepFrames(1);
     EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f) << "motion lasts one frame";
-    router.PointerUp(Vec2(1160.f, 200.f) * toPoints, 0);
+    router.PointerUp(start + Vec2(0.2f * h, -0.1f * h), 0);
     router.PointerMove(Vec2(0.f, 0.f), 0);
     StepFrames(1);
     EXPECT_EQ(touch().GetAxis(engine::input_names::kMouseX), 0.f) << "moving without a press does not look";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedIsRefusedNamingItAndWhy) {
   }
   fs::create_directory(root() / "shared");
   fs::permissions(root() / "shared", static_cast<fs::perms>(01777));
+  fs::create_directory(root() / "real");
+  fs::permissions(root() / "real", static_cast<fs::perms>(0755));
+  fs::create_directory_symlink(root() / "real", root() / "link");
   const struct {
     fs::path folder;
     const char* problem;
@@ -69,24 +73,48 @@ TEST_F(DataFolderTest, AFolderThatCannotBeUsedIsRefusedNamingItAndWhy) {
       {root() / "file" / "below", "cannot be created: Not a directory"},
       {foreign, "belongs to another user"},
       {root() / "shared", "is shared with other users"},
+      {root() / "link", "is a symbolic link"},
       {"/proc/self/fd", "cannot be written in"},  // ours, closed to others, and no file can be made there
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     try {
-      engine::PrepareDataFolder(c.folder);
+      const engine::DataFolderLock lock = engine::PrepareDataFolder(c.folder);
       ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("data folder " + c.folder.string() + " " + c.problem, 0), 0u) << e.what();
     }
   }
   EXPECT_EQ(Mode(root() / "shared"), 01777u);
+  EXPECT_EQ(Mode(root() / "real"), 0755u) << "a link's target is not changed";
+  EXPECT_TRUE(Names(root() / "real").empty());
+}
+
+// One game holds the folder: a second is refused before it changes anything,
+// and once the first lets go the folder can be taken.
+TEST_F(DataFolderTest, AFolderHeldByAnotherGameIsRefusedUntouchedUntilItIsReleased) {
+  const fs::path folder = root() / "data";
+  std::optional<engine::DataFolderLock> first(engine::PrepareDataFolder(folder));
+  const std::string inFlight = ".preferences.json.tmp-Ab12Cd";  // the first game's write in flight
+  { std::ofstream(folder / inFlight) << "half"; }
+  try {
+    const engine::DataFolderLock second = engine::PrepareDataFolder(folder);
+    ADD_FAILURE() << "a second hold was given";
+  } catch (const engine::DataError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("data folder " + folder.string() + " is in use by another game", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{engine::kDataFolderLockName, inFlight}));
+  first.reset();
+  const engine::DataFolderLock again = engine::PrepareDataFolder(folder);
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{engine::kDataFolderLockName})) << "the stale temporary is removed";
 }
 
 TEST_F(DataFolderTest, AMissingFolderIsMadeForTheUserAndAnOpenOneAndItsFilesAreClosedToOthers) {
-  engine::PrepareDataFolder(root() / "new" / "data");
+  { const engine::DataFolderLock lock = engine::PrepareDataFolder(root() / "new" / "data"); }
   EXPECT_EQ(Mode(root() / "new" / "data"), 0700u);
-  EXPECT_TRUE(Names(root() / "new" / "data").empty()) << "the write probe was left behind";
+  EXPECT_EQ(Names(root() / "new" / "data"), (std::vector<std::string>{engine::kDataFolderLockName}))
+      << "the write probe was left behind";
 
   const fs::path folder = root() / "open";
   fs::create_directory(folder);
@@ -123,8 +151,9 @@ TEST_F(DataFolderTest, OnlyTemporaryFilesOfInterruptedWritesAreRemoved) {
   for (const char* name : {".preferences.json.tmp-Ab12Cd", ".com.vuskel.sniperdataFile.txt.tmp-0zZ9aA"})
     std::ofstream(folder / name) << "torn";
   engine::Log::Clear();
-  engine::PrepareDataFolder(folder);
+  const engine::DataFolderLock lock = engine::PrepareDataFolder(folder);
   std::vector<std::string> expected = kept;
+  expected.push_back(engine::kDataFolderLockName);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(folder), expected);
   EXPECT_TRUE(engine::Log::Contains("removed 2 temporary files of interrupted writes from " + folder.string()));
@@ -135,6 +164,7 @@ TEST_F(DataFolderTest, OnlyTemporaryFilesOfInterruptedWritesAreRemoved) {
 TEST_F(DataFolderTest, AtomicWritesToManyFilesInTurnEachReplaceTheirOwnFile) {
   std::vector<fs::path> files;
   for (int i = 0; i < 6; ++i) files.push_back(root() / ("sub" + std::to_string(i % 2)) / ("f" + std::to_string(i)));
+  for (const char* sub : {"sub0", "sub1"}) fs::create_directory(root() / sub);
   for (int round = 0; round < 2; ++round)
     for (size_t i = 0; i < files.size(); ++i) {
       std::string error;
@@ -145,4 +175,16 @@ TEST_F(DataFolderTest, AtomicWritesToManyFilesInTurnEachReplaceTheirOwnFile) {
     EXPECT_EQ(engine::ReadWholeFile(files[i]).value_or(""), "round 1 file " + std::to_string(i));
   EXPECT_EQ(Names(root() / "sub0"), (std::vector<std::string>{"f0", "f2", "f4"})) << "no temporary file is left";
   EXPECT_EQ(Names(root() / "sub1"), (std::vector<std::string>{"f1", "f3", "f5"}));
+}
+
+// A folder removed during play is not made again behind the game's back: the
+// write fails and says why, and nothing is left open to others.
+TEST_F(DataFolderTest, AWriteIntoAFolderThatIsGoneFailsAndDoesNotMakeItAgain) {
+  const fs::path folder = root() / "data";
+  fs::create_directory(folder);
+  fs::remove(folder);
+  std::string error;
+  EXPECT_FALSE(engine::WriteFileAtomically(folder / "preferences.json", "{}", &error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(folder));
 }

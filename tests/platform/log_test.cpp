@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/engine/base/log.h"
 #include "platform/engine/io/atomic_file.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -74,6 +76,40 @@ TEST_F(LogTest, AFileThatCannotBeOpenedLeavesTheLogRunning) {
   const std::string terminal = testing::internal::GetCapturedStderr();
   EXPECT_NE(terminal.find("log: cannot open"), std::string::npos);
   EXPECT_NE(terminal.find("still logged"), std::string::npos);
+}
+
+// A FIFO or a link in the file's place is neither waited on nor followed: the
+// log says so once and goes on without a file.
+TEST_F(LogTest, AFifoOrALinkInTheFilesPlaceIsRefusedAtOnce) {
+  const auto file = folder_ / "sniper.log";
+  const auto target = folder_ / "elsewhere.txt";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"link", [&] {
+         engine::WriteFileAtomically(target, "kept\n");
+         std::filesystem::create_symlink(target, file);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    c.make();
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(5), [&] {
+      testing::internal::CaptureStderr();
+      engine::Log::SetFile(file);
+      engine::Log::Error("first");
+      engine::Log::Error("second");
+      engine::Log::SetFile({});
+      const std::string terminal = testing::internal::GetCapturedStderr();
+      const size_t said = terminal.find("log: cannot open " + file.string() + " (not a regular file)");
+      return said != std::string::npos && terminal.find("log: cannot open", said + 1) == std::string::npos &&
+             terminal.find("second") != std::string::npos;
+    }));
+  }
+  EXPECT_EQ(engine::ReadWholeFile(target).value_or(""), "kept\n") << "the link's target is untouched";
 }
 
 TEST_F(LogTest, TheHistoryKeepsTheNewestMessagesInOrder) {

@@ -10,12 +10,25 @@
 
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/data_error.h"
+#include "platform/engine/io/data_folder.h"
 #include "platform/engine/io/json.h"
 #include "platform/engine/io/preferences.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/headless_fixture.h"
 
 using PreferencesTest = HeadlessTest;
+
+namespace {
+// The copies of `file` kept aside, oldest first.
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> kept;
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    if (e.path().filename().string().starts_with(prefix)) kept.push_back(e.path());
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+}  // namespace
 
 TEST_F(PreferencesTest, TypedValuesPersistAcrossLaunchesAndMissingOrMistypedKeysGiveTheDefault) {
   auto& prefs = runtime().preferences();
@@ -71,7 +84,8 @@ TEST_F(PreferencesTest, TheFileIsReadableByTheUserOnlyAndLeavesNoTemporaryFiles)
   ASSERT_EQ(stat(runtime().preferences().file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(dataFolder())) files += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dataFolder()))
+    files += e.is_regular_file() && e.path().filename() != engine::kDataFolderLockName;
   EXPECT_EQ(files, 1);
 }
 
@@ -80,12 +94,12 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
   const std::string nested = std::string(100000, '[') + std::string(100000, ']');
   for (const std::string& text : {std::string("{not json"), "{\"a\": {\"type\": \"list\", \"value\": " + nested + "}}"}) {
     SCOPED_TRACE(text.substr(0, 40));
-    std::filesystem::remove(file.string() + ".corrupt");
+    const size_t keptBefore = KeptAside(file).size();
     { std::ofstream(file) << text; }
     engine::Log::Clear();
     Relaunch();
     EXPECT_FALSE(runtime().preferences().HasKey("a"));
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+    EXPECT_EQ(KeptAside(file).size(), keptBefore + 1);
     EXPECT_TRUE(LogContains("cannot be read"));
   }
 }
@@ -137,7 +151,8 @@ TEST_F(PreferencesTest, AFailedAtomicWriteLeavesTheOldFileAndReportsWhy) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(*engine::ReadWholeFile(file), "old");
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(dataFolder())) files += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dataFolder()))
+    files += e.is_regular_file() && e.path().filename() != engine::kDataFolderLockName;
   EXPECT_EQ(files, 1) << "the temporary file was left behind";
 }
 
@@ -194,16 +209,20 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadStopsTheLoadAtOnceAndIsLeftAsItIs) 
   }
 }
 
-TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+// Each damaged file gets a name of its own, in the order they came; only the
+// newest ten are kept.
+TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderANameOfItsOwnAndOnlyTheNewestTenStay) {
   const auto file = runtime().preferences().file();
-  for (const char* text : {"{first", "{second", "{third"}) {
-    { std::ofstream(file) << text; }
+  std::vector<std::string> texts;
+  for (int i = 0; i < 13; ++i) {
+    texts.push_back("{damaged " + std::to_string(100 + i));
+    { std::ofstream(file) << texts.back(); }
     Relaunch();
   }
-  EXPECT_EQ(Text(file.string() + ".corrupt"), "{first");
-  EXPECT_EQ(Text(file.string() + ".corrupt-2"), "{second");
-  EXPECT_EQ(Text(file.string() + ".corrupt-3"), "{third");
-  EXPECT_TRUE(LogContains("kept as " + file.string() + ".corrupt-3,"));
+  const std::vector<std::filesystem::path> kept = KeptAside(file);
+  ASSERT_EQ(kept.size(), engine::kKeptAsideCopies);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(Text(kept[i]), texts[texts.size() - kept.size() + i]);
+  EXPECT_TRUE(LogContains("kept as " + kept.back().string() + ","));
 }
 
 TEST_F(PreferencesTest, ADamagedFileThatCannotBeMovedAsideStopsTheLoadAndIsNotReplaced) {

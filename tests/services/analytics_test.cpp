@@ -63,6 +63,23 @@ TEST_F(AnalyticsTest, ALaterRunAppendsAfterTheEarlierLines) {
   EXPECT_EQ(runtime().system<LocalAnalytics>().records().size(), 1u);
 }
 
+// Past its limit the file is rotated: the full one kept as the one older
+// file, a fresh one for the new lines, and never more than the two.
+TEST_F(AnalyticsTest, TheFileRotatesPastItsLimitKeepingOneOlderFile) {
+  const std::string earlier(engine::kAnalyticsFileLimitBytes - 10, 'x');
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    { std::ofstream(file(), std::ios::trunc) << earlier; }
+    Relaunch();
+    engine::Analytics(runtime()).LogEvent("newest");
+    const std::vector<Line> lines = FileLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "newest");
+    EXPECT_EQ(std::filesystem::file_size(file().string() + ".1"), earlier.size());
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".2"));
+  }
+}
+
 TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsLoggedOnceAndEventsAreStillKept) {
   std::filesystem::create_directory(file());  // a folder where the file should be
   auto& analytics = runtime().system<LocalAnalytics>();

@@ -40,29 +40,43 @@ class AimSettingsTest : public ShootingRangeTest {
   }
 };
 
-TEST_F(AimSettingsTest, ADragMovesTheCrosshairPointByTheSamePixelsAtEveryZoom) {
-  // Slider values for 0X, 1X, 2X and 3X.
-  const std::map<const char*, float> zooms = {{"0X", 0.f}, {"1X", 10.f}, {"2X", 20.f}, {"3X", 40.f}};
+TEST_F(AimSettingsTest, ADragKeepsTheSceneUnderTheFingerAtEveryZoom) {
+  // A drag of 2 % of the screen's height right and 1.5 % up, as the window feeds it.
+  const engine::Vec2 drag{0.02f, 0.015f};
+  const engine::Vec2 look = drag * engine::kLookPerScreenHeight;
+  // The view turns with the drag, so the scene moves the other way by the drag's length.
+  const engine::Vec2 fingerPixels = -drag * kScreen.y;
+  // Slider values for 0X, 1X, 2X, 3X and the slider's top.
+  const std::map<const char*, float> zooms = {{"0X", 0.f}, {"1X", 10.f}, {"2X", 20.f}, {"3X", 40.f}, {"top", 60.f}};
   for (const bool scaled : {true, false}) {
     SCOPED_TRACE(scaled ? "scaled by the field of view" : "the gun's own zoom multiplier");
     Open();
     runtime().preferences().SetInt("aimScaleByFieldOfView", scaled ? 1 : 0);
-    const engine::Vec2 atRest = DragAt(0.f, {2.f, 1.5f});
-    ASSERT_GT(std::abs(atRest.x), 20.f);
-    ASSERT_GT(std::abs(atRest.y), 20.f);
     float worst = 0.f;
     for (const auto& [name, value] : zooms) {
       SCOPED_TRACE(name);
-      const engine::Vec2 moved = DragAt(value, {2.f, 1.5f});
-      const float off = std::max(std::abs(moved.x / atRest.x - 1.f), std::abs(moved.y / atRest.y - 1.f));
+      const engine::Vec2 moved = DragAt(value, look);
+      const float off = std::max(std::abs(moved.x / fingerPixels.x - 1.f), std::abs(moved.y / fingerPixels.y - 1.f));
       worst = std::max(worst, off);
       if (scaled) {
-        EXPECT_LT(off, 0.05f) << moved.x << ", " << moved.y << " against " << atRest.x << ", " << atRest.y;
+        EXPECT_LT(off, 0.1f) << moved.x << ", " << moved.y << " against the finger's " << fingerPixels.x << ", " << fingerPixels.y;
       }
     }
     if (!scaled) {
-      EXPECT_GT(worst, 0.05f) << "without the scaling the zooms differ, so the check above can fail";
+      EXPECT_GT(worst, 0.1f) << "without the scaling the scene slips under the finger, so the check above can fail";
     }
+  }
+}
+
+TEST_F(AimSettingsTest, TheTurnStopsWhenTheFingerStops) {
+  for (const float value : {0.f, 60.f}) {
+    SCOPED_TRACE(value);
+    Open();
+    controller()->swayDegrees = 0.f;  // the scope's own slow sway is not the drag's
+    DragAt(value, {3.f, 2.f});
+    const engine::Quat after = mainCamera()->transform().rotation();
+    StepFrames(30);
+    EXPECT_GT(std::abs(glm::dot(after, mainCamera()->transform().rotation())), 0.9999999f) << "no overshoot, no drift";
   }
 }
 

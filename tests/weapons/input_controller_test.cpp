@@ -23,6 +23,7 @@ class InputControllerTest : public ShootingRangeTest {
   engine::Slider& slider() { return *input()->slider; }
   std::string zoomLabel() { return input()->x2X->text; }
   std::string distanceLabel() { return input()->distance->text; }
+  float FieldOfView(float value) { return gun()->scope.FieldOfView(value, slider().maxValue()); }
   bool scopeShown() { return input()->img->object().activeSelf(); }
   bool crosshairShown() { return input()->normal->object().activeSelf(); }
   bool fireButtonShown() { return input()->shootButton->activeSelf(); }
@@ -47,28 +48,61 @@ TEST_F(InputControllerTest, TheSliderSetsZoomScopeAndLabels) {
   const struct {
     float value;
     const char* zoom;
-    const char* distance;
   } steps[] = {
-      {15.f, "1X", "45ft"}, {25.f, "2X", "35ft"}, {50.f, "3X", "10ft"},
-      {12.5f, "1X", "47ft"},
-      {50.5f, "1X", "9ft"},  // above 50 the zoom label stays
-      {65.f, "1X", "-5ft"}, {60.f, "1X", "0ft"},
-      {0.f, "0X", "0ft"},  // unzoomed: the distance label stays
-      {30.f, "3X", "30ft"}, {-1.f, "0X", "30ft"},
+      {15.f, "1X"}, {25.f, "2X"}, {50.f, "3X"}, {12.5f, "1X"},
+      {50.5f, "1X"}, {65.f, "1X"},  // above 50 the zoom label stays
+      {0.f, "0X"}, {30.f, "3X"}, {-1.f, "0X"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.value);
     slider().SetValue(s.value);
     EXPECT_EQ(zoomLabel(), s.zoom);
-    EXPECT_EQ(distanceLabel(), s.distance);
     const bool zoomed = s.value > 0.f;
     EXPECT_EQ(gun()->Zooming, zoomed);
-    EXPECT_EQ(gun()->zoomValue, zoomed ? s.value : 1.f);
+    EXPECT_EQ(gun()->zoomValue, zoomed ? gun()->scope.FieldOfView(s.value, 70.f) : 1.f);
     EXPECT_EQ(scopeShown(), zoomed);
     EXPECT_EQ(crosshairShown(), !zoomed);
     StepFrames(1);
     EXPECT_EQ(fireButtonShown(), zoomed);
   }
+}
+
+TEST_F(InputControllerTest, AHigherSliderValueIsAStrongerScope) {
+  Open();
+  const float rest = mainCamera()->fieldOfView;
+  float previous = rest;
+  std::string label = "0X";
+  // 55 is where the first mission's tutorial snaps the slider.
+  for (const float value : {1.f, 15.f, 20.f, 25.f, 40.f, 55.f, 60.f}) {
+    SCOPED_TRACE(value);
+    slider().SetValue(value);
+    StepFrames(120);
+    const float fov = mainCamera()->fieldOfView;
+    EXPECT_LT(fov, previous) << "the view narrows as the value climbs";
+    EXPECT_GE(zoomLabel(), label) << "and so does the label";
+    previous = fov;
+    label = zoomLabel();
+  }
+  EXPECT_EQ(label, "3X");
+  EXPECT_NEAR(previous, gun()->scope.strongest, 0.05f);
+  EXPECT_LT(gun()->scope.weakest, rest) << "the weakest zoom still magnifies";
+}
+
+TEST_F(InputControllerTest, TheDistanceLabelIsARangefinderToWhatTheCrosshairCovers) {
+  Open();
+  const engine::Vec3 eye = mainCamera()->transform().position();
+  const float nearFace = kCrateCentre.z - 0.75f;  // the crate is 1.5 m on a side, square to the view
+  const float metres = glm::length(kCrateCentre - eye) * (nearFace - eye.z) / (kCrateCentre.z - eye.z);
+  for (const float value : {0.f, 30.f}) {
+    SCOPED_TRACE(value);
+    slider().SetValue(value);
+    AimAt(kCrateCentre);
+    StepFrames(2);
+    EXPECT_EQ(distanceLabel(), std::to_string(static_cast<int>(metres * 3.28084f)) + "ft");
+  }
+  AimAt(eye + engine::Vec3{0.f, 100.f, 20.f});
+  StepFrames(2);
+  EXPECT_EQ(distanceLabel(), "---ft") << "nothing but sky within the gun's range";
 }
 
 TEST_F(InputControllerTest, FireWithoutTheScopeDoesNothing) {
@@ -97,8 +131,7 @@ TEST_F(InputControllerTest, OneShotPerBoltCycleAndTheSliderIsIgnoredUntilTheRelo
   slider().SetValue(40.f);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(zoomLabel(), "2X");
-  EXPECT_EQ(distanceLabel(), "40ft");
-  EXPECT_EQ(gun()->zoomValue, 20.f);
+  EXPECT_EQ(gun()->zoomValue, FieldOfView(20.f));
 
   // Reloading after the gun's follow-up: the same, with the scope down.
   StepSeconds(0.5f);
@@ -109,7 +142,7 @@ TEST_F(InputControllerTest, OneShotPerBoltCycleAndTheSliderIsIgnoredUntilTheRelo
   slider().SetValue(10.f);
   TapFire();
   EXPECT_EQ(fired, 1);
-  EXPECT_EQ(gun()->zoomValue, 20.f);
+  EXPECT_EQ(gun()->zoomValue, FieldOfView(20.f));
 
   // 2.2 s later the zoom follows the slider, the labels keep the last accepted value.
   StepSeconds(2.1f);
@@ -118,10 +151,9 @@ TEST_F(InputControllerTest, OneShotPerBoltCycleAndTheSliderIsIgnoredUntilTheRelo
   EXPECT_FALSE(input()->isReloading);
   EXPECT_FALSE(input()->isFiringBullet);
   EXPECT_TRUE(gun()->Zooming);
-  EXPECT_EQ(gun()->zoomValue, 10.f);
+  EXPECT_EQ(gun()->zoomValue, FieldOfView(10.f));
   EXPECT_TRUE(scopeShown());
   EXPECT_EQ(zoomLabel(), "2X");
-  EXPECT_EQ(distanceLabel(), "40ft");
   TapFire();
   EXPECT_EQ(fired, 2);
 }

@@ -1,47 +1,37 @@
 #include "platform/engine/base/log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <iostream>
-#include <system_error>
 
 #include "platform/engine/base/bounded_history.h"
+#include "platform/engine/base/rotating_file.h"
 
 namespace engine {
 namespace {
+// The log's file. A file that cannot be opened, at the start or at a
+// rotation, is said once on standard error and the log goes on without it.
 struct LogFile {
-  std::filesystem::path path;
-  std::uintmax_t limit = kLogFileLimitBytes;
-  std::uintmax_t size = 0;
-  int fd = -1;
+  RotatingFile file;
 
-  void Close() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  bool Open() {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::error_code error;
-    const std::uintmax_t existing = std::filesystem::file_size(path, error);
-    size = error ? 0 : existing;
-    return true;
-  }
-  void Rotate() {
-    Close();
-    std::filesystem::path older = path;
-    older += ".1";
-    std::error_code error;
-    std::filesystem::rename(path, older, error);
-    if (!Open()) path.clear();
+  void Open(const std::filesystem::path& path, std::uintmax_t limit) {
+    std::string error;
+    if (!file.Open(path, limit, &error)) Warn(path, error);
   }
   void Append(const std::string& line) {
-    if (fd < 0) return;
-    if (size > 0 && size + line.size() > limit) Rotate();
-    if (fd < 0) return;
+    if (!file.open()) return;
+    const std::filesystem::path path = file.path();
+    std::string error;
+    const int fd = file.Prepare(line.size(), &error);
+    if (fd < 0) {
+      Warn(path, error);
+      return;
+    }
     const ssize_t written = ::write(fd, line.data(), line.size());
-    if (written > 0) size += static_cast<std::uintmax_t>(written);
+    if (written > 0) file.Wrote(static_cast<std::size_t>(written));
+  }
+  static void Warn(const std::filesystem::path& path, const std::string& error) {
+    std::cerr << "[warning] log: cannot open " << path.string() << " (" << error << "); the log goes on without a file\n";
   }
 };
 
@@ -114,14 +104,8 @@ void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
 void Log::SetFile(const std::filesystem::path& file, std::uintmax_t limitBytes) {
   LogFile& f = State().file;
-  f.Close();
-  f.path = file;
-  f.limit = limitBytes;
-  if (file.empty()) return;
-  if (!f.Open()) {
-    std::cerr << "[warning] log: cannot open " << file.string() << "; the log goes on without a file\n";
-    f.path.clear();
-  }
+  f.file.Close();
+  if (!file.empty()) f.Open(file, limitBytes);
 }
 
 }  // namespace engine

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <ctime>
+#include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -58,14 +61,16 @@ std::string DataFileRead::Problem() const {
     case Status::Missing: return "is missing";
     case Status::NotRegular: return "is not a regular file";
     case Status::Failed: return std::string("cannot be read: ") + std::strerror(error);
+    case Status::TooLarge: return "is larger than the limit of " + std::to_string(limitBytes >> 20) + " MiB";
     case Status::Whole: break;
   }
   return {};
 }
 
-DataFileRead ReadDataFile(const std::filesystem::path& file) {
+DataFileRead ReadRegularFile(const std::filesystem::path& file, const ReadOptions& options) {
   DataFileRead result;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (options.followLinks ? 0 : O_NOFOLLOW);
+  const int fd = ::open(file.c_str(), flags);
   if (fd < 0) {
     if (errno == ENOENT) result.status = DataFileRead::Status::Missing;
     else if (errno == ELOOP || errno == ENXIO) result.status = DataFileRead::Status::NotRegular;
@@ -77,9 +82,12 @@ DataFileRead ReadDataFile(const std::filesystem::path& file) {
     result = {DataFileRead::Status::Failed, {}, errno};
   } else if (!S_ISREG(st.st_mode)) {
     result.status = DataFileRead::Status::NotRegular;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > options.limitBytes) {
+    result.status = DataFileRead::Status::TooLarge;
   } else {
-    KeepToOwner(fd, st);
+    if (options.keepToOwner) KeepToOwner(fd, st);
     result.status = DataFileRead::Status::Whole;
+    result.content.reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 14];
     for (;;) {
       const ssize_t n = DataFileCalls().read(fd, buffer, sizeof buffer);
@@ -89,12 +97,19 @@ DataFileRead ReadDataFile(const std::filesystem::path& file) {
         result = {DataFileRead::Status::Failed, {}, errno};
         break;
       }
+      if (result.content.size() + static_cast<size_t>(n) > options.limitBytes) {  // grew while being read
+        result = {DataFileRead::Status::TooLarge, {}, 0};
+        break;
+      }
       result.content.append(buffer, static_cast<size_t>(n));
     }
   }
+  result.limitBytes = options.limitBytes;
   ::close(fd);
   return result;
 }
+
+DataFileRead ReadDataFile(const std::filesystem::path& file) { return ReadRegularFile(file, {}); }
 
 namespace {
 // What writing one file needs besides its content: its folder and the name
@@ -130,13 +145,6 @@ int CreateTemporary(const WriteTarget& target, std::string& temp) {
   return fd;
 }
 
-// Creates the folder when it is missing; a folder already there costs one stat.
-void EnsureFolder(const std::filesystem::path& folder) {
-  struct stat st{};
-  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-}
 }  // namespace
 
 int CreateTemporaryFor(const std::filesystem::path& file, std::filesystem::path* temp) {
@@ -150,7 +158,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
   const FileCalls& calls = DataFileCalls();
   const WriteTarget& target = TargetFor(file);
   const std::filesystem::path& folder = target.folder;
-  EnsureFolder(folder);
+  // A folder gone during play is not made again: the write fails and says so.
   thread_local std::string temp;
   const int fd = CreateTemporary(target, temp);
   if (fd < 0) return Fail(error, "cannot create a temporary file beside", file);
@@ -192,24 +200,6 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
   return synced;
 }
 
-int OpenForAppending(const std::filesystem::path& file, std::string* error) {
-  // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting for one.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    if (errno == ELOOP || errno == ENXIO) *error = "cannot open " + file.string() + ": not a regular file";
-    else Fail(error, "cannot open", file);
-    return -1;
-  }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "cannot open " + file.string() + ": not a regular file";
-    ::close(fd);
-    return -1;
-  }
-  KeepToOwner(fd, st);
-  return fd;
-}
-
 bool AppendWholeLine(int fd, std::string_view line, std::string* error) {
   const off_t before = ::lseek(fd, 0, SEEK_END);
   const ssize_t n = DataFileCalls().write(fd, line.data(), line.size());
@@ -224,16 +214,54 @@ bool AppendWholeLine(int fd, std::string_view line, std::string* error) {
   return false;
 }
 
+namespace {
+// "<UTC time to the microsecond>-<6 random letters>": names made one after
+// another sort in the order they were made, and two made at once differ.
+std::string AsideStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char stamp[40];
+  const size_t n = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+  std::snprintf(stamp + n, sizeof stamp - n, ".%06lldZ-", static_cast<long long>(micros));
+  static std::mt19937 random(std::random_device{}());
+  constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = stamp;
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
+}
+
+// Removes the oldest of the copies kept aside under `prefix`, so that at most kKeptAsideCopies stay.
+void RemoveOldestAside(const std::filesystem::path& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
+  }
+  if (names.size() <= kKeptAsideCopies) return;
+  std::sort(names.begin(), names.end());
+  for (size_t i = 0; i + kKeptAsideCopies < names.size(); ++i) ::unlink((folder / names[i]).c_str());
+}
+}  // namespace
+
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, const std::string& suffix,
                                                std::string* error) {
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file.string() + suffix + (n == 1 ? "" : "-" + std::to_string(n));
-    if (DataFileCalls().rename(file.c_str(), aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    if (errno != EEXIST) {
-      Fail(error, "cannot move aside", file);
-      return std::nullopt;
+  const std::string prefix = file.filename().string() + suffix + "-";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  constexpr int kTries = 8;  // a name taken twice in a row is all but impossible
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    std::filesystem::path aside = folder / (prefix + AsideStamp());
+    if (DataFileCalls().rename(file.c_str(), aside.c_str(), RENAME_NOREPLACE) == 0) {
+      RemoveOldestAside(folder, prefix);
+      return aside;
     }
+    if (errno != EEXIST) break;
   }
+  Fail(error, "cannot move aside", file);
+  return std::nullopt;
 }
 
 bool IsTemporaryFileName(const std::string& name) {
@@ -259,12 +287,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  DataFileRead read = ReadRegularFile(file, {.followLinks = true, .keepToOwner = false});
+  if (read.status != DataFileRead::Status::Whole) return std::nullopt;
+  return std::move(read.content);
 }
 
 }  // namespace engine

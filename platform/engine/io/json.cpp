@@ -1,5 +1,6 @@
 #include "platform/engine/io/json.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/io/atomic_file.h"
@@ -53,10 +54,15 @@ std::string Reason(const nlohmann::json::exception& e) {
 
 }  // namespace
 
+namespace {
+// ParseJson, and with `streamed` set, StreamJsonMember: each element of that
+// member of the top-level object is handed over as soon as it is read and
+// left out of the document.
 template <class Document>
-std::optional<Document> ParseJson(std::string_view text, JsonError& error) {
+std::optional<Document> Parse(std::string_view text, JsonError& error, const StreamedMember* streamed) {
   ParsePosition position;
-  auto track = [&position](int depth, nlohmann::json::parse_event_t event, Document& parsed) {
+  std::string topKey;
+  auto track = [&](int depth, nlohmann::json::parse_event_t event, Document& parsed) {
     using Event = nlohmann::json::parse_event_t;
     switch (event) {
       case Event::object_start:
@@ -64,12 +70,21 @@ std::optional<Document> ParseJson(std::string_view text, JsonError& error) {
         position.CountElement();  // an array or object is the next element of its parent
         if (depth >= kMaxJsonDepth) throw TooDeep{position.Path()};
         position.Open(event == Event::array_start);
-        break;
-      case Event::key: position.Key(parsed.template get<std::string>()); break;
+        return true;
+      case Event::key:
+        position.Key(parsed.template get<std::string>());
+        if (depth == 1) topKey = parsed.template get<std::string>();
+        return true;
       case Event::value: position.CountElement(); break;
       case Event::object_end:
       case Event::array_end: position.Close(); break;
     }
+    // An element of the streamed member (depth 2: inside the top-level object and the member's list) is taken now.
+    if constexpr (std::is_same_v<Document, Json>)
+      if (streamed && depth == 2 && topKey == streamed->name) {
+        streamed->take(parsed);
+        return false;
+      }
     return true;
   };
   try {
@@ -83,19 +98,29 @@ std::optional<Document> ParseJson(std::string_view text, JsonError& error) {
   }
   return std::nullopt;
 }
+}  // namespace
+
+template <class Document>
+std::optional<Document> ParseJson(std::string_view text, JsonError& error) {
+  return Parse<Document>(text, error, nullptr);
+}
+
+std::optional<Json> StreamJsonMember(std::string_view text, const StreamedMember& member, JsonError& error) {
+  return Parse<Json>(text, error, &member);
+}
 
 template std::optional<Json> ParseJson<Json>(std::string_view, JsonError&);
 template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, JsonError&);
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error, const std::string& shownName) {
   const std::string name = shownName.empty() ? file.string() : shownName;
-  const auto text = ReadWholeFile(file);
-  if (!text) {
-    error = name + ": cannot be read";
+  const DataFileRead read = ReadRegularFile(file, {.followLinks = true, .keepToOwner = false});
+  if (read.status != DataFileRead::Status::Whole) {
+    error = name + " " + read.Problem();
     return std::nullopt;
   }
   JsonError bad;
-  auto doc = ParseJson<Json>(*text, bad);
+  auto doc = ParseJson<Json>(read.content, bad);
   if (!doc) error = name + ": " + (bad.path.empty() ? "" : bad.path + ": ") + bad.what;
   return doc;
 }

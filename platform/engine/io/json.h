@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -36,6 +37,18 @@ std::optional<Document> ParseJson(std::string_view text, JsonError& error);
 
 extern template std::optional<Json> ParseJson<Json>(std::string_view, JsonError&);
 extern template std::optional<OrderedJson> ParseJson<OrderedJson>(std::string_view, JsonError&);
+
+// A list member of the top-level object whose elements are handed over one by
+// one as they are parsed, never kept in the document: a long list costs one
+// element's memory at a time. `take` may throw to stop the parse.
+struct StreamedMember {
+  std::string name;
+  std::function<void(const Json& element)> take;
+};
+
+// ParseJson, with `member`'s elements given to its `take` in order and left
+// out of the document (the member itself stays, as an empty list).
+std::optional<Json> StreamJsonMember(std::string_view text, const StreamedMember& member, JsonError& error);
 
 // The JSON file at `file`, read whole and parsed by ParseJson: the one way our
 // data files (content, resources, timelines) are read. Nothing, with `error`

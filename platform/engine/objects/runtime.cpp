@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "platform/engine/base/reserve_room.h"
-#include "platform/engine/io/data_folder.h"
 #include "platform/engine/objects/component_storage.h"
 #include "platform/engine/objects/handle.h"
 
@@ -22,7 +21,7 @@ Runtime::Runtime(RuntimeOptions options) : paths_(AppPaths::Resolve(options.data
     std::fprintf(stderr, "a second Runtime was created while one exists; destroy the first one first\n");
     std::abort();
   }
-  PrepareDataFolder(paths_.dataFolder);
+  folderLock_ = PrepareDataFolder(paths_.dataFolder);
   preferences_ = std::make_unique<Preferences>(paths_.dataFolder / "preferences.json");
   ReserveFrameBuffers();
   // Room for the systems made on first use, so that one first used in play does not grow the list.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/io/app_paths.h"
+#include "platform/engine/io/data_folder.h"
 #include "platform/engine/objects/component.h"
 #include "platform/engine/objects/delayed_call.h"
 #include "platform/engine/objects/random.h"
@@ -211,6 +212,7 @@ class Runtime {
   void VisitPhase(std::vector<PhaseEntry>& list);
 
   AppPaths paths_;
+  DataFolderLock folderLock_;  // held for the runtime's life
   Time time_;
   Screen screen_;
   Random random_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/base/log.h"
+#include "platform/engine/io/content_folder.h"
 
 namespace engine {
 namespace {
@@ -203,7 +204,7 @@ Color Sprite::PixelAt(int x, int y) const {
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-Resources::Resources(Runtime&) : contentFolder_(SNIPER_CONTENT_DIR) {}
+Resources::Resources(Runtime&) : contentFolder_(ContentFolder()) {}
 
 void Resources::SetContentFolder(std::filesystem::path folder) {
   contentFolder_ = std::move(folder);

@@ -1,7 +1,6 @@
 // Built-in resources by path, served from the content folder's "resources"
-// directory: <content>/resources/<path>. The content folder is the source
-// tree's content/ (the SNIPER_CONTENT_DIR compile definition) unless
-// SetContentFolder names another. One per runtime (a System).
+// directory: <content>/resources/<path>. The content folder is the
+// process's (io/content_folder.h) unless SetContentFolder names another. One per runtime (a System).
 //
 //   LoadSprite("A/b")    <root>/A/b.json, a sprite: a name (default: the last
 //                        path segment), a colour, and optionally a picture drawn
