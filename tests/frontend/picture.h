@@ -57,3 +57,13 @@ inline int PixelsNear(const Picture& picture, const engine::Color& color, float 
     for (int x = 0; x < picture.width; ++x) count += Distance(picture.At(x, y), color) < tolerance ? 1 : 0;
   return count;
 }
+
+// Pixels inside a canvas rectangle of a 1280x720 picture within `tolerance` of a colour in every channel.
+inline int PixelsNear(const Picture& picture, const engine::Rect& canvasArea, const engine::Color& color, float tolerance = 0.08f) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
+  int count = 0;
+  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+      count += Distance(picture.AtFromBottom({static_cast<float>(x), static_cast<float>(y)}), color) < tolerance ? 1 : 0;
+  return count;
+}

@@ -75,14 +75,14 @@ class OptionsPanelWindowTest : public ShippedMenuTest {
 };
 
 TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
+  auto& focus = runtime().system<engine::UiFocus>();  // as the game has it from its start
   OpenMenu();
   ads().CloseCard();
   Press("MainMenuScreen/Settings");
   Press("Settings/PlayerOptions");
   EXPECT_FALSE(Find("Settings/Back")->activeSelf()) << "the screen's back button is hidden behind the panel";
-  // The keyboard's focus: the first row's slider, moved a step by Right and back by Left; Down leaves it.
+  // The keyboard's focus: on the first row's slider as the panel opens, moved a step by Right and back by Left; Down leaves it.
   auto& input = runtime().system<engine::Input>();
-  auto& focus = runtime().system<engine::UiFocus>();
   auto key = [&](engine::Key k) {
     input.PressKey(k);
     StepFrames(1);
@@ -90,7 +90,6 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
     StepFrames(1);
   };
   auto* slider = Find("Settings/PlayerSettings/SensitivitySlider")->GetComponent<engine::Slider>();
-  key(engine::Key::Down);
   ASSERT_EQ(focus.focused(), slider);
   const float step = (slider->maxValue() - slider->minValue()) / 20.f, start = slider->value();
   key(engine::Key::Right);
