@@ -8,6 +8,7 @@
 #include "scenes/ui_factory.h"
 #include "ui/gun_selection_button_handler.h"
 #include "ui/hide_while_shown.h"
+#include "ui/rect_framing_camera.h"
 #include "ui/shop_gun_entity.h"
 #include "ui/store_selection.h"
 #include "weapons/rotate_around_gun.h"
@@ -20,6 +21,8 @@ constexpr engine::Color kStandColor{0.13f, 0.16f, 0.21f, 1.f};
 constexpr engine::Color kBarBack{0.16f, 0.18f, 0.22f, 1.f};
 constexpr engine::Color kBarFill{0.95f, 0.65f, 0.15f, 1.f};
 constexpr engine::Color kMutedText{0.75f, 0.78f, 0.82f, 1.f};
+// Half a gun model's length and height (gun_model_builder.h) and a little room: the turning gun stays within it.
+constexpr engine::Vec2 kGunHalfExtent{0.85f, 0.3f};
 
 engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const std::string& caption,
                           float y) {
@@ -33,12 +36,13 @@ engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* parent, cons
   return bar;
 }
 
-// The camera, light and stand of the 3D view; the models go under the returned stage.
-engine::SceneObject* BuildStage(engine::Runtime& rt, engine::SceneObject* root) {
+// The camera and light of the 3D view, which shows the gun over `stand`; the models go under the returned stage.
+engine::SceneObject* BuildStage(engine::Runtime& rt, engine::SceneObject* root, engine::SceneObject* stand) {
   engine::SceneObject* stage = rt.CreateObject("StoreStage", root);
   engine::SceneObject* cameraObject = rt.CreateObject("StoreCamera", stage);
-  // The turning gun stays inside the stand: its centre over the stand's, its length within the stand's width.
-  cameraObject->transform().SetLocalPosition({0.78f, 0.05f, -3.7f});
+  auto* framing = cameraObject->AddComponent<RectFramingCamera>();
+  framing->rect = &engine::RectTransform::Of(*stand);
+  framing->halfExtent = kGunHalfExtent;
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->drawOverUi = true;
   camera->clear = engine::CameraClear::DepthOnly;
@@ -71,7 +75,8 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   store->coinsText = coins;
 
   // The stand: the 3D view shows the gun over this panel.
-  NewImage(rt, "Stand", screen.root, {{0.f, 0.5f}, {560.f, 60.f}, {1000.f, 600.f}}, kStandColor);
+  engine::SceneObject* stand =
+      &NewImage(rt, "Stand", screen.root, {{0.f, 0.5f}, {560.f, 60.f}, {1000.f, 600.f}}, kStandColor)->object();
   engine::Label* name = NewLabel(rt, "GunName", screen.root, {{0.f, 0.5f}, {560.f, 310.f}, {900.f, 90.f}}, "", 64.f);
   store->gunName = name;
 
@@ -83,7 +88,7 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   store->stability = NewStatBar(rt, stats, "Stability", "STABILITY", -390.f);
   store->reload = NewStatBar(rt, stats, "Reload", "RELOAD", -500.f);
 
-  engine::SceneObject* stage = BuildStage(rt, screen.root);
+  engine::SceneObject* stage = BuildStage(rt, screen.root, stand);
   engine::Camera* camera = stage->GetComponentInChildren<engine::Camera>(true);
   const auto& guns = content.staticData.gunData;
   // The gun buttons in a row under the stand.

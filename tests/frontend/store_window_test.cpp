@@ -12,6 +12,7 @@
 #include "core/game_content.h"
 #include "core/game_save_data.h"
 #include "core/sniper_constants.h"
+#include "frontend/canvas_view.h"
 #include "frontend/window_app.h"
 #include "platform/engine/io/atomic_file.h"
 #include "platform/engine/io/preferences.h"
@@ -54,8 +55,14 @@ class StoreWindowTest : public UiTest {
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, -1); }
   GameSaveData Saved() { return *DecodeGameSaveData(*engine::ReadWholeFile(SniperConstants::dataFilepath()), nullptr); }
 
-  Picture Screenshot(const std::string& file) { return WindowScreenshot(runtime(), kArtefacts / file, 1280, 720); }
-  engine::Color At(const Picture& shot, engine::Vec2 canvas) { return shot.AtFromBottom(CanvasPixel(canvas)); }
+  Picture Screenshot(const std::string& file, int width = 1280, int height = 720) {
+    return WindowScreenshot(runtime(), kArtefacts / file, width, height);
+  }
+  // The colour at a canvas point, in a picture of any size.
+  engine::Color At(const Picture& shot, engine::Vec2 canvas) {
+    const engine::Vec2 size{static_cast<float>(shot.width), static_cast<float>(shot.height)};
+    return shot.AtFromBottom(frontend::CanvasView{size, size}.CanvasToDrawable(canvas));
+  }
   engine::Vec2 Centre(const std::string& path) { return engine::RectTransform::Of(Store(path)).worldRect().center(); }
   // Pixels of the stand's left half that differ from its own colour: the gun
   // drawn over it (the dialogs' boxes leave that half uncovered).
@@ -90,9 +97,19 @@ TEST_F(StoreWindowTest, PressedThroughBuyingWithoutCoinsThenWithTheQuestionThenS
   EXPECT_GT(GunPixels(preview), 100);
   EXPECT_TRUE(GunInsideTheStand(preview));
   EXPECT_NEAR(Fill("Damage"), content.staticData.gunData[0].damage / 100.f, 1e-4f);
-  // The gun keeps turning on its stand, and stays on it.
+  // The gun keeps turning on its stand, and stays on it, in a window of any shape.
   StepFrames(200);
   EXPECT_TRUE(GunInsideTheStand(Screenshot("store_preview_turned.png")));
+  const struct {
+    const char* file;
+    int width, height;
+  } shapes[] = {{"store_preview_4x3.png", 1024, 768}, {"store_preview_phone.png", 1560, 720}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.file);
+    const Picture shot = Screenshot(shape.file, shape.width, shape.height);
+    EXPECT_GT(GunPixels(shot), 100);
+    EXPECT_TRUE(GunInsideTheStand(shot));
+  }
 
   // 1000 coins do not buy the 1500-coin gun: the notice says so and how many more are needed.
   Press("GunButton1");
