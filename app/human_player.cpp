@@ -34,6 +34,8 @@ constexpr float kLeaveScopeShare = 0.4f;    // of the field of view: the target 
 constexpr int kSteadyZoomFrames = 3;
 constexpr float kSteadyZoomShare = 0.004f;  // of the field of view a frame: the zoom has all but stopped
 constexpr int kMostZoomTries = 4;
+constexpr float kScanDegreesPerSecond = 45.f;  // looking round for a target no marker shows
+constexpr float kScanEdgeShare = 0.9f;         // of the look limits the look-round turns back at
 
 float Length(const engine::Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -89,13 +91,14 @@ void HumanPlayer::Play() {
   EnemyHealthManager* target = ChooseTarget();
   if (!target) {
     ReleaseFire();
+    Scan(*input, dt);
     return;
   }
   if (target != target_.get()) {
     ReleaseFire();
     target_ = target;
     ResetAim();
-    engine::Log::Info("HumanPlayer: turns to " + target->object().name());
+    engine::Log::Info("HumanPlayer: at " + std::to_string(runtime_.time().time) + " s turns to " + target->object().name());
   }
   const float distance = glm::distance(camera->transform().position(), BonePoint(*target, engine::HumanoidBone::Spine));
   if (!aimErrorDrawn_) NewAimError(*target);
@@ -124,9 +127,28 @@ void HumanPlayer::Play() {
   const Gun* gun = CurrentGun(*input);
   const std::optional<engine::RaycastHit> hit = gun ? gun->AimedHit() : std::nullopt;
   if (!hit || !hit->collider || hit->collider->object().GetComponentInParent<EnemyHealthManager>() != target) return;
-  engine::Log::Info("HumanPlayer: fires at " + target->object().name() + " " + std::to_string(distance) + " m away, field of view " +
+  engine::Log::Info("HumanPlayer: at " + std::to_string(runtime_.time().time) + " s fires at " + target->object().name() + " " + std::to_string(distance) + " m away, field of view " +
                     std::to_string(camera->fieldOfView) + ", aim error " + std::to_string(aimError_.x) + ", " + std::to_string(aimError_.y) + " m");
   PressFire(*input);
+}
+
+void HumanPlayer::Scan(FPSInputController& input, float dt) {
+  if (input.canNotAim || !input.FPSmotor) return;
+  if (input.slider->value() > input.slider->minValue()) {
+    if (!pendingValue_) SetSlider(input, input.slider->minValue());  // a wide view to look around in
+    Zoom(input, 1.f, 0.f);  // reads the zoom settling
+    return;
+  }
+  engine::Camera* camera = engine::Camera::Main(runtime_);
+  const engine::FirstPersonController& controller = *input.FPSmotor;
+  const engine::Vec2 have = ViewAngles(controller.transform().rotation(), camera->transform().forward());
+  const float edge = kScanEdgeShare * (scanRight_ ? controller.maximumY : controller.minimumY);
+  if (scanRight_ ? have.x >= edge : have.x <= edge) scanRight_ = !scanRight_;
+  const engine::Vec2 step{(scanRight_ ? 1.f : -1.f) * kScanDegreesPerSecond * dt, std::clamp(-have.y, -1.f, 1.f) * kTurnGain * dt};
+  const engine::Vec2 axes = LookAxesFor(input, step);
+  auto& feed = runtime_.system<engine::InputFeed>();
+  feed.SetAxis(engine::input_names::kMouseX, axes.x);
+  feed.SetAxis(engine::input_names::kMouseY, axes.y);
 }
 
 void HumanPlayer::Look(double now) {

@@ -16,7 +16,8 @@
 //   the target;
 // - it learns the slider by looking: it reads the field of view a slider value
 //   gives and sets the value that frames the target, whichever way the
-//   slider runs.
+//   slider runs;
+// - with no target on screen or marked, it looks round the view's limits.
 // Its random draws come from a generator of its own seeded by the run's seed,
 // so a run repeats exactly and the game's own draws are untouched. Its clocks
 // are real (unscaled) time, as a person's are.
@@ -56,6 +57,9 @@ class HumanPlayer {
     double since = 0.0;       // unscaled time it came into view
     int frame = 0;            // the frame it was last seen in
   };
+  // With no target known, looks round: the scope lowered, the view swept
+  // across the look limits.
+  void Scan(FPSInputController& input, float dt);
   // Notes which enemies are in view now.
   void Look(double now);
   // In view: on the screen, in front, and nothing between the eye and `point`.
@@ -99,6 +103,7 @@ class HumanPlayer {
   int steadyFieldOfViewFrames_ = 0;
   std::optional<float> pendingValue_;  // a value set, whose field of view is not read yet
   int zoomTries_ = 0;
+  bool scanRight_ = true;
   bool fireHeld_ = false;
   bool fireByKey_ = false;
   engine::Vec2 firePixel_{0.f};

@@ -255,7 +255,7 @@ void GameManager::FailLevel(FailCause cause, const std::string& character) {
   isCompleted = true;
   failCause_ = cause;
   failLine_ = FailCauseLine(cause, character);
-  engine::Log::Info("GameManager: the level is lost: " + failLine_);
+  engine::Log::Info("GameManager: at " + std::to_string(runtime().time().time) + " s the level is lost: " + failLine_);
   if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelFail();
   VuskelAnalyticsManager::reportGeneralEvent("FL");

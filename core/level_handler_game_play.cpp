@@ -35,7 +35,11 @@ void LevelHandlerGamePlay::GameStarted() { gameStartAction.Invoke(); }
 engine::Routine LevelHandlerGamePlay::EnableEnemies() {
   const std::vector<engine::Ref<engine::SceneObject>> queue = enemies;
   for (const auto& enemy : queue) {
-    if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
+    if (enemy && !enemy->activeSelf()) {
+      enemy->SetActive(true);
+      // One who comes on after the start gets the off-screen marker the others got at it.
+      if (GameManager* gm = GameManager::Instance(); gm && gm->gameStarted) gm->ShowOffscreenIndicators();
+    }
     co_await engine::EndOfFrame();
     co_await engine::WaitSeconds(runtime().random().Range(kShortestGap, std::max(kShortestGap, delay)));
   }
