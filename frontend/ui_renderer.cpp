@@ -201,9 +201,12 @@ void UiRenderer::AddRect(const Placement& place, const Rect& r, const Color& col
 }
 
 void UiRenderer::AddText(const Placement& place, const std::string& text, const Rect& box, float fontSize, const Color& color,
-                         engine::TextAlignment alignment) {
+                         engine::TextAlignment alignment, const std::string& typedInto) {
   if (!font_ || text.empty()) return;
-  for (const GlyphQuad& g : LayoutText(*font_, text, box, fontSize, alignment))
+  const bool typing = !typedInto.empty();
+  const auto quads = typing ? LayoutText(*font_, typedInto, box, fontSize, alignment, DecodeUtf8(text).size())
+                            : LayoutText(*font_, text, box, fontSize, alignment);
+  for (const GlyphQuad& g : quads)
     AddQuad(Corners(g.area, place), g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
 }
 
@@ -304,7 +307,7 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
   }
   if (e.selectable.shown && e.selectable.slider) AddSlider(place, e.area, e.selectable, tint);
   if (const engine::UiLabelLook& label = e.label; label.shown)
-    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment);
+    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment, label.typedInto);
 }
 
 void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
