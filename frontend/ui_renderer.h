@@ -3,8 +3,9 @@
 // element of the UI system's draw list, laid out afresh after the step (images
 // in their colour and fill, sprites, labels in the font atlas, the fill and
 // handle of sliders, the pressed and disabled looks of selectables), and the
-// placeholders of the local ad service on top. Marker styles follow
-// marker_style.h and the text size the player's options. Vertices of the whole UI go up
+// placeholders of the local ad service on top. Markers are laid out by
+// marker_layout.h (above their figures, merged or stacked where they would
+// overlap), styled by marker_style.h; the text size follows the player's options. Vertices of the whole UI go up
 // once per frame; draws break only where the texture changes. Needs a current
 // OpenGL 3.3 core context.
 #pragma once
@@ -23,6 +24,7 @@
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/resources.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/offscreen_indicator.h"
 
 namespace frontend {
 
@@ -89,6 +91,7 @@ class UiRenderer {
   float textScale_ = 1.f;  // the player's text size, read each frame
   std::optional<FontAtlas> font_;
   std::vector<Vertex> vertices_;
+  std::vector<engine::IndicatorMarker> markers_;  // of every indicator, kept between frames
   std::vector<Batch> batches_;
   // Uploaded pictures by sprite and painting scale; holding the sprite keeps its address from being reused.
   std::map<std::pair<const engine::Sprite*, int>, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>> spriteTextures_;
