@@ -51,6 +51,7 @@ std::string CommandLineHelp() {
          "                        OBJECT is on (the bullet camera: BulletCameraRig)\n"
          "  --graphics low|high   shadows and smooth edges (high) or neither (low); the \"graphics\" setting\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
+         "  --window-size WxH     open the window at that size in points (default 1280x720)\n"
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
@@ -131,6 +132,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.settings.push_back("graphics=" + v);
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--window-size") {
+      long long w = 0, h = 0;
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 200 || h < 200 ||
+          w > 16384 || h > 16384)
+        return fail("--window-size: expected WIDTHxHEIGHT, each from 200 to 16384");
+      c.windowSize = std::pair{static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--stats") {
       c.stats = true;
     } else if (a == "--uncapped") {

@@ -1,7 +1,7 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics low|high] [--stats] [--uncapped]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics low|high] [--stats] [--uncapped]
 //          [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
 //          [--help] [--version]
 // Parse() never exits; it returns the options or the message of what is wrong.
@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/render/screenshot_request.h"
@@ -30,6 +31,8 @@ struct CommandLine {
   std::vector<std::string> settings;
   std::vector<engine::ScreenshotRequest> screenshots;
   bool fullscreen = false;
+  // The window's size in points; unset: the window's default.
+  std::optional<std::pair<int, int>> windowSize;
   bool stats = false;
   bool uncapped = false;
   bool hero = false;  // open the hero rig's test scene

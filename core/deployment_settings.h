@@ -1,5 +1,6 @@
 // The settings that differ between deployments: store, publisher and privacy
-// pages, the local ad service's rewarded-video availability, the ad test
+// pages, which ad service answers the game ("off": none has an ad; "local": the
+// placeholder cards and banner), the local service's rewarded-video availability, the ad test
 // device, the region-lookup endpoints (empty: no network), the web-request
 // time-out, the link opener and the graphics quality of the window.
 // Loaded from content/settings.json; each may be overridden as key=value (the
@@ -13,10 +14,13 @@
 
 #include "platform/engine/render/graphics_quality.h"
 
+enum class AdsMode { Off, Local };
+
 struct DeploymentSettings {
   std::string storePage;
   std::string publisherPage;
   std::string privacyPolicyPage;
+  AdsMode ads = AdsMode::Off;
   bool rewardedVideoAvailable = true;
   std::string adTestDeviceID;
   std::string publicAddressEndpoint;

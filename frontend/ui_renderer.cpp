@@ -391,8 +391,9 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   const Placement canvas{&view};
   const Color white{1.f, 1.f, 1.f, 1.f};
   if (ads->bannerShown() && !ads->card()) {
-    AddRect(canvas, kAdBannerArea, {0.12f, 0.12f, 0.16f, 0.95f});
-    AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), kAdBannerArea, 34.f, white,
+    const engine::Rect banner = AdBannerArea(view.screen());
+    AddRect(canvas, banner, {0.12f, 0.12f, 0.16f, 0.95f});
+    AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), banner, 34.f, white,
             engine::TextAlignment::Center);
   }
   if (const auto& card = ads->card()) {

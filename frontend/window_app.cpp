@@ -111,7 +111,8 @@ class WindowRun {
     runtime_.Step(delta);
     audio_.Feed();
 
-    const CanvasView view = window_->view();
+    CanvasView view = window_->view();
+    view.reservedBottom = runtime_.screen().reservedBottom;
     ApplyView(runtime_, router_, view, options_.replaying);
     const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
     scene_.Render(runtime_, width, height);

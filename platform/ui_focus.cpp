@@ -50,7 +50,7 @@ const std::vector<UiFocus::Candidate>& UiFocus::Candidates() {
     Selectable* widget = AsFocusable(e.widget.get());
     if (!widget) continue;
     const Vec2 centre = e.area.center();
-    if (!Screen::OnCanvas(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != widget) continue;
+    if (!runtime_.screen().Shows(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != widget) continue;
     if (std::none_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.widget == widget; }))
       candidates_.push_back({widget, centre});
   }

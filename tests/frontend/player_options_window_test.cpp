@@ -64,9 +64,11 @@ class OptionsPanelWindowTest : public ShippedMenuTest {
   float TextWidth(const Picture& shot, const std::string& path) {
     const engine::Rect r = engine::RectTransform::Of(*Find(path)).worldRect();
     float left = r.max.x, right = r.min.x;
+    frontend::CanvasView shown;
+    shown.reservedBottom = runtime().screen().reservedBottom;
     for (float x = r.min.x; x < r.max.x; x += 1.f)
       for (float y = r.min.y; y < r.max.y; y += 2.f)
-        if (WhitePixels(shot, {{x, y}, {x + 1.5f, y + 2.f}}) > 0) {
+        if (WhitePixels(shot, {{x, y}, {x + 1.5f, y + 2.f}}, shown) > 0) {
           left = std::min(left, x);
           right = std::max(right, x);
         }
@@ -100,21 +102,23 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   EXPECT_NEAR(slider->value(), start - step, 1e-4f);
   EXPECT_EQ(focus.focused(), slider);
   const Picture onSlider = Screenshot("player_options_slider_focus.png");
+  frontend::CanvasView shown;  // the menu's banner keeps its strip
+  shown.reservedBottom = runtime().screen().reservedBottom;
   const engine::Rect bar = engine::RectTransform::Of(slider->object()).worldRect();
-  EXPECT_GT(WhitePixels(onSlider, {{bar.min.x, bar.max.y + 6.f}, {bar.max.x, bar.max.y + 12.f}}), 100)
+  EXPECT_GT(WhitePixels(onSlider, {{bar.min.x, bar.max.y + 6.f}, {bar.max.x, bar.max.y + 12.f}}, shown), 100)
       << "the focus frame above the slider";
   key(engine::Key::Down);
   ASSERT_EQ(focus.focused(), Find("Settings/PlayerSettings/InvertLook")->GetComponent<engine::Button>());
   const Picture normal = Screenshot("player_options.png");
   ASSERT_EQ(normal.width, 1280);
   const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
-  EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}), 100)
+  EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}, shown), 100)
       << "the focus frame above the focused button";
   for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Done"}) {
     SCOPED_TRACE(row);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/PlayerSettings/") + row)).worldRect();
     for (float x : {r.min.x + 12.f, r.max.x - 12.f})
-      EXPECT_LT(Distance(normal.AtFromBottom(CanvasPixel({x, r.center().y})), scenes::kButtonColor), 0.05f);
+      EXPECT_LT(Distance(normal.AtFromBottom(CanvasPixel({x, r.center().y}, shown)), scenes::kButtonColor), 0.05f);
   }
   Press("Settings/PlayerSettings/TextSize");
   const Picture large = Screenshot("player_options_large_text.png");

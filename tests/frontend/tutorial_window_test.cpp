@@ -25,8 +25,12 @@ class TutorialWindowTest : public ShippedGameplayTest {
     std::filesystem::create_directories(kArtefacts);
   }
   engine::Rect AreaOf(const std::string& path) { return engine::RectTransform::Of(Ui(path)).worldRect(); }
-  // Hint-coloured pixels over the object at `path`.
-  int HintPixels(const Picture& shot, const std::string& path) { return PixelsNear(shot, AreaOf(path), kHintColor); }
+  // Hint-coloured pixels over the object at `path`, on the canvas as the window laid it out (the banner's strip kept).
+  int HintPixels(const Picture& shot, const std::string& path) {
+    frontend::CanvasView shown;
+    shown.reservedBottom = runtime().screen().reservedBottom;
+    return PixelsNear(shot, AreaOf(path), kHintColor, 0.08f, shown);
+  }
 };
 
 TEST_F(TutorialWindowTest, TheHintsAndTheirArrowsAreDrawnWhereTheyPoint) {
