@@ -1,8 +1,8 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics low|high] [--stats] [--uncapped]
-//          [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics auto|high|low] [--stats]
+//          [--uncapped] [--floor] [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
 //          [--help] [--version]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
@@ -35,6 +35,7 @@ struct CommandLine {
   std::optional<std::pair<int, int>> windowSize;
   bool stats = false;
   bool uncapped = false;
+  bool floor = false;  // in a window, draw only the floor of the picture (the frame budget's measure)
   bool hero = false;  // open the hero rig's test scene
   bool verbose = false;  // information lines of the log on the terminal too
   std::string recordFile;  // write the run's inputs to this replay file

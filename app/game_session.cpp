@@ -94,6 +94,7 @@ FrameLoop WindowLoop(const CommandLine& options, engine::GraphicsQuality graphic
     if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
+    window.floor = options.floor;
     window.graphics = graphics;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
     window.beforeStep = beforeStep;

@@ -47,7 +47,7 @@ void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
     }
     if (key == kGraphicsSetting) {
       const auto quality = engine::GraphicsQualityNamed(n[key].String());
-      if (!quality) n[key].Fail("\"low\" or \"high\"");
+      if (!quality) n[key].Fail("\"auto\", \"high\" or \"low\"");
       s.graphics = *quality;
       continue;
     }

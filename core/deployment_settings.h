@@ -28,8 +28,9 @@ struct DeploymentSettings {
   // How long one web request may take, from its start to its last byte.
   float webRequestTimeoutSeconds = 10.f;
   std::string linkOpener = "xdg-open";
-  // "graphics": "high" draws shadows and smoothed edges, "low" neither.
-  engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
+  // "graphics": "high" draws shadows and smoothed edges, "low" neither, "auto" high's picture with the
+  // 3D view's resolution lowered while frames come too slowly. The player's options may choose another.
+  engine::GraphicsQuality graphics = engine::GraphicsQuality::Auto;
   // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
   bool debugKeys = false;
 

@@ -114,11 +114,19 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
   EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}, shown), 100)
       << "the focus frame above the focused button";
-  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Done"}) {
+  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Graphics", "Done"}) {
     SCOPED_TRACE(row);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/PlayerSettings/") + row)).worldRect();
     for (float x : {r.min.x + 12.f, r.max.x - 12.f})
       EXPECT_LT(Distance(normal.AtFromBottom(CanvasPixel({x, r.center().y}, shown)), scenes::kButtonColor), 0.05f);
+  }
+  // The graphics row goes round from the shipped auto, each choice stored for the window.
+  const engine::Label* graphics = Find("Settings/PlayerSettings/Graphics")->GetComponentInChildren<engine::Label>(true);
+  EXPECT_EQ(graphics->text, "AUTO");
+  for (const auto& [shown, stored] : {std::pair{"HIGH", "high"}, {"LOW", "low"}, {"AUTO", "auto"}}) {
+    Press("Settings/PlayerSettings/Graphics");
+    EXPECT_EQ(graphics->text, shown);
+    EXPECT_EQ(runtime().preferences().GetString("graphics"), stored);
   }
   Press("Settings/PlayerSettings/TextSize");
   const Picture large = Screenshot("player_options_large_text.png");
