@@ -161,7 +161,10 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::SetQuality(engine::GraphicsQuality quality) {
   const bool high = quality != engine::GraphicsQuality::Low;
-  if (high && shadowsAllowed_ && !shadow_) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+  if (high && shadowsAllowed_ && !shadow_) {
+    shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    shadowSignature_.reset();
+  }
   if (!high || !shadowsAllowed_) shadow_.reset();
   smoothEdges_ = high && !floor_;
 }
@@ -550,8 +553,30 @@ void SceneRenderer::BindSurfaceTiles(GLuint program, engine::Surface surface) {
   glUniform2f(Uniform(program, "uSecondTileMetres"), tiles[1].metres.x, tiles[1].metres.y);
 }
 
+uint64_t SceneRenderer::CasterSignature() const {
+  // FNV-1a over the sun's view and every caster's kind and placement.
+  uint64_t hash = 14695981039346656037ull;
+  const auto add = [&](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  const Mat4& sun = shadow_->lightViewProjection();
+  add(glm::value_ptr(sun), sizeof(float) * 16);
+  const ViewVolume casters(sun);
+  for (const Collected& c : collected_)
+    if (c.opaque && c.instance.params[0] > 0.5f && casters.Touches(c.centre, c.radius)) {
+      add(&c.kind, sizeof c.kind);
+      add(c.instance.model, sizeof c.instance.model);
+    }
+  return hash;
+}
+
 void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect) {
   shadow_->Fit(camera, aspect, directional_.front()->transform().forward());
+  // The map is kept while the sun, its box and every caster in it stand still.
+  const uint64_t signature = CasterSignature();
+  if (shadowSignature_ && *shadowSignature_ == signature) return;
+  shadowSignature_ = signature;
+  ++shadowRedraws_;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   glDisable(GL_SCISSOR_TEST);

@@ -6,7 +6,8 @@
 //     to front), each in its material's surface pattern (sampled from the
 //     pattern's baked tile, surface_textures.h), lit by the sky and
 //     ground ambient, up to four directional lights (the strongest casting the
-//     shadow map, on high quality, for the first camera that draws the sky)
+//     shadow map, on high quality, for the first camera that draws the sky;
+//     the map is drawn again only when the sun, its box or a caster moved)
 //     and the point lights nearest the camera, in exponential fog when the
 //     render settings have fog;
 //   - the particles of active particle systems as camera-facing discs, one draw;
@@ -26,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +73,8 @@ class SceneRenderer {
   void RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
   // Draw calls issued by the last Render (and RenderOverUi after it).
   int drawCalls() const { return drawCalls_; }
+  // Times the shadow map was drawn, since the start.
+  int shadowRedraws() const { return shadowRedraws_; }
 
  private:
   static constexpr int kMeshKinds = 5;
@@ -133,7 +137,10 @@ class SceneRenderer {
   void DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
   // The see-through meshes DrawMeshes collected, farthest first, over the opaque ones and the sky.
   void DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera);
+  // Draws the shadow map's casters, unless the map already holds them as they stand.
   void DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect);
+  // A hash of the sun's view of the map and of every caster in it, kind and placement.
+  uint64_t CasterSignature() const;
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
@@ -163,6 +170,9 @@ class SceneRenderer {
   int drawCalls_ = 0;
   bool smoothEdges_ = false;
   bool shadowDrawn_ = false;
+  // What the shadow map holds (none: nothing yet), and how often it was drawn.
+  std::optional<uint64_t> shadowSignature_;
+  int shadowRedraws_ = 0;
   float scale_ = 1.f;
   std::optional<std::array<int, 4>> clip_;
   // The 3D view's size this frame.
