@@ -72,10 +72,9 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows, bool
   } else {
     surfaces_ = std::make_unique<SurfaceTextures>();
     meshesBuilt = surfaces_->ready();
-    // Every surface's program for one sun, built now: each is known to build, and a sunlit level needs no other.
+    // Every surface's program for one sun, built now so each is known to build; the others on their first use.
     for (size_t surface = 0; surface < std::size(engine::kSurfaceNames); ++surface)
-      for (const bool shadows : {false, true})
-        meshesBuilt = MeshProgram({static_cast<int>(surface), 1, 0, shadows}) != 0 && meshesBuilt;
+      meshesBuilt = MeshProgram({static_cast<int>(surface), 1, 0, false, false}) != 0 && meshesBuilt;
   }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
   skyProgram_ = BuildProgram("sky", kSkyVertexSource, kSkyFragmentSource);
@@ -468,6 +467,7 @@ void SceneRenderer::PrepareLighting(engine::Runtime& runtime, const engine::Came
     l.shadowTexel = shadow_->texelMetres();
   }
   const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  l.fog = settings.fog && settings.fogDensity > 0.f;
   l.sky = Vec3{settings.ambient.r, settings.ambient.g, settings.ambient.b};
   l.ground = Vec3{settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b};
   l.directionalCount = static_cast<int>(directional_.size());
@@ -533,7 +533,7 @@ GLuint SceneRenderer::MeshProgram(const MeshShading& shading) {
   if (found != meshPrograms_.end()) return found->second;
   const std::string name = "mesh (" + std::string(engine::kSurfaceNames[static_cast<size_t>(shading.surface)].second) + ", " +
                            std::to_string(shading.directionalLights) + " directional, " + std::to_string(shading.pointLights) +
-                           " point lights" + (shading.shadows ? ", shadowed)" : ")");
+                           " point lights" + (shading.shadows ? ", shadowed" : "") + (shading.fog ? ", fog)" : ")");
   const GLuint program = BuildProgram(name, kMeshVertexSource, MeshFragmentSource(shading).c_str());
   meshPrograms_.emplace(shading, program);  // a failure is kept too, so it is reported once
   return program;
@@ -619,7 +619,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
     if (pass != BatchPass::Shadow) {
       const GLuint wanted = floor_ ? flatProgram_
                                    : MeshProgram({static_cast<int>(surface), lighting_.directionalCount, lighting_.pointCount,
-                                                  lighting_.shadowed});
+                                                  lighting_.shadowed, lighting_.fog});
       if (!wanted) continue;
       if (wanted != program) {
         program = wanted;

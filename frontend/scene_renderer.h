@@ -98,7 +98,7 @@ class SceneRenderer {
   };
   struct MeshLighting {
     engine::Mat4 viewProjection{1.f}, shadowMatrix{1.f};
-    bool shadowed = false;
+    bool shadowed = false, fog = false;
     float shadowTexel = 0.f;
     engine::Vec3 sky{0.f}, ground{0.f};
     int directionalCount = 0, pointCount = 0;

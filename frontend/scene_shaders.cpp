@@ -13,6 +13,9 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 vec3 Fogged(vec3 surface, vec3 world) {
+#ifdef NO_FOG
+  return surface;
+#endif
   if (uFog == 0) return surface;
   float visible = exp(-uFogDensity * distance(world, uCameraPosition));
   return mix(uFogColor, surface, visible);
@@ -117,7 +120,7 @@ void main() {
 std::string MeshFragmentSource(const MeshShading& shading) {
   return std::string("#version 330 core\n#define SURFACE ") + std::to_string(shading.surface) + "\n#define DIRECTIONAL_LIGHTS " +
          std::to_string(shading.directionalLights) + "\n#define POINT_LIGHTS " + std::to_string(shading.pointLights) +
-         "\n#define SHADOWS " + (shading.shadows ? "1" : "0") + R"(
+         "\n#define SHADOWS " + (shading.shadows ? "1" : "0") + (shading.fog ? "" : "\n#define NO_FOG") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
