@@ -220,27 +220,33 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
 }
 
 void SceneRenderer::Resolve(GLuint framebuffer, int width, int height) {
+  const bool stretched = viewWidth_ != width || viewHeight_ != height;
+  if (smoothEdges_) {
+    // Smoothed at the view's own resolution: straight into the window at full scale, else into the
+    // target's other buffer, to be stretched after.
+    glBindFramebuffer(GL_FRAMEBUFFER, stretched ? target_.otherFramebuffer() : framebuffer);
+    glViewport(0, 0, viewWidth_, viewHeight_);
+    ApplyClip(stretched ? viewScale_ : 1.f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+    glUseProgram(edgeProgram_);
+    glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
+    glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(viewWidth_), 1.f / static_cast<float>(viewHeight_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    if (!stretched) return;
+    target_.Swap();
+  }
+  // A plain copy, stretched to the window when the view was drawn smaller.
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   ApplyClip(1.f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
-  if (!smoothEdges_) {
-    // A plain copy, stretched to the window when the view was drawn smaller.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      viewWidth_ == width ? GL_NEAREST : GL_LINEAR);
-    return;
-  }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(edgeProgram_);
-  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
-  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(viewWidth_), 1.f / static_cast<float>(viewHeight_));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
 }
 
 void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {

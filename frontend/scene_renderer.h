@@ -16,9 +16,10 @@
 // drawn after the opaque meshes, only where they leave the far depth.
 // The 3D view is drawn at `scale()` of the window's pixels. It goes straight
 // into the window when nothing needs a picture of its own (full scale, no
-// smoothing, no image pass); else into an off-screen target, which one last
-// pass brings to the window, smoothing the hard edges on high quality and
-// stretching a lowered scale to the window's size. With a clip rectangle set,
+// smoothing, no image pass); else into an off-screen target, whose hard
+// edges are smoothed on high quality at the view's own resolution (straight
+// into the window at full scale) and which a copy stretches to the window's
+// size when the scale is lowered. With a clip rectangle set,
 // only that part of the window is drawn (the scope's lens while it covers the
 // rest). The UI is drawn over it after.
 // The floor picture (for the frame budget) draws the same meshes flat, with the

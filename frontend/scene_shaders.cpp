@@ -335,9 +335,8 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// Smooths the picture's hard edges in one pass, in place of multisampling, as
-// it brings the picture to the window (stretching it when the 3D view was
-// drawn smaller): where the brightness of a pixel's four diagonal neighbours
+// Smooths the picture's hard edges in one pass at the picture's own
+// resolution, in place of multisampling: where the brightness of a pixel's four diagonal neighbours
 // differs a lot, the edge runs across the steepest change, and the pixel is
 // blended with two samples taken along the edge, kept within the
 // neighbourhood's brightness. No branches: a software rasteriser runs both
