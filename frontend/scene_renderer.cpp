@@ -82,7 +82,9 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows, bool
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
   edgeProgram_ = BuildProgram("edge smoothing", kFullScreenVertexSource, kEdgeSmoothingFragmentSource);
-  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_ && edgeProgram_;
+  figures_ = std::make_unique<FigureRenderer>(kShadowFragmentSource);
+  ready_ = figures_->ready() && meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ &&
+           lineProgram_ && edgeProgram_;
   SetQuality(quality);
 
   glGenVertexArrays(1, &emptyVao_);
@@ -418,7 +420,8 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     c.coarse = curved && c.radius * pixelsPerMetreAtOne < kFullDetailPixels * c.viewDistance;
     collected_.push_back(c);
   }
-  if (collected_.empty()) return;
+  figures_->Collect(runtime, camera, viewProjection, pixelsPerMetreAtOne);
+  if (collected_.empty() && figures_->empty()) return;
   // Opaque first by surface and kind; see-through ones after, farthest first.
   std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
     if (a.opaque != b.opaque) return a.opaque;
@@ -429,8 +432,10 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     return a.opaque ? a.viewDistance < b.viewDistance : a.viewDistance > b.viewDistance;
   });
 
-  // The sun's shadow map, once a frame, for the first camera that draws the sky.
-  const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !directional_.empty();
+  // The sun's shadow map, once a frame, for the first camera that draws the sky
+  // into the 3D view (a camera over the UI draws straight into the window).
+  const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !camera.drawOverUi &&
+                        !directional_.empty();
   if (shadowed) {
     DrawShadowCasters(runtime, camera, aspect);
     shadowDrawn_ = true;
@@ -445,6 +450,17 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     glActiveTexture(GL_TEXTURE0);
   }
   DrawShadedBatches(BatchPass::Opaque, runtime, camera);
+  const GLuint figureProgram =
+      figures_->empty() ? 0 : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
+  if (figureProgram) {
+    UseMeshProgram(figureProgram, runtime, camera);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    drawCalls_ += figures_->DrawShaded(figureProgram);
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void SceneRenderer::DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera) {
@@ -596,6 +612,7 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
+  drawCalls_ += figures_->DrawShadow(shadow_->lightViewProjection());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -10,6 +10,8 @@
 //     the map is drawn again only when the sun, its box or a caster moved)
 //     and the point lights nearest the camera, in exponential fog when the
 //     render settings have fog;
+//   - the skinned figures, one instanced draw per mesh and level of detail
+//     (figure_renderer.h), lit as the opaque meshes are;
 //   - the particles of active particle systems as camera-facing discs, one draw;
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
 // and then applies its image passes to the picture so far. A gradient sky is
@@ -37,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/figure_renderer.h"
 #include "frontend/gl_program.h"
 #include "frontend/scene_shaders.h"
 #include "frontend/shadow_map.h"
@@ -183,6 +186,7 @@ class SceneRenderer {
   GLuint drawFramebuffer_ = 0;
   GLuint shadowProgram_ = 0;
   std::unique_ptr<ShadowMap> shadow_;
+  std::unique_ptr<FigureRenderer> figures_;
   std::unique_ptr<SurfaceTextures> surfaces_;
   // The lit mesh programs built so far (0 for one that failed), and the floor picture's.
   std::map<MeshShading, GLuint> meshPrograms_;
