@@ -196,6 +196,7 @@ void SceneRenderer::ApplyClip(float scale) const {
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
   drawCalls_ = 0;
+  triangles_ = 0;
   width = std::max(width, 1);
   height = std::max(height, 1);
   const bool offscreen = ready_ && NeedsTarget(runtime);
@@ -451,14 +452,19 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   }
   DrawShadedBatches(BatchPass::Opaque, runtime, camera);
   const GLuint figureProgram =
-      figures_->empty() ? 0 : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
+      figures_->empty() ? 0
+      : floor_          ? figures_->FlatProgram()
+                        : figures_->ShadedProgram(
+                              {0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed, lighting_.fog});
   if (figureProgram) {
     UseMeshProgram(figureProgram, runtime, camera);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    drawCalls_ += figures_->DrawShaded(figureProgram);
+    const FigureRenderer::Drawn drawn = figures_->DrawShaded(figureProgram);
+    drawCalls_ += drawn.calls;
+    triangles_ += drawn.triangles;
     glDisable(GL_CULL_FACE);
   }
 }
@@ -576,7 +582,7 @@ void SceneRenderer::BindSurfaceTiles(GLuint program, engine::Surface surface) {
 }
 
 uint64_t SceneRenderer::CasterSignature() const {
-  // FNV-1a over the sun's view and every caster's kind and placement.
+  // FNV-1a over the sun's view, every caster's kind and placement and every figure's pose.
   uint64_t hash = 14695981039346656037ull;
   const auto add = [&](const void* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
@@ -589,6 +595,8 @@ uint64_t SceneRenderer::CasterSignature() const {
       add(&c.kind, sizeof c.kind);
       add(c.instance.model, sizeof c.instance.model);
     }
+  const std::vector<float>& figures = figures_->uploaded();
+  add(figures.data(), figures.size() * sizeof(float));
   return hash;
 }
 
@@ -612,7 +620,9 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
-  drawCalls_ += figures_->DrawShadow(shadow_->lightViewProjection());
+  const FigureRenderer::Drawn drawn = figures_->DrawShadow(shadow_->lightViewProjection());
+  drawCalls_ += drawn.calls;
+  triangles_ += drawn.triangles;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -672,6 +682,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(meshBatch_.size()));
     ++drawCalls_;
+    triangles_ += static_cast<long long>(m.indexCount / 3) * static_cast<long long>(meshBatch_.size());
   }
 }
 

@@ -79,6 +79,8 @@ class SceneRenderer {
   int drawCalls() const { return drawCalls_; }
   // Times the shadow map was drawn, since the start.
   int shadowRedraws() const { return shadowRedraws_; }
+  // Triangles the meshes and figures of the last Render (and RenderOverUi after it) drew, shadow passes included.
+  long long triangles() const { return triangles_; }
 
  private:
   static constexpr int kMeshKinds = 5;
@@ -172,6 +174,7 @@ class SceneRenderer {
   bool ready_ = false;
   bool floor_ = false, shadowsAllowed_ = true;
   int drawCalls_ = 0;
+  long long triangles_ = 0;
   bool smoothEdges_ = false;
   bool shadowDrawn_ = false;
   // What the shadow map holds (none: nothing yet), and how often it was drawn.
