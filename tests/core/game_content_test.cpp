@@ -83,6 +83,28 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        "content/levels/level_02.json: gameplay.maxY: expected maxY >= minY"},
       {"no guns", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"] = engine::Json::array(); }); },
        "content/guns.json: guns: expected an array of at least 1 entries"},
+      {"two characters of one name",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["characters"][1]["name"] = d["layout"]["characters"][0]["name"]; });
+       },
+       "content/levels/level_00.json: layout.characters[1].name: expected a name of its own, not the name of layout.characters[0]"},
+      {"more characters than the limit",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) {
+           engine::Json& list = d["layout"]["characters"];
+           while (list.size() <= 2000) list.push_back(list[1]);
+         });
+       },
+       "content/levels/level_00.json: layout.characters: expected at most 2000 characters (the game's limit), not 2001"},
+      {"more objects than the limit",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) {
+           engine::Json& list = d["layout"]["boxes"];
+           while (list.size() <= 20000) list.push_back(list[0]);
+         });
+       },
+       "content/levels/level_00.json: layout: expected at most 20000 boxes, props, barrels, bombs, drones, helicopters and "
+       "characters in all (the game's limit), not "},
       {"character kind", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][2]["kind"] = "Civilian"; }); },
        "content/levels/level_01.json: layout.characters[2].kind: expected one of ENEMEY, LOCAL, Other, CAR, Helper"},
       {"box size", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["size"] = {4, 0, 4}; }); },

@@ -352,13 +352,14 @@ void PhysicsWorldImpl::Insert(BodyActor& actor) {
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
   actor.inWorld = true;
-  ConnectJoints();
+  ConnectJointsOf(actor);
 }
 
 void PhysicsWorldImpl::Withdraw(BodyActor& actor) {
   if (!actor.inWorld) return;
-  for (auto& entry : joints)
-    if (entry->own == &actor || entry->connected == &actor) DisconnectJoint(*entry);
+  if (const auto listed = jointsByBody.find(actor.body); actor.body && listed != jointsByBody.end())
+    for (JointEntry* entry : listed->second)
+      if (entry->own == &actor || entry->connected == &actor) DisconnectJoint(*entry);
   if (btRigidBody* rb = actor.rigid()) world.removeRigidBody(rb);
   else world.removeCollisionObject(actor.object.get());
   actor.inWorld = false;
@@ -376,21 +377,67 @@ void PhysicsWorldImpl::AddJoint(Joint& joint) {
   const btTransform ownPose = RigidPose(joint.object());
   entry->frameInConnected =
       entry->toWorld ? ownPose * entry->frameInOwn : RigidPose(connected->object()).inverse() * ownPose * entry->frameInOwn;
+  entry->slot = joints.size();
+  JointEntry& added = *entry;
   joints.push_back(std::move(entry));
-  ConnectJoint(*joints.back());
+  jointEntries[&joint] = &added;
+  if (PhysicsBody* own = joint.GetComponent<PhysicsBody>()) {
+    ListJoint(added, own);
+    added.listedOwn = own;
+  } else {
+    unlistedJoints.push_back(&added);
+  }
+  if (connected) {
+    ListJoint(added, connected);
+    added.listedConnected = connected;
+  }
+  ConnectJoint(added);
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
-  for (auto it = joints.begin(); it != joints.end(); ++it)
-    if ((*it)->joint == &joint) {
-      DisconnectJoint(**it);
-      joints.erase(it);
-      return;
-    }
+  const auto found = jointEntries.find(&joint);
+  if (found == jointEntries.end()) return;
+  JointEntry& entry = *found->second;
+  jointEntries.erase(found);
+  DisconnectJoint(entry);
+  if (entry.listedOwn) UnlistJoint(entry, entry.listedOwn);
+  else unlistedJoints.erase(std::find(unlistedJoints.begin(), unlistedJoints.end(), &entry));
+  if (entry.listedConnected) UnlistJoint(entry, entry.listedConnected);
+  // The last entry takes the removed one's place.
+  const size_t slot = entry.slot;
+  std::swap(joints[slot], joints.back());
+  joints[slot]->slot = slot;
+  joints.pop_back();
 }
 
-void PhysicsWorldImpl::ConnectJoints() {
-  for (auto& entry : joints)
+void PhysicsWorldImpl::ListJoint(JointEntry& entry, PhysicsBody* body) { jointsByBody[body].push_back(&entry); }
+
+void PhysicsWorldImpl::UnlistJoint(JointEntry& entry, const PhysicsBody* body) {
+  const auto listed = jointsByBody.find(body);
+  if (listed == jointsByBody.end()) return;
+  std::vector<JointEntry*>& list = listed->second;
+  list.erase(std::remove(list.begin(), list.end(), &entry), list.end());
+  if (list.empty()) jointsByBody.erase(listed);
+}
+
+// The joints that may hold now that `actor` joined the world: its body's own,
+// and any whose own body was not there when they were added.
+void PhysicsWorldImpl::ConnectJointsOf(const BodyActor& actor) {
+  for (size_t i = 0; i < unlistedJoints.size();) {
+    JointEntry& entry = *unlistedJoints[i];
+    if (PhysicsBody* own = entry.joint->GetComponent<PhysicsBody>()) {
+      unlistedJoints.erase(unlistedJoints.begin() + static_cast<std::ptrdiff_t>(i));
+      ListJoint(entry, own);
+      entry.listedOwn = own;
+      ConnectJoint(entry);
+    } else {
+      ++i;
+    }
+  }
+  if (!actor.body) return;
+  const auto listed = jointsByBody.find(actor.body);
+  if (listed == jointsByBody.end()) return;
+  for (JointEntry* entry : listed->second)
     if (!entry->constraint) ConnectJoint(*entry);
 }
 
