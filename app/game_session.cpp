@@ -43,6 +43,8 @@ namespace {
 
 constexpr double kDefaultMaxSeconds = 180.0;  // for each level the run plays
 
+bool storeFailed = false;  // see ReportStoreFailure
+
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Complete: return "complete";
@@ -128,7 +130,7 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
   DataManager* data = DataManager::Instance();
   if (data) r.levelsUnlocked = data->GetTotalLevelsUnlocked();
-  r.saved = !rt.preferences().writeFailed() && !(data && data->SaveFailed());
+  r.saved = !storeFailed && !rt.preferences().writeFailed() && !(data && data->SaveFailed());
   r.frames = rt.time().frameCount;
   r.gameSeconds = rt.time().time;
   return r;
@@ -153,6 +155,8 @@ std::string ResultLine(const SessionResult& r) {
                        {"saved", r.saved},           {"stateHash", r.stateHash}};
   return line.dump();
 }
+
+void ReportStoreFailure() { storeFailed = true; }
 
 int ExitCode(const SessionResult& result) {
   if (!result.saved) return 4;

@@ -5,6 +5,7 @@
 
 #include "core/game_content.h"
 #include "platform/engine/io/atomic_file.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -54,6 +55,20 @@ TEST(GameContent, TheShippedContentLoadsWithEveryTable) {
   std::set<size_t> lengths;
   for (const GunsData& g : c.staticData.gunData) lengths.insert(g.upgradedata.scope.size());
   EXPECT_GT(lengths.size(), 1u) << "upgrade tables of different lengths";
+}
+
+// A content file that cannot be read says why, not that it is bad JSON.
+TEST(GameContent, AFileThatCannotBeReadIsReportedWithTheReadError) {
+  {
+    ContentCopy copy;
+    fs::remove(copy.folder() / "guns.json");
+    fs::create_directory(copy.folder() / "guns.json");
+    EXPECT_EQ(LoadError(copy), "content/guns.json is not a regular file");
+  }
+  ContentCopy copy;
+  FileFaults faults;
+  faults.calls().read = FileFaults::ReadFailsWithIoError;
+  EXPECT_EQ(LoadError(copy), "content/game.json cannot be read: Input/output error");
 }
 
 TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {

@@ -167,6 +167,7 @@ struct PhysicsWorldImpl {
   std::unordered_map<const PhysicsBody*, std::vector<JointEntry*>> jointsByBody;
   std::vector<JointEntry*> unlistedJoints;
   std::unordered_map<const Joint*, JointEntry*> jointEntries;
+  std::vector<JointEntry*> connectingJoints;  // kept: the joints one insert connects
   size_t bodies = 0;
   // A ray cast's walk through the broadphase trees, kept so a cast allocates nothing.
   std::vector<const btDbvtNode*> rayStack;
@@ -190,6 +191,7 @@ struct PhysicsWorldImpl {
   void ConnectJointsOf(const BodyActor& actor);
   void ListJoint(JointEntry& entry, PhysicsBody* body);
   void UnlistJoint(JointEntry& entry, const PhysicsBody* body);
+  void Relist(JointEntry& entry, PhysicsBody* own, PhysicsBody* connected);
   void ConnectJoint(JointEntry& entry);
   void DisconnectJoint(JointEntry& entry);
   void SyncOwnActor(BodyActor& actor, uint64_t latest, std::vector<ColliderPart*>& reattach);

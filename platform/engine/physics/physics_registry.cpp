@@ -381,16 +381,7 @@ void PhysicsWorldImpl::AddJoint(Joint& joint) {
   JointEntry& added = *entry;
   joints.push_back(std::move(entry));
   jointEntries[&joint] = &added;
-  if (PhysicsBody* own = joint.GetComponent<PhysicsBody>()) {
-    ListJoint(added, own);
-    added.listedOwn = own;
-  } else {
-    unlistedJoints.push_back(&added);
-  }
-  if (connected) {
-    ListJoint(added, connected);
-    added.listedConnected = connected;
-  }
+  unlistedJoints.push_back(&added);  // until ConnectJoint lists it under its bodies
   ConnectJoint(added);
 }
 
@@ -401,7 +392,7 @@ void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
   jointEntries.erase(found);
   DisconnectJoint(entry);
   if (entry.listedOwn) UnlistJoint(entry, entry.listedOwn);
-  else unlistedJoints.erase(std::find(unlistedJoints.begin(), unlistedJoints.end(), &entry));
+  else unlistedJoints.erase(std::remove(unlistedJoints.begin(), unlistedJoints.end(), &entry), unlistedJoints.end());
   if (entry.listedConnected) UnlistJoint(entry, entry.listedConnected);
   // The last entry takes the removed one's place.
   const size_t slot = entry.slot;
@@ -423,28 +414,42 @@ void PhysicsWorldImpl::UnlistJoint(JointEntry& entry, const PhysicsBody* body) {
 // The joints that may hold now that `actor` joined the world: its body's own,
 // and any whose own body was not there when they were added.
 void PhysicsWorldImpl::ConnectJointsOf(const BodyActor& actor) {
-  for (size_t i = 0; i < unlistedJoints.size();) {
-    JointEntry& entry = *unlistedJoints[i];
-    if (PhysicsBody* own = entry.joint->GetComponent<PhysicsBody>()) {
-      unlistedJoints.erase(unlistedJoints.begin() + static_cast<std::ptrdiff_t>(i));
-      ListJoint(entry, own);
-      entry.listedOwn = own;
-      ConnectJoint(entry);
-    } else {
-      ++i;
-    }
+  if (!unlistedJoints.empty()) {
+    connectingJoints.assign(unlistedJoints.begin(), unlistedJoints.end());
+    for (JointEntry* entry : connectingJoints)
+      if (entry->joint->GetComponent<PhysicsBody>()) ConnectJoint(*entry);
   }
   if (!actor.body) return;
   const auto listed = jointsByBody.find(actor.body);
   if (listed == jointsByBody.end()) return;
-  for (JointEntry* entry : listed->second)
+  // A copy: connecting may list a joint under another body.
+  connectingJoints.assign(listed->second.begin(), listed->second.end());
+  for (JointEntry* entry : connectingJoints)
     if (!entry->constraint) ConnectJoint(*entry);
+}
+
+// Keeps a joint listed under the bodies it holds now, should they have
+// changed since it was added (a body replaced, another connected body).
+void PhysicsWorldImpl::Relist(JointEntry& entry, PhysicsBody* own, PhysicsBody* connected) {
+  if (own != entry.listedOwn) {
+    if (entry.listedOwn) UnlistJoint(entry, entry.listedOwn);
+    else unlistedJoints.erase(std::remove(unlistedJoints.begin(), unlistedJoints.end(), &entry), unlistedJoints.end());
+    if (own) ListJoint(entry, own);
+    else unlistedJoints.push_back(&entry);
+    entry.listedOwn = own;
+  }
+  if (connected != entry.listedConnected) {
+    if (entry.listedConnected) UnlistJoint(entry, entry.listedConnected);
+    if (connected) ListJoint(entry, connected);
+    entry.listedConnected = connected;
+  }
 }
 
 void PhysicsWorldImpl::ConnectJoint(JointEntry& entry) {
   Joint& joint = *entry.joint;
   PhysicsBody* own = joint.GetComponent<PhysicsBody>();
   PhysicsBody* connected = joint.connectedBody.get();
+  Relist(entry, own, entry.toWorld ? nullptr : connected);
   if (!own || !own->actor_ || !own->actor_->inWorld) return;
   if (!entry.toWorld && (!connected || !connected->actor_ || !connected->actor_->inWorld)) return;
   BodyActor& a = *own->actor_;
