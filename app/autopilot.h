@@ -87,6 +87,7 @@ class Autopilot : public engine::System {
   AutopilotStyle style_;
   int levels_;
   LevelTally tally_;  // the levels that have ended
+  int resultSeenInScene_ = -1;  // the scene load whose result panel was first seen
   bool fireHeld_ = false;
   int steadyFrames_ = 0;
   bool idleShotFired_ = false;

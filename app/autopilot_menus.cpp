@@ -163,6 +163,12 @@ bool Autopilot::LeaveResultPanel() {
   if (!won && !Shown(ui->levelFail.get())) return false;
   tally_.Observe(runtime_.scenes(), true);
   if (tally_.ended() >= levels_) return true;  // the run's last level: its panel stays
+  // Left no sooner than the frame after it first showed, as a player reads it
+  // first: the run then sees it shown once at the end of a frame.
+  if (resultSeenInScene_ != runtime_.scenes().activeSceneId()) {
+    resultSeenInScene_ = runtime_.scenes().activeSceneId();
+    return true;
+  }
   if (won) {
     if (Shown(ui->rateUS.get())) {
       if (engine::SceneObject* later = ShownBelow(ui->rateUS.get(), "Later")) Click(*later);

@@ -49,11 +49,17 @@ std::string CommandLineHelp() {
          "                        (default: the first frame); may be given more than once\n"
          "  --screenshot FILE@camera=OBJECT  ... of the first frame drawn while the camera on\n"
          "                        OBJECT is on (the bullet camera: BulletCameraRig)\n"
-         "  --graphics low|high   shadows and smooth edges (high) or neither (low); the \"graphics\" setting\n"
+         "  --graphics auto|high|low  shadows and smooth edges (high), neither (low), or high's picture\n"
+         "                        with the 3D view's resolution lowered while frames come too slowly (auto);\n"
+         "                        the \"graphics\" setting\n"
          "  --fullscreen          open the window full screen (F11 switches)\n"
+         "  --window-size WxH     open the window at that size in points (default 1280x720)\n"
          "  --stats               print frame statistics on exit (frames, mean and 99th-percentile\n"
          "                        frame time in wall-clock ms, draw calls per frame in a window, fps)\n"
          "  --uncapped            in a window, no vsync and no cap at the target frame rate\n"
+         "  --floor               in a window, draw only the floor of the picture, what the frame budget\n"
+         "                        is measured against: the visible meshes in flat colour with the depth\n"
+         "                        test (and the shadow pass on high graphics), no sky, effects or UI\n"
          "  --hero                open the hero rig's test scene in the window (look, zoom, effects)\n"
          "  --debug               place the debug components and their keys in the scenes (R reloads the\n"
          "                        scene, Space restarts a walking character's path or the mission-2\n"
@@ -127,14 +133,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--screenshot: expected FILE, FILE@SECONDS (seconds >= 0) or FILE@camera=OBJECT");
       c.screenshots.push_back(*shot);
     } else if (a == "--graphics") {
-      if (!value(v) || !engine::GraphicsQualityNamed(v)) return fail("--graphics: expected low or high");
+      if (!value(v) || !engine::GraphicsQualityNamed(v)) return fail("--graphics: expected auto, high or low");
       c.settings.push_back("graphics=" + v);
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
+    } else if (a == "--window-size") {
+      long long w = 0, h = 0;
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 200 || h < 200 ||
+          w > 16384 || h > 16384)
+        return fail("--window-size: expected WIDTHxHEIGHT, each from 200 to 16384");
+      c.windowSize = std::pair{static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--stats") {
       c.stats = true;
     } else if (a == "--uncapped") {
       c.uncapped = true;
+    } else if (a == "--floor") {
+      c.floor = true;
     } else if (a == "--hero") {
       c.hero = true;
     } else if (a == "--verbose") {

@@ -1,14 +1,15 @@
 // The program's command line:
 //   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
-//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--graphics low|high] [--stats] [--uncapped]
-//          [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
+//          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics auto|high|low] [--stats]
+//          [--uncapped] [--floor] [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
 //          [--help] [--version]
 // Parse() never exits; it returns the options or the message of what is wrong.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/render/screenshot_request.h"
@@ -30,8 +31,11 @@ struct CommandLine {
   std::vector<std::string> settings;
   std::vector<engine::ScreenshotRequest> screenshots;
   bool fullscreen = false;
+  // The window's size in points; unset: the window's default.
+  std::optional<std::pair<int, int>> windowSize;
   bool stats = false;
   bool uncapped = false;
+  bool floor = false;  // in a window, draw only the floor of the picture (the frame budget's measure)
   bool hero = false;  // open the hero rig's test scene
   bool verbose = false;  // information lines of the log on the terminal too
   std::string recordFile;  // write the run's inputs to this replay file

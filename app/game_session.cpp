@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 #include "app/autopilot.h"
 #include "app/level_tally.h"
@@ -92,8 +93,10 @@ FrameLoop WindowLoop(const CommandLine& options, engine::GraphicsQuality graphic
                              engine::FrameStats* stats, const FrameHook& beforeStep) {
     frontend::WindowOptions window;
     window.fullscreen = options.fullscreen;
+    if (options.windowSize) std::tie(window.width, window.height) = *options.windowSize;
     window.screenshots = options.screenshots;
     window.uncapped = options.uncapped;
+    window.floor = options.floor;
     window.graphics = graphics;
     if (options.maxSeconds) window.maxSeconds = maxSeconds;
     window.beforeStep = beforeStep;

@@ -17,6 +17,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 set(BULLET_INCLUDE_DIRS ${web_include}/bullet)
 set(BULLET_LIBRARIES ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a ${web_lib}/libLinearMath.a)
 
+add_library(meshoptimizer::meshoptimizer INTERFACE IMPORTED)
+target_include_directories(meshoptimizer::meshoptimizer SYSTEM INTERFACE ${web_include})
+target_link_libraries(meshoptimizer::meshoptimizer INTERFACE ${web_lib}/libmeshoptimizer.a)
+
 add_library(SDL2::SDL2 INTERFACE IMPORTED)
 target_include_directories(SDL2::SDL2 SYSTEM INTERFACE ${web_include}/SDL2)
 target_link_libraries(SDL2::SDL2 INTERFACE ${web_lib}/libSDL2.a)

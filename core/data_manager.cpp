@@ -114,6 +114,7 @@ void DataManager::KeepUnreadableFileAside(const std::string& why) {
 
 void DataManager::WriteFile() {
   std::string error;
+  ++savesWritten_;
   FormSavePath();
   if (engine::WriteFileAtomically(savePath_, saveEncoder_.Encode(dataContainer), &error)) return;
   saveFailed_ = true;

@@ -38,6 +38,8 @@ class DataManager : public SingletonBase<DataManager> {
   void UpdateGunsDataModelUpdate(int gun, const std::string& updateName, int dataValue);
   // True once a write of the save file failed in this run (it is logged).
   bool SaveFailed() const { return saveFailed_; }
+  // Writes of the save file in this run, failed ones included.
+  int SavesWritten() const { return savesWritten_; }
 
   void PopulateIntialData();
   void CreateDataSaveFile();
@@ -64,6 +66,7 @@ class DataManager : public SingletonBase<DataManager> {
   void KeepRepairedFileAside(const std::vector<std::string>& repairs);
 
   bool saveFailed_ = false;
+  int savesWritten_ = 0;
   // Kept between writes: the record's encoding and the file's path.
   GameSaveEncoder saveEncoder_;
   std::string savePathText_;

@@ -26,6 +26,7 @@ constexpr const char* kFlagSetting = "rewardedVideoAvailable";
 constexpr const char* kTimeoutSetting = "webRequestTimeoutSeconds";
 constexpr float kLongestTimeoutSeconds = 600.f;
 constexpr const char* kGraphicsSetting = "graphics";
+constexpr const char* kAdsSetting = "ads";
 
 void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
   for (const auto& item : n.Raw().items()) {
@@ -38,9 +39,15 @@ void Apply(DeploymentSettings& s, const engine::ContentNode& n) {
       s.webRequestTimeoutSeconds = n[key].Float(0.001f, kLongestTimeoutSeconds);
       continue;
     }
+    if (key == kAdsSetting) {
+      const std::string mode = n[key].String();
+      if (mode != "off" && mode != "local") n[key].Fail("\"off\" or \"local\"");
+      s.ads = mode == "local" ? AdsMode::Local : AdsMode::Off;
+      continue;
+    }
     if (key == kGraphicsSetting) {
       const auto quality = engine::GraphicsQualityNamed(n[key].String());
-      if (!quality) n[key].Fail("\"low\" or \"high\"");
+      if (!quality) n[key].Fail("\"auto\", \"high\" or \"low\"");
       s.graphics = *quality;
       continue;
     }

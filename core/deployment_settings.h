@@ -1,5 +1,6 @@
 // The settings that differ between deployments: store, publisher and privacy
-// pages, the local ad service's rewarded-video availability, the ad test
+// pages, which ad service answers the game ("off": none has an ad; "local": the
+// placeholder cards and banner), the local service's rewarded-video availability, the ad test
 // device, the region-lookup endpoints (empty: no network), the web-request
 // time-out, the link opener and the graphics quality of the window.
 // Loaded from content/settings.json; each may be overridden as key=value (the
@@ -13,10 +14,13 @@
 
 #include "platform/engine/render/graphics_quality.h"
 
+enum class AdsMode { Off, Local };
+
 struct DeploymentSettings {
   std::string storePage;
   std::string publisherPage;
   std::string privacyPolicyPage;
+  AdsMode ads = AdsMode::Off;
   bool rewardedVideoAvailable = true;
   std::string adTestDeviceID;
   std::string publicAddressEndpoint;
@@ -24,8 +28,9 @@ struct DeploymentSettings {
   // How long one web request may take, from its start to its last byte.
   float webRequestTimeoutSeconds = 10.f;
   std::string linkOpener = "xdg-open";
-  // "graphics": "high" draws shadows and smoothed edges, "low" neither.
-  engine::GraphicsQuality graphics = engine::GraphicsQuality::High;
+  // "graphics": "high" draws shadows and smoothed edges, "low" neither, "auto" high's picture with the
+  // 3D view's resolution lowered while frames come too slowly. The player's options may choose another.
+  engine::GraphicsQuality graphics = engine::GraphicsQuality::Auto;
   // The debug components and their keys are placed in the scenes (the command line's --debug; not a file setting).
   bool debugKeys = false;
 

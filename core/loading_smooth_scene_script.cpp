@@ -1,7 +1,6 @@
 #include "core/loading_smooth_scene_script.h"
 
 #include "platform/engine/ui/ui_widgets.h"
-#include "platform/tween/tween.h"
 
 void LoadingSmoothSceneScript::OnCreate() {
   RegisterOperation("CanLoadGameplay", &LoadingSmoothSceneScript::CanLoadGameplay);
@@ -11,10 +10,9 @@ void LoadingSmoothSceneScript::OnCreate() {
 void LoadingSmoothSceneScript::CanLoadGameplay() { loadGameplay = true; }
 
 engine::Routine LoadingSmoothSceneScript::ShowLoadingTexts() {
-  if (!loadingText) co_return;
-  for (const std::string& line : loadingTexts) {
-    loadingText->text = line;
+  if (!loadingText || loadingTexts.empty()) co_return;
+  for (size_t next = 0;; next = (next + 1) % loadingTexts.size()) {
+    loadingText->text = loadingTexts[next];
     co_await engine::WaitSeconds(kSecondsPerText);
   }
-  engine::Tween::Text(*loadingText, kFinalText, kFinalTweenSeconds).SetEase(engine::Ease::Linear).SetLink(*loadingText);
 }

@@ -1,7 +1,7 @@
 // LoadingSmoothSceneScript: the loading screen's text. When first active it
-// shows each of `loadingTexts` for 0.5 s of scaled time, in order, then turns
-// the label into "100" over 2.1 s with the text tween (new characters replace
-// the old ones from the first onwards) and ends.
+// shows each of `loadingTexts` for 0.5 s of scaled time, in order, and starts
+// over after the last for as long as the screen shows, so however long the load
+// takes the label holds one whole text (the percentage has a label of its own).
 #pragma once
 
 #include <string>
@@ -16,8 +16,6 @@ class Label;
 class LoadingSmoothSceneScript : public engine::Component {
  public:
   static constexpr float kSecondsPerText = 0.5f;
-  static constexpr float kFinalTweenSeconds = 2.1f;
-  static constexpr const char* kFinalText = "100";
 
   engine::Label* loadingText = nullptr;
   // Set by CanLoadGameplay; the loading screen's owner may read it.

@@ -6,7 +6,8 @@
 namespace frontend {
 
 engine::Screen CanvasView::screen() const {
-  return {std::max(1, static_cast<int>(std::lround(drawableSize.x))), std::max(1, static_cast<int>(std::lround(drawableSize.y)))};
+  return {std::max(1, static_cast<int>(std::lround(drawableSize.x))), std::max(1, static_cast<int>(std::lround(drawableSize.y))),
+          reservedBottom};
 }
 
 engine::Vec2 CanvasView::ToScreenPixel(const engine::Vec2& windowPoint) const {

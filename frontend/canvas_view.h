@@ -14,8 +14,10 @@ namespace frontend {
 struct CanvasView {
   engine::Vec2 windowSize{1280.f, 720.f};    // points
   engine::Vec2 drawableSize{1280.f, 720.f};  // pixels
+  // Canvas units kept free along the bottom edge (the game's engine::Screen::reservedBottom).
+  float reservedBottom = 0.f;
 
-  // The screen the engine sees: the drawable's size.
+  // The screen the engine sees: the drawable's size and the kept strip.
   engine::Screen screen() const;
   // Window point to drawable pixel, both from the top left with y down.
   engine::Vec2 ToScreenPixel(const engine::Vec2& windowPoint) const;

@@ -10,10 +10,12 @@
 namespace frontend {
 namespace {
 
-bool CardShown(engine::Runtime& runtime) {
+const engine::AdCard* ShownCard(engine::Runtime& runtime) {
   const auto* ads = runtime.findSystem<engine::LocalAdService>();
-  return ads && ads->card().has_value();
+  return ads && ads->card() ? &*ads->card() : nullptr;
 }
+
+bool CardShown(engine::Runtime& runtime) { return ShownCard(runtime) != nullptr; }
 }  // namespace
 
 void InputRouter::FeedPointer(const engine::Vec2& windowPoint) {
@@ -27,8 +29,9 @@ void InputRouter::PointerDown(const engine::Vec2& windowPoint, int pointer) {
   auto& feed = runtime_.system<engine::InputFeed>();
   if (held_.empty()) OtherButton(engine::PointerButton::Primary, true);
   const engine::Vec2 canvas = view_.ToCanvas(windowPoint);
-  if (CardShown(runtime_)) {
-    if (kAdCardCloseButton.Contains(canvas)) feed.Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});
+  if (const engine::AdCard* card = ShownCard(runtime_)) {
+    if (card->takesPresses() && kAdCardCloseButton.Contains(canvas))
+      feed.Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});
     held_[pointer] = {Role::Card, canvas};
     return;
   }
@@ -67,7 +70,10 @@ void InputRouter::PointerUp(const engine::Vec2& windowPoint, int pointer) {
   const Role role = it->second.role;
   held_.erase(it);
   if (held_.empty()) OtherButton(engine::PointerButton::Primary, false);
-  if (role == Role::Widget) runtime_.system<engine::InputFeed>().UiUp(view_.ToScreenPixel(windowPoint), pointer);
+  if (role != Role::Widget) return;
+  // A card that came up while the press was held hides the widget: the press lets go without a click.
+  const engine::Vec2 pixel = CardShown(runtime_) ? engine::Vec2{-1.f, -1.f} : view_.ToScreenPixel(windowPoint);
+  runtime_.system<engine::InputFeed>().UiUp(pixel, pointer);
 }
 
 void InputRouter::OtherButton(engine::PointerButton button, bool down) {

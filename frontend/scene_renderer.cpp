@@ -63,12 +63,19 @@ void InstanceAttributes(GLuint first, int count, int width, GLsizei stride, size
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows) {
+SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows, bool floor)
+    : floor_(floor), shadowsAllowed_(shadows) {
   bool meshesBuilt = true;
-  for (size_t surface = 0; surface < meshPrograms_.size(); ++surface) {
-    meshPrograms_[surface] = BuildProgram("mesh (" + std::string(engine::kSurfaceNames[surface].second) + ")", kMeshVertexSource,
-                                          MeshFragmentSource(static_cast<int>(surface)).c_str());
-    meshesBuilt = meshesBuilt && meshPrograms_[surface];
+  if (floor) {
+    flatProgram_ = BuildProgram("mesh (flat)", kMeshVertexSource, kFlatFragmentSource);
+    meshesBuilt = flatProgram_ != 0;
+  } else {
+    surfaces_ = std::make_unique<SurfaceTextures>();
+    meshesBuilt = surfaces_->ready();
+    // Every surface's program for one sun, built now: each is known to build, and a sunlit level needs no other.
+    for (size_t surface = 0; surface < std::size(engine::kSurfaceNames); ++surface)
+      for (const bool shadows : {false, true})
+        meshesBuilt = MeshProgram({static_cast<int>(surface), 1, 0, shadows}) != 0 && meshesBuilt;
   }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
   skyProgram_ = BuildProgram("sky", kSkyVertexSource, kSkyFragmentSource);
@@ -76,11 +83,10 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows) {
   circleProgram_ = BuildProgram("Hidden/Circle", kFullScreenVertexSource, kCircleFragmentSource);
   lineProgram_ = BuildProgram("debug lines", kLineVertexSource, kLineFragmentSource);
   edgeProgram_ = BuildProgram("edge smoothing", kFullScreenVertexSource, kEdgeSmoothingFragmentSource);
-  ready_ = meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ && lineProgram_ && edgeProgram_;
-  if (quality == engine::GraphicsQuality::High) {
-    if (shadows) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
-    smoothEdges_ = true;
-  }
+  figures_ = std::make_unique<FigureRenderer>(kShadowFragmentSource);
+  ready_ = figures_->ready() && meshesBuilt && shadowProgram_ && skyProgram_ && particleProgram_ && circleProgram_ &&
+           lineProgram_ && edgeProgram_;
+  SetQuality(quality);
 
   glGenVertexArrays(1, &emptyVao_);
   for (int k = 0; k < 2 * kMeshKinds; ++k) {
@@ -150,32 +156,91 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (GLuint p : meshPrograms_) glDeleteProgram(p);
+  for (const auto& [shading, p] : meshPrograms_) glDeleteProgram(p);
+  glDeleteProgram(flatProgram_);
   for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, circleProgram_, lineProgram_, edgeProgram_}) glDeleteProgram(p);
+}
+
+void SceneRenderer::SetQuality(engine::GraphicsQuality quality) {
+  const bool high = quality != engine::GraphicsQuality::Low;
+  if (high && shadowsAllowed_ && !shadow_) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+  if (!high || !shadowsAllowed_) shadow_.reset();
+  smoothEdges_ = high && !floor_;
+}
+
+void SceneRenderer::SetScale(float scale) { scale_ = std::clamp(scale, 0.05f, 1.f); }
+
+bool SceneRenderer::NeedsTarget(engine::Runtime& runtime) const {
+  if (floor_) return false;
+  if (smoothEdges_ || scale_ < 1.f) return true;
+  for (const engine::Camera* camera : engine::Camera::DrawOrder(runtime))
+    if (!camera->drawOverUi && !camera->ActiveImagePasses().empty()) return true;
+  return false;
+}
+
+void SceneRenderer::ApplyClip(float scale) const {
+  if (!clip_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const std::array<int, 4>& c = *clip_;
+  // Outwards to whole pixels of the view, so the lens's edge is always drawn.
+  const auto low = [&](int v) { return static_cast<GLint>(std::floor(static_cast<float>(v) * scale)) - 1; };
+  const auto high = [&](int v) { return static_cast<GLint>(std::ceil(static_cast<float>(v) * scale)) + 1; };
+  const GLint x = std::max(low(c[0]), 0), y = std::max(low(c[1]), 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, std::max(high(c[0] + c[2]) - x, 0), std::max(high(c[1] + c[3]) - y, 0));
 }
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
   drawCalls_ = 0;
   width = std::max(width, 1);
   height = std::max(height, 1);
-  target_.Resize(width, height);
-  smoothed_ = !smoothEdges_;
+  const bool offscreen = ready_ && NeedsTarget(runtime);
+  const float scale = offscreen ? scale_ : 1.f;
+  viewWidth_ = std::max(static_cast<int>(std::lround(static_cast<float>(width) * scale)), 1);
+  viewHeight_ = std::max(static_cast<int>(std::lround(static_cast<float>(height) * scale)), 1);
+  if (offscreen) target_.Resize(viewWidth_, viewHeight_);
+  drawFramebuffer_ = offscreen ? target_.currentFramebuffer() : framebuffer;
   shadowDrawn_ = false;
   GatherDirectionalLights(runtime);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  glViewport(0, 0, viewWidth_, viewHeight_);
+  viewScale_ = static_cast<float>(viewWidth_) / static_cast<float>(width);
+  ApplyClip(viewScale_);
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (ready_)
     for (engine::Camera* camera : engine::Camera::DrawOrder(runtime))
-      if (!camera->drawOverUi) DrawCamera(runtime, *camera, width, height);
-  SmoothEdges();
-
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (!camera->drawOverUi) DrawCamera(runtime, *camera, viewWidth_, viewHeight_);
+  if (offscreen) Resolve(framebuffer, width, height);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::Resolve(GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  ApplyClip(1.f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+  if (!smoothEdges_) {
+    // A plain copy, stretched to the window when the view was drawn smaller.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      viewWidth_ == width ? GL_NEAREST : GL_LINEAR);
+    return;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(edgeProgram_);
+  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
+  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(viewWidth_), 1.f / static_cast<float>(viewHeight_));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
 }
 
 void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -207,14 +272,6 @@ void SceneRenderer::GatherDirectionalLights(engine::Runtime& runtime) {
   if (directional_.size() > static_cast<size_t>(kMaxDirectionalLights)) directional_.resize(kMaxDirectionalLights);
 }
 
-void SceneRenderer::SmoothEdges() {
-  if (smoothed_ || !ready_) return;
-  smoothed_ = true;
-  BeginPicturePass(edgeProgram_);
-  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(target_.width()), 1.f / static_cast<float>(target_.height()));
-  EndPicturePass();
-}
-
 void SceneRenderer::BeginPicturePass(GLuint program) {
   glBindFramebuffer(GL_FRAMEBUFFER, target_.otherFramebuffer());
   glDisable(GL_DEPTH_TEST);
@@ -230,15 +287,23 @@ void SceneRenderer::EndPicturePass() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   target_.Swap();
+  drawFramebuffer_ = target_.currentFramebuffer();
 }
 
 void SceneRenderer::DrawCamera(engine::Runtime& runtime, engine::Camera& camera, int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(0, 0, width, height);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
 
   glDepthMask(GL_TRUE);
+  if (floor_) {
+    // The floor: the meshes flat with the depth test (and the shadow pass on high), on a plain clear.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawMeshes(runtime, camera, viewProjection, aspect);
+    DrawSeeThroughMeshes(runtime, camera);
+    return;
+  }
   switch (camera.clear) {
     case engine::CameraClear::Sky:
       ClearForSky(runtime, camera);
@@ -319,7 +384,7 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
                                float aspect) {
   const Vec3 eye = camera.transform().position();
   // Pixels a metre covers one metre away, straight ahead.
-  const float pixelsPerMetreAtOne = 0.5f * static_cast<float>(target_.height()) /
+  const float pixelsPerMetreAtOne = 0.5f * static_cast<float>(viewHeight_) /
                                     std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.f, 170.f)) * 0.5f);
   collected_.clear();
   for (const engine::MeshRenderer* r : engine::RenderRegistry::Of(runtime).meshRenderers()) {
@@ -347,7 +412,8 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     c.coarse = curved && c.radius * pixelsPerMetreAtOne < kFullDetailPixels * c.viewDistance;
     collected_.push_back(c);
   }
-  if (collected_.empty()) return;
+  figures_->Collect(runtime, camera, viewProjection, pixelsPerMetreAtOne);
+  if (collected_.empty() && figures_->empty()) return;
   // Opaque first by surface and kind; see-through ones after, farthest first.
   std::stable_sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
     if (a.opaque != b.opaque) return a.opaque;
@@ -374,6 +440,17 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     glActiveTexture(GL_TEXTURE0);
   }
   DrawShadedBatches(BatchPass::Opaque, runtime, camera);
+  const GLuint figureProgram =
+      figures_->empty() ? 0 : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
+  if (figureProgram) {
+    UseMeshProgram(figureProgram, runtime, camera);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    drawCalls_ += figures_->DrawShaded(figureProgram);
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void SceneRenderer::DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera) {
@@ -446,17 +523,14 @@ void SceneRenderer::UseMeshProgram(GLuint program, engine::Runtime& runtime, con
   SetVec3(program, "uSkyAmbient", l.sky);
   SetVec3(program, "uGroundAmbient", l.ground);
   glUniform1f(Uniform(program, "uExposure"), 1.f);
-  glUniform1i(Uniform(program, "uLightCount"), l.directionalCount);
   if (l.directionalCount > 0) {
     glUniform3fv(Uniform(program, "uLightDirection"), l.directionalCount, l.directions.data());
     glUniform3fv(Uniform(program, "uLightColor"), l.directionalCount, l.colors.data());
   }
-  glUniform1i(Uniform(program, "uPointCount"), l.pointCount);
   if (l.pointCount > 0) {
     glUniform3fv(Uniform(program, "uPointPosition"), l.pointCount, l.pointPositions.data());
     glUniform4fv(Uniform(program, "uPointColor"), l.pointCount, l.pointColors.data());
   }
-  glUniform1i(Uniform(program, "uShadows"), l.shadowed ? 1 : 0);
   glUniform1i(Uniform(program, "uShadowMap"), 1);
   if (l.shadowed) {
     SetMat4(program, "uShadowMatrix", l.shadowMatrix);
@@ -465,10 +539,36 @@ void SceneRenderer::UseMeshProgram(GLuint program, engine::Runtime& runtime, con
   SetFogUniforms(program, runtime, camera);
 }
 
+GLuint SceneRenderer::MeshProgram(const MeshShading& shading) {
+  const auto found = meshPrograms_.find(shading);
+  if (found != meshPrograms_.end()) return found->second;
+  const std::string name = "mesh (" + std::string(engine::kSurfaceNames[static_cast<size_t>(shading.surface)].second) + ", " +
+                           std::to_string(shading.directionalLights) + " directional, " + std::to_string(shading.pointLights) +
+                           " point lights" + (shading.shadows ? ", shadowed)" : ")");
+  const GLuint program = BuildProgram(name, kMeshVertexSource, MeshFragmentSource(shading).c_str());
+  meshPrograms_.emplace(shading, program);  // a failure is kept too, so it is reported once
+  return program;
+}
+
+void SceneRenderer::BindSurfaceTiles(GLuint program, engine::Surface surface) {
+  if (!surfaces_) return;
+  const auto tiles = surfaces_->Of(surface);
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE2 + i));
+    glBindTexture(GL_TEXTURE_2D, tiles[i].texture);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(Uniform(program, "uTile"), 2);
+  glUniform1i(Uniform(program, "uSecondTile"), 3);
+  glUniform2f(Uniform(program, "uTileMetres"), tiles[0].metres.x, tiles[0].metres.y);
+  glUniform2f(Uniform(program, "uSecondTileMetres"), tiles[1].metres.x, tiles[1].metres.y);
+}
+
 void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect) {
   shadow_->Fit(camera, aspect, directional_.front()->transform().forward());
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
+  glDisable(GL_SCISSOR_TEST);
   shadow_->BeginCasters();
   glUseProgram(shadowProgram_);
   SetMat4(shadowProgram_, "uLightViewProjection", shadow_->lightViewProjection());
@@ -479,9 +579,11 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
+  drawCalls_ += figures_->DrawShadow(shadow_->lightViewProjection());
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  ApplyClip(viewScale_);
 }
 
 void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera) {
@@ -505,9 +607,14 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
     }
     if (meshBatch_.empty()) continue;
     if (pass != BatchPass::Shadow) {
-      if (meshPrograms_[surface] != program) {
-        program = meshPrograms_[surface];
+      const GLuint wanted = floor_ ? flatProgram_
+                                   : MeshProgram({static_cast<int>(surface), lighting_.directionalCount, lighting_.pointCount,
+                                                  lighting_.shadowed});
+      if (!wanted) continue;
+      if (wanted != program) {
+        program = wanted;
         UseMeshProgram(program, runtime, camera);
+        BindSurfaceTiles(program, static_cast<engine::Surface>(surface));
       }
       if (opaque) {
         glDisable(GL_BLEND);
@@ -573,14 +680,13 @@ void SceneRenderer::DrawParticles(engine::Runtime& runtime, const engine::Camera
 
 void SceneRenderer::ApplyImagePasses(const engine::Camera& camera) {
   for (const engine::MaterialPtr& pass : camera.ActiveImagePasses()) {
-    SmoothEdges();
     if (pass->shaderName() != "Hidden/Circle") {
       if (unknownPasses_.insert(pass->shaderName()).second)
         engine::Log::Warning("renderer: \"" + pass->shaderName() + "\" is no image pass; skipped");
       continue;
     }
     BeginPicturePass(circleProgram_);
-    glUniform2f(Uniform(circleProgram_, "uResolution"), static_cast<float>(target_.width()), static_cast<float>(target_.height()));
+    glUniform2f(Uniform(circleProgram_, "uResolution"), static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
     glUniform1f(Uniform(circleProgram_, "uRadius"), pass->GetFloat("_Radius"));
     EndPicturePass();
   }

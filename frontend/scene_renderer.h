@@ -3,31 +3,44 @@
 // depth only, so a gun-view camera draws over the world), then draws:
 //   - the mesh renderers that are active and enabled on the layers it shows,
 //     one instanced draw per primitive kind (opaque, then see-through ones back
-//     to front), each in its material's surface pattern, lit by the sky and
+//     to front), each in its material's surface pattern (sampled from the
+//     pattern's baked tile, surface_textures.h), lit by the sky and
 //     ground ambient, up to four directional lights (the strongest casting the
 //     shadow map, on high quality, for the first camera that draws the sky)
 //     and the point lights nearest the camera, in exponential fog when the
 //     render settings have fog;
+//   - the skinned figures, one instanced draw per mesh and level of detail
+//     (figure_renderer.h), lit as the opaque meshes are;
 //   - the particles of active particle systems as camera-facing discs, one draw;
 //   - the frame's debug lines (debug_lines.h), in cameras that show the default layer, one draw;
 // and then applies its image passes to the picture so far. A gradient sky is
-// drawn after the opaque meshes, only where they leave the far depth. On high quality the
-// picture's hard edges are smoothed in one pass before the first image pass
-// or at the end. The finished picture ends up in the window's
-// framebuffer; the UI is drawn over it after.
+// drawn after the opaque meshes, only where they leave the far depth.
+// The 3D view is drawn at `scale()` of the window's pixels. It goes straight
+// into the window when nothing needs a picture of its own (full scale, no
+// smoothing, no image pass); else into an off-screen target, which one last
+// pass brings to the window, smoothing the hard edges on high quality and
+// stretching a lowered scale to the window's size. With a clip rectangle set,
+// only that part of the window is drawn (the scope's lens while it covers the
+// rest). The UI is drawn over it after.
+// The floor picture (for the frame budget) draws the same meshes flat, with the
+// depth test and, on high, the shadow pass, and nothing else.
 // Needs a current OpenGL 3.3 core context for its whole life.
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "frontend/figure_renderer.h"
 #include "frontend/gl_program.h"
 #include "frontend/scene_shaders.h"
 #include "frontend/shadow_map.h"
+#include "frontend/surface_textures.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/graphics_quality.h"
@@ -39,14 +52,22 @@ namespace frontend {
 
 class SceneRenderer {
  public:
-  // `shadows` false leaves out the sun's shadow map on high quality.
-  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High, bool shadows = true);
+  // `shadows` false leaves out the sun's shadow map on high quality; `floor` draws the floor picture.
+  explicit SceneRenderer(engine::GraphicsQuality quality = engine::GraphicsQuality::High, bool shadows = true,
+                         bool floor = false);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // False when a shader failed to build (the log says which).
   bool ready() const { return ready_; }
+  // Shadows and smoothed edges on high and auto, neither on low; from the next Render.
+  void SetQuality(engine::GraphicsQuality quality);
+  // The 3D view's share of the window's width and height (0.05 to 1), from the next Render.
+  void SetScale(float scale);
+  float scale() const { return scale_; }
+  // Only this rectangle of the window (drawable pixels from the bottom left) is drawn; none: all of it.
+  void SetClip(const std::optional<std::array<int, 4>>& clip) { clip_ = clip; }
   // Draws into `framebuffer` (0: the window), `width` x `height` pixels.
   void Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
   // Draws the over-the-UI cameras straight into `framebuffer`, on what is there.
@@ -119,11 +140,18 @@ class SceneRenderer {
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
+  // The lit mesh program for `shading`, built on its first use.
+  GLuint MeshProgram(const MeshShading& shading);
+  // The surface's baked tiles on texture units 2 and 3, for `program` (in use).
+  void BindSurfaceTiles(GLuint program, engine::Surface surface);
   // The strongest few directional lights, strongest first, once a frame.
   void GatherDirectionalLights(engine::Runtime& runtime);
-  // On high quality, smooths the hard edges of the picture drawn so far, once a frame: before the
-  // first image pass or at the end.
-  void SmoothEdges();
+  // Whether this frame's 3D view needs a picture of its own before it reaches the window.
+  bool NeedsTarget(engine::Runtime& runtime) const;
+  // Brings the off-screen picture to `framebuffer`, smoothing its edges on high quality.
+  void Resolve(GLuint framebuffer, int width, int height);
+  // The clip rectangle in the 3D view's pixels, scissoring what follows; off without a clip.
+  void ApplyClip(float scale) const;
   // A pass over the whole picture drawn so far: `program` reads it as "uPicture" and writes the other
   // buffer, which then holds the picture. The caller sets the program's other uniforms in between.
   void BeginPicturePass(GLuint program);
@@ -134,12 +162,24 @@ class SceneRenderer {
   void SetFogUniforms(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
 
   bool ready_ = false;
+  bool floor_ = false, shadowsAllowed_ = true;
   int drawCalls_ = 0;
-  bool smoothEdges_ = false, smoothed_ = true;
+  bool smoothEdges_ = false;
   bool shadowDrawn_ = false;
+  float scale_ = 1.f;
+  std::optional<std::array<int, 4>> clip_;
+  // The 3D view's size this frame.
+  int viewWidth_ = 1, viewHeight_ = 1;
+  float viewScale_ = 1.f;  // of the view's pixels to the window's
+  // Where the 3D view draws this frame: the target's current picture or the window.
+  GLuint drawFramebuffer_ = 0;
   GLuint shadowProgram_ = 0;
   std::unique_ptr<ShadowMap> shadow_;
-  std::array<GLuint, std::size(engine::kSurfaceNames)> meshPrograms_{};
+  std::unique_ptr<FigureRenderer> figures_;
+  std::unique_ptr<SurfaceTextures> surfaces_;
+  // The lit mesh programs built so far (0 for one that failed), and the floor picture's.
+  std::map<MeshShading, GLuint> meshPrograms_;
+  GLuint flatProgram_ = 0;
   MeshLighting lighting_;
   GLuint skyProgram_ = 0, particleProgram_ = 0, circleProgram_ = 0, lineProgram_ = 0, edgeProgram_ = 0;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;

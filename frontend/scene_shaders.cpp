@@ -19,127 +19,65 @@ vec3 Fogged(vec3 surface, vec3 world) {
 }
 )";
 
-// Surface patterns. Each returns the pattern's factor over the material's
-// linear colour (rgb) and a shininess (a). Patterns fade to their mean where a
-// pixel spans more than a period, so they do not shimmer in the distance.
+// Surface patterns, sampled from their baked tiles (surface_textures.h): the
+// pattern's factor over the material's linear colour (rgb) and a shininess
+// (a). What depends on an object's size (a facade's floors, a container's
+// rails, a crate's border, a road's lines) is laid over the tile here.
 const char* kSurfaceFunctions = R"(
-float Hash(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
+uniform sampler2D uTile;
+uniform vec2 uTileMetres;
+uniform sampler2D uSecondTile;
+uniform vec2 uSecondTileMetres;
+vec4 First(vec2 p) {
+  vec4 t = texture(uTile, p / uTileMetres);
+  return vec4(t.rgb * 2.0, t.a);
 }
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+vec4 Second(vec2 p) {
+  vec4 t = texture(uSecondTile, p / uSecondTileMetres);
+  return vec4(t.rgb * 2.0, t.a);
 }
-float Fbm(vec2 p) { return 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 7.1) + 0.2 * Noise(p * 4.01 + 3.7); }
-// 1 where the pattern of that period (metres) is resolved, falling to 0 where a pixel covers it.
-float Detail(vec2 uv, float period) {
-  float w = max(length(dFdx(uv)), length(dFdy(uv)));
-  return 1.0 - smoothstep(0.3 * period, 1.2 * period, w);
+// A ground pattern: the fine tile over the slow one.
+vec4 Ground(vec2 p) {
+  vec4 detail = First(p);
+  return vec4(detail.rgb * Second(p).rgb, detail.a);
 }
 // A band of half width `halfWidth` (metres) around 0, smoothed over a pixel.
 float Band(float x, float halfWidth) {
   float w = fwidth(x) + 1e-4;
   return 1.0 - smoothstep(halfWidth - w, halfWidth + w, abs(x));
 }
-// 1 inside [lo, hi], smoothed over a pixel.
-float Inside(float x, float lo, float hi) {
-  float w = fwidth(x) + 1e-4;
-  return smoothstep(lo - w, lo + w, x) * (1.0 - smoothstep(hi - w, hi + w, x));
-}
-
-vec4 Grass(vec2 p) {
-  float patches = Fbm(p * 0.08);
-  float blades = mix(0.5, Noise(p * 6.0), Detail(p, 0.4));
-  vec3 dry = mix(vec3(1.0), vec3(1.35, 1.1, 0.55), smoothstep(0.55, 0.8, Fbm(p * 0.025 + 3.0)));
-  return vec4(dry * (0.7 + 0.45 * patches + 0.25 * (blades - 0.5)), 0.0);
-}
-vec4 Sand(vec2 p) {
-  float ripple = sin(p.x * 2.2 + p.y * 0.6 + Fbm(p * 0.2) * 7.0) * Detail(p, 2.5);
-  return vec4(vec3(0.85 + 0.3 * Fbm(p * 0.05) + 0.1 * ripple), 0.0);
-}
-vec4 Snow(vec2 p) {
-  float drift = Fbm(p * 0.06);
-  float crust = mix(0.5, Noise(p * 3.0), Detail(p, 0.5));
-  return vec4(vec3(0.84 + 0.16 * drift + 0.08 * (crust - 0.5)) * vec3(0.97, 0.99, 1.03), 0.15);
-}
-vec4 Asphalt(vec2 p) {
-  float grain = mix(0.5, Noise(p * 9.0), Detail(p, 0.2));
-  float wear = Fbm(p * 0.12);
-  return vec4(vec3(0.72 + 0.4 * wear + 0.3 * (grain - 0.5)), 0.05);
-}
-vec4 Concrete(vec2 uv) {
-  float joint = max(Band(fract(uv.x / 3.0 + 0.5) - 0.5, 0.006), Band(fract(uv.y / 3.0 + 0.5) - 0.5, 0.006)) * Detail(uv, 0.4);
-  float stains = Fbm(uv * 0.3);
-  return vec4(vec3((0.82 + 0.3 * stains) * (1.0 - 0.35 * joint)), 0.03);
-}
-vec4 Brick(vec2 uv) {
-  float row = floor(uv.y / 0.075);
-  float along = uv.x / 0.23 + 0.5 * mod(row, 2.0);
-  float mortar = max(Band(fract(along + 0.5) - 0.5, 0.05), Band(fract(uv.y / 0.075 + 0.5) - 0.5, 0.09));
-  float tint = 0.8 + 0.4 * Hash(vec2(floor(along), row));
-  float detail = Detail(uv, 0.15);
-  vec3 brick = vec3(tint) * (1.0 - mortar) + vec3(1.7, 1.6, 1.5) * mortar;
-  return vec4(mix(vec3(1.0), brick, detail), 0.0);
-}
-// Floors of 3.2 m, bays of 3 m: a window in each, its glass dark with a glint
-// of the sky, some lit from inside; a slab line between floors.
+// Windows on the floors a face of that height holds, a plain wall below the first and above the last.
 vec4 Facade(vec2 uv, float height, float faceWidth) {
-  vec2 cell = vec2(uv.x / 3.0, uv.y / 3.2);
-  vec2 f = fract(cell);
-  float bays = max(floor(faceWidth / 3.0), 1.0);
   float floors = floor(height / 3.2);
-  float detail = Detail(uv, 1.5);
   float inBuilding = step(0.5, uv.y) * step(uv.y, floors * 3.2) * step(0.6, faceWidth);
-  float window = Inside(f.x, 0.22, 0.78) * Inside(f.y, 0.3, 0.82) * inBuilding;
-  float frame = Inside(f.x, 0.19, 0.81) * Inside(f.y, 0.27, 0.85) * inBuilding - window;
-  float slab = Band(fract(cell.y + 0.5) - 0.5, 0.03) * step(0.5, uv.y);
-  float lit = step(0.82, Hash(floor(cell) + vec2(bays, floors)));
-  vec3 glass = mix(vec3(0.05, 0.07, 0.1), vec3(0.22, 0.27, 0.34), f.y) * 2.2;
-  glass = mix(glass, vec3(2.6, 2.1, 1.4), lit * 0.5);
-  vec3 wall = vec3(0.9 + 0.2 * Fbm(uv * 0.4)) * (1.0 - 0.25 * slab);
-  vec3 c = wall * (1.0 - window - frame) + glass * window + vec3(1.35) * frame;
-  return vec4(mix(vec3(0.95), c, detail), 0.35 * window * detail);
+  // Buildings of other sizes show other windows lit.
+  vec4 windows = First(uv + vec2(3.0 * floor(faceWidth / 3.0), 3.2 * floors));
+  return mix(vec4(0.95, 0.95, 0.95, 0.0), windows, inBuilding);
 }
-// Corrugated steel: ribs across the face, rails top and bottom.
+// Corrugated steel with rails top and bottom.
 vec4 Container(float across, float up, float height) {
-  float rib = 0.5 + 0.5 * sin(across * 6.2831853 / 0.3);
   float rail = max(step(up, 0.18), step(height - 0.18, up));
-  float detail = Detail(vec2(across, up), 0.3);
-  float shade = mix(0.9, 0.72 + 0.3 * smoothstep(0.2, 0.8, rib), detail);
-  return vec4(vec3(mix(shade, 0.7, rail)), 0.25);
+  vec4 ribs = First(vec2(across, up));
+  return vec4(mix(ribs.rgb, vec3(0.7), rail), ribs.a);
 }
-// Boards of 0.2 m with dark gaps and a grain along them.
-vec4 Planks(vec2 uv, float board) {
-  float gap = Band(fract(uv.y / board + 0.5) - 0.5, 0.05 * board / 0.2);
-  float grain = Noise(vec2(uv.x * 1.5, uv.y * 40.0));
-  float tone = 0.85 + 0.3 * Hash(vec2(floor(uv.y / board), 3.0));
-  float detail = Detail(uv, board);
-  return vec4(vec3(mix(0.95, tone * (0.88 + 0.2 * grain) * (1.0 - 0.55 * gap), detail)), 0.02);
-}
-// A crate: planks framed by a border of boards at its edges.
+// A crate: planks framed by a lighter border of boards at its edges.
 vec4 Crate(vec2 uv, vec2 halfSize) {
   vec2 edge = halfSize - abs(uv);
-  float border = 1.0 - Inside(min(edge.x, edge.y), 0.09, 1e4);
-  vec4 planks = Planks(uv + halfSize, 0.2);
-  return vec4(planks.rgb * mix(1.0, 1.2, border), 0.02);
-}
-vec4 Metal(vec2 uv) {
-  float brushed = mix(0.5, Noise(vec2(uv.x * 40.0, uv.y * 1.5)), Detail(uv, 0.05));
-  float panels = Band(fract(uv.y / 1.2 + 0.5) - 0.5, 0.01) * Detail(uv, 0.3);
-  return vec4(vec3((0.85 + 0.3 * brushed) * (1.0 - 0.4 * panels)), 0.6);
+  float inner = min(edge.x, edge.y);
+  float w = fwidth(inner) + 1e-4;
+  float border = 1.0 - smoothstep(0.09 - w, 0.09 + w, inner);
+  vec4 planks = First(uv + halfSize);
+  return vec4(planks.rgb * mix(1.0, 1.2, border), planks.a);
 }
 // Asphalt with a dashed centre line and solid edge lines along its long side.
 vec4 Road(vec2 p, float along, float across, float halfWidth, bool top) {
-  vec4 base = Asphalt(p);
+  vec4 base = Ground(p);
   if (!top) return base;
-  float dash = Band(across, 0.08) * Inside(fract(along / 6.0), 0.0, 0.5);
+  float dash = Band(across, 0.08) * step(fract(along / 6.0), 0.5);
   float edge = Band(abs(across) - (halfWidth - 0.35), 0.08) * step(2.5, halfWidth);
-  float paint = max(dash, edge) * Detail(vec2(along, across), 0.25);
-  return vec4(mix(base.rgb, vec3(5.0), paint), base.a);
+  // Faded out where a pixel spans the lines, so they do not shimmer in the distance.
+  float resolved = 1.0 - smoothstep(0.075, 0.3, fwidth(across));
+  return vec4(mix(base.rgb, vec3(5.0), max(dash, edge) * resolved), base.a);
 }
 )";
 
@@ -176,9 +114,10 @@ void main() {
   gl_Position = uViewProjection * world;
 })";
 
-std::string MeshFragmentSource(int surface) {
-  return std::string(R"(#version 330 core
-#define SURFACE )") + std::to_string(surface) + R"(
+std::string MeshFragmentSource(const MeshShading& shading) {
+  return std::string("#version 330 core\n#define SURFACE ") + std::to_string(shading.surface) + "\n#define DIRECTIONAL_LIGHTS " +
+         std::to_string(shading.directionalLights) + "\n#define POINT_LIGHTS " + std::to_string(shading.pointLights) +
+         "\n#define SHADOWS " + (shading.shadows ? "1" : "0") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -191,13 +130,10 @@ flat in vec3 vLinear;
 flat in vec4 vParams;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
-uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec4 uPointColor[8];
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
@@ -237,29 +173,23 @@ vec4 Pattern(int mesh) {
     size = vec2(3.14159 * vScale.x, vScale.y * 2.0);
     up = vLocal.y + vScale.y;
   }
-#if SURFACE == 1
-  return Grass(ground);
-#elif SURFACE == 2
-  return Sand(ground);
-#elif SURFACE == 3
-  return Snow(ground);
-#elif SURFACE == 4
-  return Asphalt(ground);
+#if SURFACE >= 1 && SURFACE <= 4
+  return Ground(ground);
 #elif SURFACE == 5
-  return Concrete(top ? ground : vec2(uv.x, up));
+  return First(top ? ground : vec2(uv.x, up));
 #elif SURFACE == 6
-  return top ? Concrete(uv) : Facade(vec2(uv.x + 0.5 * size.x, up), size.y, size.x);
+  return top ? Second(uv) : Facade(vec2(uv.x + 0.5 * size.x, up), size.y, size.x);
 #elif SURFACE == 7
-  return Brick(vec2(uv.x, up));
+  return First(vec2(uv.x, up));
 #elif SURFACE == 8
   if (mesh == 3) return Container(up, uv.x, size.y);  // a barrel: hoops around it
   return Container(uv.x, top ? uv.y + 0.5 * size.y : up, size.y);
 #elif SURFACE == 9
   return Crate(uv, 0.5 * size);
 #elif SURFACE == 10
-  return Planks(vec2(uv.x, up), 0.18);
+  return First(vec2(uv.x, up));
 #elif SURFACE == 11
-  return Metal(vec2(uv.x, up));
+  return First(vec2(uv.x, up));
 #elif SURFACE == 12
   bool alongX = vScale.x >= vScale.z;
   float along = alongX ? vLocal.x : vLocal.z;
@@ -273,7 +203,9 @@ vec4 Pattern(int mesh) {
 
 // Share of the sun that reaches this point: 1 outside the shadow map, soft at shadow edges.
 float SunVisibility(vec3 n, vec3 toSun) {
-  if (uShadows == 0) return 1.0;
+#if SHADOWS == 0
+  return 1.0;
+#else
   float slope = 1.0 - max(dot(n, toSun), 0.0);
   vec4 s = uShadowMatrix * vec4(vWorld + n * (uShadowTexel * (0.6 + 1.5 * slope)), 1.0);
   vec3 p = s.xyz / s.w;
@@ -283,6 +215,7 @@ float SunVisibility(vec3 n, vec3 toSun) {
   // Fade out towards the map's border so its end is not a line on the ground.
   vec2 border = min(p.xy, 1.0 - p.xy);
   return mix(1.0, lit, smoothstep(0.0, 0.05, min(border.x, border.y)));
+#endif
 }
 
 vec3 ToneCurve(vec3 x) {
@@ -290,6 +223,35 @@ vec3 ToneCurve(vec3 x) {
   vec3 mapped = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
   return sqrt(mapped);
 }
+
+// One directional light's diffuse light and highlight, `visibility` of it reaching the point.
+void AddDirectional(vec3 direction, vec3 lightColor, float visibility, vec3 n, vec3 toEye, float shininess,
+                    inout vec3 light, inout vec3 shine) {
+  vec3 toLight = -direction;
+  float facing = max(dot(n, toLight), 0.0) * visibility;
+  light += lightColor * facing;
+#if SURFACE != 0
+  // The 48th power by squaring: pow costs much more in software.
+  float h2 = max(dot(n, normalize(toLight + toEye)), 0.0);
+  h2 *= h2;
+  float h4 = h2 * h2;
+  float h16 = h4 * h4;
+  h16 *= h16;
+  shine += lightColor * facing * (h16 * h16 * h16) * shininess;
+#endif
+}
+void AddPoint(vec3 position, vec4 colorAndRange, vec3 n, inout vec3 light) {
+  vec3 d = position - vWorld;
+  float x = length(d) / max(colorAndRange.w, 1e-3);
+  float falloff = clamp(1.0 - x * x, 0.0, 1.0);
+  light += colorAndRange.rgb * (falloff * falloff * max(dot(n, normalize(d)), 0.0));
+}
+
+// The program is built for its count of lights and with or without the shadow
+// map, and adds each light at a fixed index: a software rasteriser runs the
+// code behind a test or a loop even where no pixel needs it.
+#define DIRECTIONAL(k, visibility) AddDirectional(uLightDirection[k], uLightColor[k], visibility, n, toEye, pattern.a, light, shine);
+#define POINT(k) AddPoint(uPointPosition[k], uPointColor[k], n, light);
 
 void main() {
   vec3 color = vColor.rgb;
@@ -301,33 +263,53 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 shine = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 toLight = -uLightDirection[i];
-      float facing = max(dot(n, toLight), 0.0);
-      if (i == 0) facing *= SunVisibility(n, toLight);
-      light += uLightColor[i] * facing;
-#if SURFACE != 0
-      // The 48th power by squaring: pow costs much more in software.
-      float h2 = max(dot(n, normalize(toLight + toEye)), 0.0);
-      h2 *= h2;
-      float h4 = h2 * h2;
-      float h16 = h4 * h4;
-      h16 *= h16;
-      float highlight = h16 * h16 * h16;
-      shine += uLightColor[i] * facing * highlight * pattern.a;
+#if DIRECTIONAL_LIGHTS > 0
+    DIRECTIONAL(0, SunVisibility(n, -uLightDirection[0]))
 #endif
-    }
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPosition[i] - vWorld;
-      float x = length(d) / max(uPointColor[i].w, 1e-3);
-      float falloff = clamp(1.0 - x * x, 0.0, 1.0);
-      light += uPointColor[i].rgb * (falloff * falloff * max(dot(n, normalize(d)), 0.0));
-    }
+#if DIRECTIONAL_LIGHTS > 1
+    DIRECTIONAL(1, 1.0)
+#endif
+#if DIRECTIONAL_LIGHTS > 2
+    DIRECTIONAL(2, 1.0)
+#endif
+#if DIRECTIONAL_LIGHTS > 3
+    DIRECTIONAL(3, 1.0)
+#endif
+#if POINT_LIGHTS > 0
+    POINT(0)
+#endif
+#if POINT_LIGHTS > 1
+    POINT(1)
+#endif
+#if POINT_LIGHTS > 2
+    POINT(2)
+#endif
+#if POINT_LIGHTS > 3
+    POINT(3)
+#endif
+#if POINT_LIGHTS > 4
+    POINT(4)
+#endif
+#if POINT_LIGHTS > 5
+    POINT(5)
+#endif
+#if POINT_LIGHTS > 6
+    POINT(6)
+#endif
+#if POINT_LIGHTS > 7
+    POINT(7)
+#endif
     color = ToneCurve(albedo * light + shine);
   }
   oColor = vec4(Fogged(color, vWorld), vColor.a);
 })";
 }
+
+const char* const kFlatFragmentSource = R"(#version 330 core
+precision highp float;
+flat in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; })";
 
 const char* const kShadowVertexSource = R"(#version 330 core
 precision highp float;
@@ -349,12 +331,13 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// Smooths the picture's hard edges in one pass, in place of multisampling:
-// where the brightness of a pixel's four diagonal neighbours differs a lot, the
-// edge runs across the steepest change, and the pixel is blended with samples
-// taken along the edge (up to four pixels either way); where the wider blend
-// would bring in a brightness from outside the neighbourhood, the narrower one
-// is kept. Flat areas keep their pixel untouched after five reads.
+// Smooths the picture's hard edges in one pass, in place of multisampling, as
+// it brings the picture to the window (stretching it when the 3D view was
+// drawn smaller): where the brightness of a pixel's four diagonal neighbours
+// differs a lot, the edge runs across the steepest change, and the pixel is
+// blended with two samples taken along the edge, kept within the
+// neighbourhood's brightness. No branches: a software rasteriser runs both
+// sides of one anyway, so the flat pixels take the same seven reads.
 const char* const kEdgeSmoothingFragmentSource = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
@@ -370,17 +353,15 @@ void main() {
   float m = Brightness(centre);
   float lowest = min(m, min(min(nw, ne), min(sw, se)));
   float highest = max(m, max(max(nw, ne), max(sw, se)));
-  if (highest - lowest < max(0.04, highest * 0.12)) {
-    fragColor = vec4(centre, 1.0);
-    return;
-  }
   vec2 across = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
   float damping = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   vec2 along = clamp(across / (min(abs(across.x), abs(across.y)) + damping), -4.0, 4.0);
-  vec3 narrow = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
-  vec3 wide = 0.5 * narrow + 0.25 * (At(along * -0.5) + At(along * 0.5));
-  float w = Brightness(wide);
-  fragColor = vec4(w < lowest || w > highest ? narrow : wide, 1.0);
+  vec3 blended = 0.5 * (At(along * (-1.0 / 6.0)) + At(along * (1.0 / 6.0)));
+  // Only where the neighbourhood's contrast marks an edge, and never past its brightness.
+  float edge = step(max(0.04, highest * 0.12), highest - lowest);
+  float b = Brightness(blended);
+  edge *= step(lowest, b) * step(b, highest);
+  fragColor = vec4(mix(centre, blended, edge), 1.0);
 })";
 
 // The sky behind everything: a full-screen triangle at the far depth, drawn

@@ -14,9 +14,20 @@
 namespace frontend {
 
 extern const char* const kMeshVertexSource;
-// The lit mesh shader for one surface pattern (engine::Surface's value): one
-// program per pattern, so a pixel runs only its own pattern's code.
-std::string MeshFragmentSource(int surface);
+// What one lit mesh program is built for: a surface pattern (engine::Surface's
+// value), its count of directional and point lights, and whether the first
+// light casts the shadow map. One program per combination, so a pixel runs
+// only the code it needs.
+struct MeshShading {
+  int surface = 0;
+  int directionalLights = 0;
+  int pointLights = 0;
+  bool shadows = false;
+  auto operator<=>(const MeshShading&) const = default;
+};
+std::string MeshFragmentSource(const MeshShading& shading);
+// The floor picture's mesh shader: each mesh in its plain colour, unlit.
+extern const char* const kFlatFragmentSource;
 extern const char* const kShadowVertexSource;
 extern const char* const kShadowFragmentSource;
 extern const char* const kFullScreenVertexSource;

@@ -46,7 +46,9 @@ void main() {
 // edges a pixel soft at any size. Fill
 // methods (params.y): 0 none, 1 horizontal, 2 vertical, 3 radial; params.w is
 // the origin, plus 4 when counter-clockwise.
-const char* kFragment = R"(#version 330 core
+// Built once for each kind of quad (UiRenderer::ShaderKind: plain, shapes,
+// lens, partly filled), so that a pixel runs only its kind's code.
+const char* kFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -98,17 +100,22 @@ bool Kept(vec2 l, int method, float amount, int origin, bool clockwise) {
 }
 void main() {
   int mode = int(vParams.x + 0.5);
-  if (mode == 5) {
-    float a = vColor.a * Lens(vLocal, vParams.y, vParams.z, vParams.w);
-    if (a <= 0.0) discard;
-    oColor = vec4(vColor.rgb, a);
-    return;
-  }
+#if KIND == 0
+  // Solid (the white texture), a texture or text coverage: one read, no branch.
+  vec4 s = texture(uTexture, vUv);
+  oColor = vColor * mix(s, vec4(1.0, 1.0, 1.0, s.r), step(1.5, vParams.x));
+#elif KIND == 2
+  float a = vColor.a * Lens(vLocal, vParams.y, vParams.z, vParams.w);
+  if (a <= 0.0) discard;
+  oColor = vec4(vColor.rgb, a);
+#else
+#if KIND == 3
   int method = int(vParams.y + 0.5);
   if (method > 0) {
     int code = int(vParams.w + 0.5);
     if (!Kept(vLocal, method, vParams.z, code % 4, code < 4)) discard;
   }
+#endif
   vec4 color = vColor;
   if (mode == 1) color *= texture(uTexture, vUv);
   else if (mode == 2) color.a *= texture(uTexture, vUv).r;
@@ -122,6 +129,7 @@ void main() {
   }
   if (color.a <= 0.0) discard;
   oColor = color;
+#endif
 })";
 
 // A rectangle's corners in AddQuad's order, each mapped by `place`.
@@ -151,7 +159,10 @@ Vec2 UiRenderer::Placement::operator()(const Vec2& p) const {
 }
 
 UiRenderer::UiRenderer() {
-  program_ = BuildProgram("ui", kVertex, kFragment);
+  for (size_t kind = 0; kind < programs_.size(); ++kind) {
+    const std::string source = "#version 330 core\n#define KIND " + std::to_string(kind) + "\n" + kFragment;
+    programs_[kind] = BuildProgram("ui (kind " + std::to_string(kind) + ")", kVertex, source.c_str());
+  }
   font_ = FontAtlas::Load(kUiFontFile);
 
   glGenVertexArrays(1, &vao_);
@@ -181,13 +192,19 @@ UiRenderer::~UiRenderer() {
   glDeleteTextures(1, &fontTexture_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  for (GLuint program : programs_) glDeleteProgram(program);
 }
 
 void UiRenderer::AddQuad(const std::array<Vec2, 4>& c, const Vec2& uvTopLeft, const Vec2& uvBottomRight, const Color& color, Mode mode,
                          GLuint texture, const UiFill& fill) {
   if (!texture) texture = white_;
-  if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
+  // A lens quad's fill carries its own figures instead of a fill.
+  const ShaderKind kind = mode == Mode::Lens   ? ShaderKind::Lens
+                          : fill.method > 0.f  ? ShaderKind::Filled
+                          : mode >= Mode::Disc ? ShaderKind::Shapes
+                                               : ShaderKind::Plain;
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().kind != kind)
+    batches_.push_back({texture, kind, vertices_.size(), 0});
   const Vec2 uv[4] = {{uvTopLeft.x, uvBottomRight.y}, uvBottomRight, {uvBottomRight.x, uvTopLeft.y}, uvTopLeft};
   const Vec2 local[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
   for (int i : {0, 1, 2, 0, 2, 3})
@@ -249,6 +266,10 @@ void UiRenderer::AddLens(const Placement& place, const Rect& area, const Color& 
     if (r.size().x > 0.f && r.size().y > 0.f) AddQuad(Corners(r), {0.f, 0.f}, {1.f, 1.f}, color, Mode::Solid, 0);
   AddRect(place, square, color, Mode::Lens, 0,
           {lens.radius * area.size().y / square.size().y, lens.vignette, static_cast<float>(lens.marks)});
+  // An opaque lens hides everything outside its square.
+  if (color.a >= 0.999f)
+    opaqueLens_ = std::array<int, 4>{static_cast<int>(std::floor(inner.min.x)), static_cast<int>(std::floor(inner.min.y)),
+                                     static_cast<int>(std::ceil(inner.size().x)), static_cast<int>(std::ceil(inner.size().y))};
 }
 
 void UiRenderer::AddSlider(const Placement& place, const Rect& area, const engine::UiSelectableLook& slider, const Color& tint) {
@@ -381,8 +402,9 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   const Placement canvas{&view};
   const Color white{1.f, 1.f, 1.f, 1.f};
   if (ads->bannerShown() && !ads->card()) {
-    AddRect(canvas, kAdBannerArea, {0.12f, 0.12f, 0.16f, 0.95f});
-    AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), kAdBannerArea, 34.f, white,
+    const engine::Rect banner = AdBannerArea(view.screen());
+    AddRect(canvas, banner, {0.12f, 0.12f, 0.16f, 0.95f});
+    AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), banner, 34.f, white,
             engine::TextAlignment::Center);
   }
   if (const auto& card = ads->card()) {
@@ -403,11 +425,12 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   }
 }
 
-void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
+void UiRenderer::Prepare(engine::Runtime& runtime, const CanvasView& view) {
   drawCalls_ = 0;
   vertices_.clear();
   batches_.clear();
-  if (!program_) return;
+  opaqueLens_.reset();
+  if (!ready()) return;
   textScale_ = engine::PlayerOptions::Read(runtime.preferences()).largeText ? engine::kLargeTextScale : 1.f;
   // Markers lie under the UI, so panels cover them; the ad placeholders lie over everything.
   AddMarkers(runtime, view);
@@ -417,26 +440,37 @@ void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
   AddFocusFrame(runtime, view);
   AddCaptions(runtime, view);
   AddAdPlaceholders(runtime, view);
-  if (vertices_.empty()) return;
+}
 
+void UiRenderer::Draw(const CanvasView& view) {
+  if (vertices_.empty()) return;
   glViewport(0, 0, static_cast<GLsizei>(view.drawableSize.x), static_cast<GLsizei>(view.drawableSize.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "uSize"), view.drawableSize.x, view.drawableSize.y);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  for (GLuint program : programs_) {
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uSize"), view.drawableSize.x, view.drawableSize.y);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   for (const Batch& b : batches_) {
+    glUseProgram(programs_[static_cast<size_t>(b.kind)]);
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++drawCalls_;
   }
   glDisable(GL_BLEND);
+}
+
+void UiRenderer::Render(engine::Runtime& runtime, const CanvasView& view) {
+  Prepare(runtime, view);
+  Draw(view);
 }
 
 }  // namespace frontend

@@ -3,12 +3,14 @@
 // element of the UI system's draw list, laid out afresh after the step (images
 // in their colour and fill, sprites, labels in the font atlas, the fill and
 // handle of sliders, the pressed and disabled looks of selectables), and the
-// placeholders of the local ad service on top. Marker styles follow
+// placeholders of the local ad service on top. Each kind of quad has a shader
+// of its own (the lens's runs over the lens's square alone). Marker styles follow
 // marker_style.h and the text size the player's options. Vertices of the whole UI go up
 // once per frame; draws break only where the texture changes. Needs a current
 // OpenGL 3.3 core context.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -40,9 +42,18 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // False when the shader or the font failed (the log says which).
-  bool ready() const { return program_ && font_; }
-  // Draws into the bound framebuffer, which is view.drawableSize pixels.
+  // False when a shader or the font failed (the log says which).
+  bool ready() const {
+    return font_ && std::all_of(programs_.begin(), programs_.end(), [](GLuint p) { return p != 0; });
+  }
+  // Lays out this frame's UI (after the step) and gathers what it draws.
+  void Prepare(engine::Runtime& runtime, const CanvasView& view);
+  // Where the prepared UI holds an opaque scope lens: its square (x, y, width, height in drawable
+  // pixels from the bottom left), outside which nothing of the 3D view shows.
+  const std::optional<std::array<int, 4>>& opaqueLensSquare() const { return opaqueLens_; }
+  // Draws what Prepare gathered into the bound framebuffer, which is view.drawableSize pixels.
+  void Draw(const CanvasView& view);
+  // Prepare, then Draw.
   void Render(engine::Runtime& runtime, const CanvasView& view);
   int drawCalls() const { return drawCalls_; }
 
@@ -52,8 +63,12 @@ class UiRenderer {
     float x, y, u, v, localX, localY, r, g, b, a;
     float mode, fillMethod, fillAmount, fillOrigin;
   };
+  // The shader a quad is drawn with: plain (solid, texture, text), shapes (discs, rings, diamonds),
+  // the lens, or any partly filled quad.
+  enum class ShaderKind { Plain = 0, Shapes = 1, Lens = 2, Filled = 3 };
   struct Batch {
     GLuint texture;
+    ShaderKind kind;
     size_t first, count;
   };
   // Maps a canvas point to drawable pixels through an element's rotation.
@@ -85,7 +100,9 @@ class UiRenderer {
   // least `drawnPixels` large (up to a cap), so that its edges are smooth at the size it is drawn.
   std::pair<const engine::Sprite*, GLuint> SpriteOf(engine::Runtime& runtime, const std::string& name, engine::Vec2 drawnPixels);
 
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0, fontTexture_ = 0;
+  std::array<GLuint, 4> programs_{};
+  GLuint vao_ = 0, buffer_ = 0, white_ = 0, fontTexture_ = 0;
+  std::optional<std::array<int, 4>> opaqueLens_;
   float textScale_ = 1.f;  // the player's text size, read each frame
   std::optional<FontAtlas> font_;
   std::vector<Vertex> vertices_;

@@ -13,6 +13,7 @@
 
 #include "frontend/audio_output.h"
 #include "frontend/input_router.h"
+#include "frontend/render_scale.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_events.h"
@@ -20,10 +21,19 @@
 #include "frontend/window.h"
 #include "platform/engine/base/log.h"
 #include "platform/input_feed.h"
+#include "platform/player_options.h"
 
 namespace frontend {
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// The browser's 3D view draws no more pixels than a 1280x720 one, whatever the
+// screen's pixel ratio; the desktop window's draws all of its own.
+#ifdef __EMSCRIPTEN__
+constexpr double kMostViewPixels = 1280.0 * 720.0;
+#else
+constexpr double kMostViewPixels = 0.0;
+#endif
 
 // The screen size reaches the game through the input feed, so a recording
 // keeps it; a replay brings its own.
@@ -66,7 +76,7 @@ class WindowRun {
         finished_(std::move(finished)),
         stats_(stats),
         window_(std::move(window)),
-        scene_(options.graphics, options.shadows),
+        scene_(options.graphics, options.shadows, options.floor),
         audio_(runtime),
         router_(runtime),
         screenshots_(options.screenshots) {
@@ -111,12 +121,26 @@ class WindowRun {
     runtime_.Step(delta);
     audio_.Feed();
 
-    const CanvasView view = window_->view();
+    CanvasView view = window_->view();
+    view.reservedBottom = runtime_.screen().reservedBottom;
     ApplyView(runtime_, router_, view, options_.replaying);
     const int width = static_cast<int>(view.drawableSize.x), height = static_cast<int>(view.drawableSize.y);
+    const engine::GraphicsQuality quality = ChooseScale(width, height);
+    if (!options_.floor) ui_.Prepare(runtime_, view);
+    // While the scope's lens covers the rest of the window, only its square of the 3D view is drawn.
+    scene_.SetClip(options_.floor ? std::nullopt : ui_.opaqueLensSquare());
     scene_.Render(runtime_, width, height);
-    ui_.Render(runtime_, view);
-    scene_.RenderOverUi(runtime_, width, height);
+    if (!options_.floor) {
+      ui_.Draw(view);
+      scene_.RenderOverUi(runtime_, width, height);
+    }
+    if (quality == engine::GraphicsQuality::Auto) {
+      // The drawing's own time, without the wait for the display.
+      glFinish();
+      const Clock::time_point drawn = Clock::now();
+      renderScale_.AddFrame(std::chrono::duration<double>(drawn - frameStart).count(),
+                            std::chrono::duration<double>(drawn.time_since_epoch()).count());
+    }
     TakeDueScreenshots(width, height);
     window_->Present();
 
@@ -125,10 +149,27 @@ class WindowRun {
 
   void AddFrameStats(Clock::time_point frameStart) {
     if (stats_ && !closed_)
-      stats_->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene_.drawCalls() + ui_.drawCalls());
+      stats_->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene_.drawCalls() + ui_.drawCalls(),
+                       scene_.scale());
   }
 
  private:
+  // The graphics the player chose (else the deployment's) applied to the scene renderer, and the 3D
+  // view's scale for this frame; returns the graphics.
+  engine::GraphicsQuality ChooseScale(int width, int height) {
+    const engine::GraphicsQuality quality =
+        options_.floor ? options_.graphics
+                       : engine::PlayerOptions::Read(runtime_.preferences()).graphics.value_or(options_.graphics);
+    if (quality != quality_) {
+      quality_ = quality;
+      scene_.SetQuality(quality);
+    }
+    const float highest = kMostViewPixels > 0.0 ? ScaleCappedAt(width, height, kMostViewPixels) : 1.f;
+    renderScale_.SetHighest(highest);
+    scene_.SetScale(quality == engine::GraphicsQuality::Auto ? renderScale_.scale() : highest);
+    return quality;
+  }
+
   void TakeDueScreenshots(int width, int height) {
     const auto due = screenshots_.TakeDue(runtime_);
     if (due.empty()) return;
@@ -158,6 +199,8 @@ class WindowRun {
   Clock::time_point last_ = Clock::now();
   bool first_ = true;
   bool closed_ = false;  // a frame cut short by the close is not counted
+  engine::GraphicsQuality quality_ = options_.graphics;  // the one the scene renderer draws
+  RenderScale renderScale_;
 };
 
 #ifdef __EMSCRIPTEN__

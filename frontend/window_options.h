@@ -33,6 +33,10 @@ struct WindowOptions {
   // False leaves out the sun's shadows on high and nothing else, so that a
   // frame can be compared with and without them.
   bool shadows = true;
+  // Draws only the floor of the picture, the frame budget's measure: the
+  // visible meshes in flat colour with the depth test (and the shadow pass
+  // on high), no sky, effects or UI.
+  bool floor = false;
 };
 
 }  // namespace frontend

@@ -1,36 +1,12 @@
 #include "platform/ads.h"
 
-#include <charconv>
-#include <string_view>
 #include <utility>
 
-#include "platform/engine/base/log.h"
+#include "platform/ad_notes.h"
 
 namespace engine {
-namespace {
-// Each line is put together in one kept buffer, so a note allocates nothing once it has room.
-void Append(std::string& line, std::string_view part) { line += part; }
-void Append(std::string& line, int number) {
-  char digits[16];
-  line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-std::string& NoteLine() {
-  static std::string line = [] {
-    std::string room;
-    room.reserve(128);
-    return room;
-  }();
-  return line;
-}
-template <class... Parts>
-void Note(const Parts&... parts) {
-  std::string& line = NoteLine();
-  line.assign("ads: ");
-  (Append(line, parts), ...);
-  Log::Info(line);
-}
-const char* YesNo(bool b) { return b ? "yes" : "no"; }
-}  // namespace
+using ad_notes::Note;
+using ad_notes::YesNo;
 
 LocalAdService::LocalAdService(Runtime& runtime, AdSettings settings)
     : runtime_(runtime), settings_(settings) {}
@@ -48,11 +24,13 @@ void LocalAdService::RegisterTestDevice(const std::string& deviceId) {
 
 void LocalAdService::ShowBanner(int placement) {
   bannerPlacement_ = placement;
+  runtime_.screen().reservedBottom = kAdBannerUnits;
   Note("show banner ", placement);
 }
 
 void LocalAdService::HideBanner() {
   bannerPlacement_.reset();
+  runtime_.screen().reservedBottom = 0.f;
   Note("hide banner");
 }
 
@@ -111,6 +89,7 @@ void LocalAdService::Close(bool watchedToTheEnd) {
 void LocalAdService::OnInput() {
   if (!card_) return;
   card_->secondsLeft -= runtime_.time().unscaledDeltaTime;
+  card_->secondsShown += runtime_.time().unscaledDeltaTime;
   if (card_->secondsLeft <= 0.f) Close(true);
 }
 

@@ -11,7 +11,12 @@
 // countdown of AdSettings::cardSeconds of real time ends, which a headless run
 // relies on to get past it; the countdown runs in the input phase of each frame,
 // and so does the rewarded video's completion callback. Only one card shows at
-// a time.
+// a time. A card takes no press in its first kCardPressGuardSeconds: a press
+// that soon was aimed at what lay where the card came up.
+//
+// While its banner shows, the local service keeps the banner's strip along the
+// bottom of the screen free (Screen::reservedBottom), so the canvas fits above
+// it and no panel, button or text lies under the banner.
 #pragma once
 
 #include <functional>
@@ -39,6 +44,8 @@ class AdService : public System {
   virtual bool IsRewardedVideoAvailable(int placement) const = 0;
   // Callers that may be gone when `onClosed` runs should capture a Ref, not a pointer.
   virtual void ShowRewardedVideo(int placement, RewardedVideoClosed onClosed) = 0;
+  // An interstitial or a rewarded video covers the screen now.
+  virtual bool ShowingFullScreenAd() const = 0;
 };
 
 struct AdSettings {
@@ -50,11 +57,19 @@ struct AdSettings {
 
 enum class AdCardKind { Interstitial, RewardedVideo };
 
+// The height of the banner's strip, in canvas units.
+inline constexpr float kAdBannerUnits = 90.f;
+// Real seconds after a card appears during which a press does not reach it.
+inline constexpr float kCardPressGuardSeconds = 0.5f;
+
 // A full-screen ad on show.
 struct AdCard {
   AdCardKind kind = AdCardKind::Interstitial;
   int placement = 0;
   float secondsLeft = 0.f;
+  float secondsShown = 0.f;
+  // Whether a press that starts now is the card's.
+  bool takesPresses() const { return secondsShown >= kCardPressGuardSeconds; }
 };
 
 class LocalAdService : public AdService {
@@ -71,6 +86,7 @@ class LocalAdService : public AdService {
   bool IsRewardedVideoAvailable(int placement) const override;
   // Without an available video, `onClosed` runs at once with false.
   void ShowRewardedVideo(int placement, RewardedVideoClosed onClosed) override;
+  bool ShowingFullScreenAd() const override { return card_.has_value(); }
 
   AdSettings& settings() { return settings_; }
 

@@ -51,7 +51,6 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
   runtime.Build([&] {
     const float s = settings.height / 1.8f;
     root = runtime.CreateObject(settings.name, parent);
-    const HumanoidOutfit outfit = HumanoidOutfit::Dressed(settings.color, settings.skinColor);
 
     if (settings.rootCapsule) {
       root->SetLayer(kIgnoreRaycastLayer);
@@ -72,7 +71,6 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
       bone->SetLayer(settings.boneLayer);
       bone->transform().SetLocalPosition(r.pivot * s);
       const Vec3 center = r.center * s;
-      AddHumanoidLook(runtime, *bone, r.bone, s, outfit);
       switch (r.shape) {
         case Shape::Box: {
           auto* box = bone->AddComponent<BoxCollider>();
@@ -122,8 +120,8 @@ SceneObject* BuildHumanoidCharacter(Runtime& runtime, const HumanoidCharacterSet
       SceneObject* arm = made[static_cast<int>(hand == HumanoidBone::LeftHand ? HumanoidBone::LeftArm : HumanoidBone::RightArm)];
       SceneObject* h = runtime.CreateObject(BoneName(hand), arm);
       h->transform().SetLocalPosition(Vec3(0.f, -0.64f, 0.f) * s);
-      AddHumanoidLook(runtime, *h, hand, s, outfit);
     }
+    AddHumanoidLook(runtime, *root, DressFor(settings.name, settings.role, settings.color, settings.skinColor), s);
     root->AddComponent<Ragdoll>();
   });
   return root;

@@ -1,31 +1,47 @@
-// What a humanoid character looks like: the visible pieces on each of its
-// bones, built from primitive meshes on child objects so that they follow the
-// bone in every pose and in the ragdoll. A head with hair on a neck, a chest
-// and belly in the shirt, hips with a belt, sleeved upper and lower arms with
-// bare hands, trousered thighs and shins, and shoes. The pieces have no
+// What a humanoid character looks like: one skinned figure from the people's
+// model (content/models/humanoid.glb) on the bones of humanoid_character.h,
+// so that it bends with them in every pose and in the ragdoll. A body shape
+// and a head (with its hair) are picked by a seed from the character's name,
+// so that a crowd is not one person repeated; clothes go by role: the shirt
+// in the character's colour, trousers that follow from it, shoes, and a
+// garment of the role (a guard's vest and cap, a worker's overalls, a
+// civilian's jacket or dress, an officer's coat). The figure has no
 // colliders: the bones' colliders decide where a shot lands.
 #pragma once
 
-#include "platform/engine/animation/humanoid_pose.h"
+#include <string>
+
 #include "platform/engine/objects/runtime.h"
-#include "platform/engine/render/material.h"
 
 namespace engine {
 
-// The colours of a character's clothes and skin, one material each, shared by
-// all its pieces.
-struct HumanoidOutfit {
-  MaterialPtr shirt, trousers, skin, dark;  // dark: shoes, belt and hair
+inline constexpr int kHumanoidBodyShapes = 5;
+inline constexpr int kHumanoidHeads = 8;
 
-  static HumanoidOutfit Dressed(const Color& shirt, const Color& skin);
+enum class HumanoidRole { Guard, Worker, Civilian, Officer };
+enum class HumanoidGarment { Vest, Overalls, Jacket, Dress, Coat };
+
+// A character's figure and colours. A garment colours what it covers of the
+// body below it alike (a jacket its chest and sleeves), so that the two read
+// as one wherever a far, coarse level of one shows through the other.
+struct HumanoidDress {
+  int body = 0;  // 0 .. kHumanoidBodyShapes - 1
+  int head = 0;  // 0 .. kHumanoidHeads - 1
+  HumanoidGarment garment = HumanoidGarment::Jacket;
+  bool cap = false;
+  Color skin, sleeves, chest, seat, trousers, shoes, hair, garmentColor;
 };
 
 // Trousers for a shirt: a darker shade of it, or a mid neutral when the shirt
 // is already too dark for a darker shade to stand apart.
 Color TrousersFor(const Color& shirt);
 
-// Adds the pieces of `which` under `bone`, sized for a character of
-// `scale` × 1.8 m.
-void AddHumanoidLook(Runtime& runtime, SceneObject& bone, HumanoidBone which, float scale, const HumanoidOutfit& outfit);
+// The same name, role and colours always give the same dress.
+HumanoidDress DressFor(const std::string& name, HumanoidRole role, const Color& shirt, const Color& skin);
+
+// Adds the figure under `root`, whose bones stand in their rest pose, for a
+// character of `scale` x 1.8 m. Throws ContentError when the model is missing
+// or bad.
+void AddHumanoidLook(Runtime& runtime, SceneObject& root, const HumanoidDress& dress, float scale);
 
 }  // namespace engine

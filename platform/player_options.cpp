@@ -9,6 +9,7 @@ const std::string kSlowFireToggleKey = "slowFireToggle";
 const std::string kColourBlindMarkersKey = "colourBlindMarkers";
 const std::string kLargeTextKey = "largeText";
 const std::string kCaptionsKey = "captions";
+const std::string kGraphicsKey = "graphics";
 
 constexpr std::array<const char*, 15> kNamedKeys = {"Space", "Return", "Escape", "Tab", "Backspace", "LeftShift",
                                                     "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
@@ -55,6 +56,7 @@ PlayerOptions PlayerOptions::Read(const Preferences& preferences) {
   o.colourBlindMarkers = preferences.GetInt(kColourBlindMarkersKey, 0) == 1;
   o.largeText = preferences.GetInt(kLargeTextKey, 0) == 1;
   o.captions = preferences.GetInt(kCaptionsKey, 1) != 0;
+  if (preferences.HasKey(kGraphicsKey)) o.graphics = GraphicsQualityNamed(preferences.GetString(kGraphicsKey));
   return o;
 }
 
@@ -63,6 +65,7 @@ void PlayerOptions::Write(Preferences& preferences) const {
   preferences.SetInt(kColourBlindMarkersKey, colourBlindMarkers ? 1 : 0);
   preferences.SetInt(kLargeTextKey, largeText ? 1 : 0);
   preferences.SetInt(kCaptionsKey, captions ? 1 : 0);
+  if (graphics) preferences.SetString(kGraphicsKey, std::string(GraphicsQualityName(*graphics)));
 }
 
 }  // namespace engine

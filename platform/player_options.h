@@ -6,6 +6,8 @@
 //                         colour-vision deficiencies;
 //   "largeText"           1: the canvas's text drawn kLargeTextScale times larger;
 //   "captions"            0 hides the captions of sounds (shown unless set);
+//   "graphics"            "auto", "high" or "low": the window's graphics (the
+//                         deployment's setting unless set to one of those);
 //   "keyFire", "keyZoomIn", "keyZoomOut"  the keys of those actions, by name
 //                         ("F", "E", "Q" unless set; names as KeyName gives them).
 #pragma once
@@ -16,6 +18,7 @@
 
 #include "platform/engine/input/input.h"
 #include "platform/engine/io/preferences.h"
+#include "platform/engine/render/graphics_quality.h"
 
 namespace engine {
 
@@ -30,6 +33,7 @@ struct PlayerOptions {
   bool colourBlindMarkers = false;
   bool largeText = false;
   bool captions = true;
+  std::optional<GraphicsQuality> graphics;  // none: the deployment's
 
   static PlayerOptions Read(const Preferences& preferences);
   void Write(Preferences& preferences) const;

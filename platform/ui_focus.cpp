@@ -17,6 +17,9 @@ bool IsBackName(const std::string& name) {
   return name.size() > 4 && name.ends_with("Back");
 }
 
+// Escape's last resort: in play, where no back button shows, it pauses.
+bool IsPauseName(const std::string& name) { return name == "Pause"; }
+
 // Reading order: rows from the top, then from the left.
 bool ReadsBefore(const UiFocus::Candidate& a, const UiFocus::Candidate& b) {
   if (std::abs(a.centre.y - b.centre.y) > 1.f) return a.centre.y > b.centre.y;
@@ -47,7 +50,7 @@ const std::vector<UiFocus::Candidate>& UiFocus::Candidates() {
     Selectable* widget = AsFocusable(e.widget.get());
     if (!widget) continue;
     const Vec2 centre = e.area.center();
-    if (!Screen::OnCanvas(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != widget) continue;
+    if (!runtime_.screen().Shows(centre) || ui.SelectableAt(runtime_.screen().ToScreen(centre)) != widget) continue;
     if (std::none_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.widget == widget; }))
       candidates_.push_back({widget, centre});
   }
@@ -93,10 +96,21 @@ void UiFocus::Move(const Vec2& direction) {
   }
 }
 
-void UiFocus::Step() {
+void UiFocus::Step(bool backwards) {
   const int at = FocusIndex(false);
   if (candidates_.empty()) return;
-  focused_ = candidates_[static_cast<size_t>(at + 1) % candidates_.size()].widget;
+  const int count = static_cast<int>(candidates_.size());
+  const int next = backwards ? (at < 0 ? count - 1 : (at + count - 1) % count) : (at + 1) % count;
+  focused_ = candidates_[static_cast<size_t>(next)].widget;
+}
+
+void UiFocus::FocusFirstShown() {
+  if (focused()) return;
+  for (const Candidate& c : Candidates())
+    if (c.widget->focusWhenShown) {
+      focused_ = c.widget;
+      return;
+    }
 }
 
 bool UiFocus::StepFocusedSlider(float towardRight) {
@@ -119,21 +133,25 @@ void UiFocus::Confirm() {
 
 void UiFocus::Back() {
   const std::vector<Candidate>& candidates = Candidates();
-  const auto back = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) {
-    return dynamic_cast<Button*>(c.widget) && IsBackName(c.widget->object().name());
-  });
-  if (back == candidates.end()) return;
-  focused_ = back->widget;
-  Confirm();
+  for (bool (*named)(const std::string&) : {IsBackName, IsPauseName}) {
+    const auto back = std::find_if(candidates.begin(), candidates.end(), [named](const Candidate& c) {
+      return dynamic_cast<Button*>(c.widget) && named(c.widget->object().name());
+    });
+    if (back == candidates.end()) continue;
+    focused_ = back->widget;
+    Confirm();
+    return;
+  }
 }
 
 void UiFocus::OnAfterRoutines() {
+  FocusFirstShown();
   const Input& input = runtime_.system<Input>();
   if (input.GetKeyDown(Key::Up)) Move({0.f, 1.f});
   if (input.GetKeyDown(Key::Down)) Move({0.f, -1.f});
   if (input.GetKeyDown(Key::Left) && !StepFocusedSlider(-1.f)) Move({-1.f, 0.f});
   if (input.GetKeyDown(Key::Right) && !StepFocusedSlider(1.f)) Move({1.f, 0.f});
-  if (input.GetKeyDown(Key::Tab)) Step();
+  if (input.GetKeyDown(Key::Tab)) Step(input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift));
   if (input.GetKeyDown(Key::Return)) Confirm();
   if (input.GetKeyDown(Key::Escape)) Back();
 }

@@ -22,13 +22,10 @@ constexpr const char* kTermsText =
     "By accepting you agree to the terms of use and allow personalised adverts. "
     "Read how your data is used in the privacy policy.";
 
-// "Loading" with up to three dots, over and over for the 6 s before the load
-// and a second beyond, which the load of the main menu takes well within.
+// "Loading" with none to three dots; the script shows them over and over.
 std::vector<std::string> LoadingTexts() {
-  const float seconds = UserConsentManager::kSecondsBeforeNextScene + 1.f;
-  const int lines = static_cast<int>(seconds / LoadingSmoothSceneScript::kSecondsPerText);
   std::vector<std::string> texts;
-  for (int i = 0; i < lines; ++i) texts.push_back("Loading" + std::string(static_cast<size_t>(i % 4), '.'));
+  for (size_t dots = 0; dots < 4; ++dots) texts.push_back("Loading" + std::string(dots, '.'));
   return texts;
 }
 

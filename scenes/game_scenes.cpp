@@ -3,6 +3,7 @@
 #include "core/data_manager.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
+#include "platform/no_ad_service.h"
 #include "platform/captions.h"
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/tween/tween_system.h"
@@ -39,9 +40,13 @@ void RegisterGameScenes(engine::Runtime& rt, const GameContent& content) {
 }
 
 void BuildPersistentManagers(engine::Runtime& rt, const GameContent& content, const DeploymentSettings& settings) {
-  engine::AdSettings ads;
-  ads.rewardedVideoAvailable = settings.rewardedVideoAvailable;
-  rt.AddSystem(std::make_unique<engine::LocalAdService>(rt, ads));
+  if (settings.ads == AdsMode::Local) {
+    engine::AdSettings ads;
+    ads.rewardedVideoAvailable = settings.rewardedVideoAvailable;
+    rt.AddSystem(std::make_unique<engine::LocalAdService>(rt, ads));
+  } else {
+    rt.AddSystem(std::make_unique<engine::NoAdService>());
+  }
   // Made with the managers rather than at an enemy's first shot in play.
   rt.system<engine::Captions>();
   rt.Build([&] {

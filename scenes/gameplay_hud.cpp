@@ -132,7 +132,8 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hudPanel->SetActive(false);
   ui->gpPanel = hudPanel;
   ui->coinsText = NewLabel(rt, "Coins", hudPanel, {{0.f, 1.f}, {200.f, -60.f}, {320.f, 80.f}}, "0");
-  NewButton(rt, "Pause", hudPanel, {{1.f, 1.f}, {-90.f, -70.f}, {120.f, 100.f}}, "II", *ui, "PauseGame");
+  // Shown all through play: the focus comes to it only when a key asks (Escape presses it).
+  NewButton(rt, "Pause", hudPanel, {{1.f, 1.f}, {-90.f, -70.f}, {120.f, 100.f}}, "II", *ui, "PauseGame")->focusWhenShown = false;
 
   engine::SceneObject* sliderObject = NewRect(rt, "ZoomSlider", hudPanel, {{1.f, 0.5f}, {-120.f, 0.f}, {90.f, 640.f}});
   sliderObject->AddComponent<engine::Image>()->color = {0.f, 0.f, 0.f, 0.45f};
@@ -140,8 +141,9 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hud.zoomSlider->direction = engine::SliderDirection::BottomToTop;
   hud.zoomSlider->SetRange(0.f, 60.f);
   hud.zoomSlider->wheelTarget = true;
+  hud.zoomSlider->focusWhenShown = false;
   hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-120.f, 380.f}, {160.f, 70.f}}, "0X");
-  hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -380.f}, {200.f, 70.f}}, "", 40.f);
+  hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -420.f}, {200.f, 70.f}}, "", 40.f);
   hud.zoomRing = &NewImage(rt, "ZoomRing", hudPanel, {{1.f, 0.5f}, {-280.f, 0.f}, {140.f, 140.f}},
                            {0.85f, 0.85f, 0.85f, 1.f}, "UI/ZoomRing")->object();
   hud.zoomRingSound = hud.zoomRing->AddComponent<engine::AudioSource>();

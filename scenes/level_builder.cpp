@@ -52,6 +52,21 @@ void AddBarrel(engine::Runtime& rt, engine::SceneObject* parent, const BarrelCon
   script->fireParticle = fire;
 }
 
+// What a character wears: enemies are guards, or officers by a leader's
+// title; bystanders are civilians, or workers by a trade's name.
+engine::HumanoidRole RoleFor(const CharacterContent& content) {
+  const auto named = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (content.name.find(w) != std::string::npos) return true;
+    return false;
+  };
+  if (content.kind == CivilianType::ENEMEY)
+    return named({"Officer", "Lieutenant", "Boss", "Leader", "Envoy", "Buyer", "Dealer"}) ? engine::HumanoidRole::Officer
+                                                                                          : engine::HumanoidRole::Guard;
+  return named({"Engineer", "Docker", "Mechanic", "Watchm", "Worker", "Driver", "Porter"}) ? engine::HumanoidRole::Worker
+                                                                                            : engine::HumanoidRole::Civilian;
+}
+
 // A rider is built under its vehicle, placed in the vehicle's frame.
 engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* parent, const CharacterContent& content,
                                   engine::SceneObject* vehicle) {
@@ -59,6 +74,7 @@ engine::SceneObject* AddCharacter(engine::Runtime& rt, engine::SceneObject* pare
   settings.name = content.name;
   settings.height = content.height;
   settings.color = content.color;
+  settings.role = RoleFor(content);
   // A roamer's root collider is its character controller, which rays pass as they pass the usual capsule.
   const bool ownRootCollider = NeedsOwnRootCollider(content);
   settings.rootCapsule = !ownRootCollider;

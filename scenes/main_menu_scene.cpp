@@ -161,9 +161,13 @@ void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu
   NewLabel(rt, "Offer", screen, {kCenter, {0.f, -10.f}, {1400.f, 70.f}},
            "WATCH A VIDEO TO THE END FOR " + std::to_string(MainMenu::kFreeCoins) + " COINS", 44.f);
   NewMenuButton(rt, "WatchVideo", screen, -160.f, "WATCH VIDEO", menu, "FreeCash");
+  engine::Label* noVideo = NewLabel(rt, "NoVideo", screen, {kCenter, {0.f, -290.f}, {1400.f, 70.f}},
+                                    "NO VIDEO IS AVAILABLE RIGHT NOW, TRY AGAIN LATER", 40.f);
+  menu.noVideoNotice = &noVideo->object();
+  noVideo->object().SetActive(false);
 }
 
-// The gift is taken with the first button; the second closes the panel.
+// The gift is taken with the first button; the second, always there, closes the panel.
 void BuildWelcomePanel(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {
   engine::SceneObject* panel = NewDialog(rt, "WelcomePanel", canvas, {kCenter, {0.f, 0.f}, {1300.f, 620.f}});
   menu.welcome = panel;
@@ -178,14 +182,11 @@ void BuildWelcomePanel(engine::Runtime& rt, engine::SceneObject* canvas, MainMen
   }
   engine::Ref<WelcomeUser> giftRef(gift);
   engine::Ref<engine::SceneObject> panelRef(panel);
-  engine::Button* close = NewButton(rt, "Continue", panel, {kCenter, {0.f, -190.f}, kButtonSize}, "CONTINUE", [panelRef] {
+  NewButton(rt, "Continue", panel, {kCenter, {300.f, -190.f}, kButtonSize}, "CONTINUE", [panelRef] {
     if (panelRef) panelRef->SetActive(false);
   });
-  close->object().SetActive(false);
-  engine::Ref<engine::SceneObject> closeRef(&close->object());
-  engine::Button* collect = NewButton(rt, "Collect", panel, {kCenter, {0.f, -190.f}, kButtonSize}, "COLLECT", [giftRef, closeRef] {
+  engine::Button* collect = NewButton(rt, "Collect", panel, {kCenter, {-300.f, -190.f}, kButtonSize}, "COLLECT", [giftRef] {
     if (giftRef) giftRef->GetReward();
-    if (closeRef) closeRef->SetActive(true);
   });
   // Hidden once pressed, so the gift's button cannot be pressed twice.
   engine::Ref<engine::SceneObject> pressed(&collect->object());

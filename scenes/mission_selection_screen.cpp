@@ -58,11 +58,15 @@ engine::SceneObject* BuildMissionSelectionScreen(engine::Runtime& rt, engine::Sc
   for (int i = 0; i < static_cast<int>(content.staticData.levelData.size()); ++i)
     screen->buttonUIHanadler.emplace_back(NewLevelButton(rt, row, i, content.staticData.levelData[static_cast<size_t>(i)]));
   auto* scroller = root->AddComponent<RowScroller>();
+  screen->scroller = scroller;
   scroller->row = row;
   scroller->itemCount = static_cast<int>(screen->buttonUIHanadler.size());
   scroller->spacing = static_cast<float>(MissionSelectionUIHandler::kButtonSpacing);
-  scroller->earlierArrow = &NewButton(rt, "EarlierLevels", root, {{0.f, 0.5f}, {45.f, 230.f}, {90.f, 264.f}}, "<", *scroller, "ShowEarlier")->object();
-  scroller->laterArrow = &NewButton(rt, "LaterLevels", root, {{1.f, 0.5f}, {-45.f, 230.f}, {90.f, 264.f}}, ">", *scroller, "ShowLater")->object();
+  scroller->earlierArrow = &NewButton(rt, "EarlierLevels", root, {{0.f, 0.5f}, {35.f, 230.f}, {70.f, 264.f}}, "<", *scroller, "ShowEarlier")->object();
+  scroller->laterArrow = &NewButton(rt, "LaterLevels", root, {{1.f, 0.5f}, {-35.f, 230.f}, {70.f, 264.f}}, ">", *scroller, "ShowLater")->object();
+
+  screen->lockedNotice = NewLabel(rt, "LockedNotice", root, {{0.5f, 0.5f}, {0.f, 85.f}, {1400.f, 50.f}}, "", 36.f);
+  screen->lockedNotice->color = kAccentColor;
 
   engine::SceneObject* briefing = &NewImage(rt, "Briefing", root, {{0.5f, 0.5f}, {-300.f, -130.f}, {1080.f, 380.f}}, kCardColor)->object();
   screen->levelName = NewText(rt, "LevelName", briefing, {{0.5f, 1.f}, {0.f, -55.f}, {980.f, 70.f}}, 56.f, kTextColor);

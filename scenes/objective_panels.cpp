@@ -123,17 +123,38 @@ engine::Event<>& PlayBegins(const LevelGameplayContent& gameplay, engine::SceneO
   return root.GetComponentInChildren<LevelHandlerGamePlay>(true)->gameStartAction;
 }
 
+// A hint: a line of text with a drawn arrow, inactive. `arrowAngle` turns the
+// arrow (which points up) counter-clockwise, in degrees.
+engine::SceneObject* NewHint(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,
+                             const std::string& text, const Place& arrow, float arrowAngle) {
+  engine::SceneObject* hint = NewRect(rt, name, parent, place);
+  engine::Label* label = NewLabel(rt, "Text", hint, {kCenter, {0.f, place.size.y / 2.f - 35.f}, {place.size.x, 70.f}}, text, 46.f);
+  label->color = kTargetColor;
+  engine::Image* image = NewImage(rt, "Arrow", hint, arrow, kTargetColor, "UI/Arrow");
+  image->object().transform().SetLocalEulerAngles({0.f, 0.f, arrowAngle});
+  hint->SetActive(false);
+  return hint;
+}
+
 void AddLevelOneTutorial(engine::Runtime& rt, engine::SceneObject& root, FPSInputController& input, const GameplayHud& hud) {
   engine::SceneObject* holder = rt.CreateObject("LevelOneTutorial", &root);
   auto* tutorial = holder->AddComponent<LevelOneTutorial>();
   tutorial->inputController = &input;
   tutorial->shootButton = hud.fireButton;
   tutorial->sliderObject = &hud.zoomSlider->object();
-  engine::Label* hint = NewLabel(rt, "FireHint", hud.touchRig, {{1.f, 0.f}, {-330.f, 400.f}, {520.f, 130.f}},
-                                 "TAP FIRE TO SHOOT\nV", 46.f);
-  hint->color = kTargetColor;
-  hint->object().SetActive(false);
-  tutorial->shootButtonTutorial = &hint->object();
+  // Between the fire button's top edge (320 up) and the zoom ring, the arrow pointing down at the button.
+  tutorial->shootButtonTutorial =
+      NewHint(rt, "FireHint", hud.touchRig, {{1.f, 0.f}, {-330.f, 395.f}, {560.f, 150.f}}, "TAP FIRE TO SHOOT",
+              {kCenter, {0.f, -40.f}, {56.f, 62.f}}, 180.f);
+  // Left of the zoom slider's lower half, the arrow pointing up along it.
+  engine::SceneObject* hudPanel = hud.zoomSlider->object().parent();
+  tutorial->sliderHint = NewHint(rt, "SliderHint", hudPanel, {{1.f, 0.5f}, {-470.f, -170.f}, {560.f, 200.f}}, "DRAG UP TO ZOOM",
+                                 {kCenter, {245.f, -40.f}, {70.f, 120.f}}, 0.f);
+  engine::SceneObject* notice = NewRect(rt, "FixedViewNotice", hudPanel, {{0.5f, 1.f}, {0.f, -200.f}, {1000.f, 90.f}});
+  notice->AddComponent<engine::Image>()->color = kBoxColor;
+  NewLabel(rt, "Text", notice, {kCenter, {0.f, 0.f}, {1000.f, 90.f}}, "THE VIEW IS FIXED ON THIS MISSION", 46.f)->color = kTargetColor;
+  notice->SetActive(false);
+  tutorial->fixedViewNotice = notice;
 }
 
 }  // namespace scenes

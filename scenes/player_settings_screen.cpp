@@ -15,7 +15,7 @@ constexpr engine::Vec2 kRowButtonSize{480.f, 76.f};
 constexpr float kCaptionX = -330.f;
 constexpr float kValueX = 330.f;
 constexpr float kFirstRowY = 320.f;
-constexpr float kRowStep = 94.f;
+constexpr float kRowStep = 84.f;
 constexpr engine::Color kBarBackColor{0.18f, 0.21f, 0.27f, 1.f};
 
 float RowY(int row) { return kFirstRowY - kRowStep * static_cast<float>(row); }
@@ -60,9 +60,10 @@ void BuildPlayerSettingsPanel(engine::Runtime& rt, engine::SceneObject* settings
   settings->markersValue = NewToggleRow(rt, panel, *settings, "Markers", 4, "MARKER COLOURS", "ToggleMarkers");
   settings->textSizeValue = NewToggleRow(rt, panel, *settings, "TextSize", 5, "TEXT SIZE", "ToggleTextSize");
   settings->captionsValue = NewToggleRow(rt, panel, *settings, "Captions", 6, "CAPTIONS", "ToggleCaptions");
+  settings->graphicsValue = NewToggleRow(rt, panel, *settings, "Graphics", 7, "GRAPHICS", "NextGraphics");
 
   const engine::Ref<engine::SceneObject> panelRef(panel);
-  NewButton(rt, "Done", panel, {kCenter, {0.f, -340.f}, {400.f, 90.f}}, "DONE", [panelRef] {
+  NewButton(rt, "Done", panel, {kCenter, {0.f, -380.f}, {400.f, 90.f}}, "DONE", [panelRef] {
     if (panelRef) panelRef->SetActive(false);
   });
   opener->onClick.Wire([panelRef] {

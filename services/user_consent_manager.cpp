@@ -74,15 +74,23 @@ void UserConsentManager::ScheduleNextScene() {
   if (nextSceneScheduled_) return;
   nextSceneScheduled_ = true;
   Invoke("LoadNextScene", kSecondsBeforeNextScene);
+  StartRoutine(ShowWaitProgress(), "ShowWaitProgress");
+}
+
+engine::Routine UserConsentManager::ShowWaitProgress() {
+  const double start = runtime().time().time;
+  while (!loadStarted_) {
+    ShowProgress(progress_.Fraction(static_cast<float>(runtime().time().time - start), 0.f));
+    co_await engine::NextFrame();
+  }
 }
 
 engine::Routine UserConsentManager::LoadYourAsyncScene() {
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().LoadSceneAsync(runtime().scenes().activeSceneIndex() + 1);
   if (!load) co_return;  // the loader has logged it
   load->allowSceneActivation = true;
-  if (img) img->SetFillAmount(load->progress);
   while (!load->isDone) {
-    ShowProgress(load->progress);
+    ShowProgress(progress_.Fraction(kSecondsBeforeNextScene, load->progress));
     co_await engine::NextFrame();
   }
 }

@@ -2,14 +2,16 @@
 // first launch shows the terms panel and waits for acceptance, which is stored
 // ("userConsent" = 1, "TermsShown" = 1) and handed to the ad service; a later
 // launch hands the stored flag over at once. Either way the next scene (the
-// active index + 1) loads 6 s of game time later, asynchronously, with its
-// progress shown in `img` (fill) and `text` (whole percent). In any other
+// active index + 1) loads 6 s of game time later, asynchronously; `img` (fill)
+// and `text` (whole percent) show the progress of the wait and the load as one
+// (LoadingProgress), from the moment the wait begins. In any other
 // scene the component only shows the privacy-policy button.
 // The privacy page is the deployment setting privacyPolicyPage.
 #pragma once
 
 #include <string>
 
+#include "core/loading_progress.h"
 #include "platform/engine/objects/component.h"
 
 namespace engine {
@@ -46,8 +48,11 @@ class UserConsentManager : public engine::Component {
   void HandConsentToAds();
   // Schedules LoadNextScene once; later calls do nothing.
   void ScheduleNextScene();
+  engine::Routine ShowWaitProgress();
   engine::Routine LoadYourAsyncScene();
   void ShowProgress(float progress);
+
+  LoadingProgress progress_{kSecondsBeforeNextScene};
 
   bool nextSceneScheduled_ = false;
   bool loadStarted_ = false;

@@ -1,7 +1,9 @@
 #include "ui/level_one_tutorial.h"
 
 #include "core/game_manager.h"
+#include "platform/engine/input/input_names.h"
 #include "platform/engine/objects/runtime.h"
+#include "platform/touch_input.h"
 #include "weapons/fps_input_controller.h"
 
 namespace {
@@ -21,10 +23,14 @@ void LevelOneTutorial::OnFrame() {
   if (!levelStarted || !sliderValue) return;
   if (runtime().time().timeScale < 0.5f) {
     Show(sliderObject, false);
+    Show(sliderHint, false);
     Show(shootButton, false);
     Show(shootButtonTutorial, false);
+    Show(fixedViewNotice, false);
     return;
   }
+  TellFixedViewOnFirstDrag();
+  Show(sliderHint, sliderValue->value() <= kSnapAbove);
   if (sliderValue->value() <= kNoZoom) {
     Show(sliderObject, true);
     // A zoom set back to nothing (a cut scene's end) gives the slider back,
@@ -45,4 +51,18 @@ void LevelOneTutorial::OnFrame() {
     Show(shootButton, true);
     if (shootButtonTutorial && !shootButtonTutorial->activeInHierarchy()) shootButtonTutorial->SetActive(true);
   }
+}
+
+void LevelOneTutorial::TellFixedViewOnFirstDrag() {
+  if (fixedViewTold || !fixedViewNotice || !inputController || !inputController->canNotAim) return;
+  const auto& touch = runtime().system<engine::TouchInput>();
+  if (touch.GetAxis(engine::input_names::kMouseX) == 0.f && touch.GetAxis(engine::input_names::kMouseY) == 0.f) return;
+  fixedViewTold = true;
+  fixedViewNotice->SetActive(true);
+  StartRoutine(HideNoticeLater(), "HideNoticeLater");
+}
+
+engine::Routine LevelOneTutorial::HideNoticeLater() {
+  co_await engine::WaitRealSeconds(kNoticeSeconds);
+  Show(fixedViewNotice, false);
 }

@@ -3,6 +3,7 @@
 #include "core/data_manager.h"
 #include "core/deployment_settings.h"
 #include "core/level_reward.h"
+#include "core/loading_progress.h"
 #include "core/sniper_constants.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/link_opener.h"
+#include "services/user_consent_manager.h"
 #include "services/vuskel_analytics_manager.h"
 
 bool MainMenu::oneTimeAd = false;
@@ -135,7 +137,10 @@ void MainMenu::ShowGunUpgrade() {
 
 void MainMenu::ShowSetttingScreen() { Show(settingScreen); }
 
-void MainMenu::ShowCoinsCounter() { Show(coinsCounter); }
+void MainMenu::ShowCoinsCounter() {
+  if (noVideoNotice) noVideoNotice->SetActive(false);
+  Show(coinsCounter);
+}
 
 void MainMenu::BackStack(const engine::SceneObject* obj) {
   if (!obj) return;
@@ -154,7 +159,6 @@ void MainMenu::StartGameMissionSelection() {
   loading_ = true;
   auto* ads = runtime().findSystem<engine::AdService>();
   if (ads) ads->HideBanner();
-  if (loadingScreen) loadingScreen->SetActive(true);
   if (!oneTimeAd && ads) {
     ads->ShowInterstitial(kLoadingInterstitial);
     oneTimeAd = true;
@@ -164,18 +168,35 @@ void MainMenu::StartGameMissionSelection() {
 
 void MainMenu::BackToLoading() { StartGameMissionSelection(); }
 
+// The loading screen comes up once the loading interstitial has closed, so no
+// card covers its texts. Its bar fills over the lines and the load as one.
 engine::Routine MainMenu::LoadGamePlay() {
-  for (const std::string& line : stringToShow) {
-    if (text) text->text = line;
-    co_await engine::WaitSeconds(kSecondsPerLoadingLine);
+  co_await engine::WaitWhile([this] {
+    const auto* ads = runtime().findSystem<engine::AdService>();
+    return ads && ads->ShowingFullScreenAd();
+  });
+  if (loadingScreen) loadingScreen->SetActive(true);
+  const LoadingProgress progress{kSecondsPerLoadingLine * static_cast<float>(stringToShow.size())};
+  const double start = runtime().time().time;
+  auto show = [&](float waited, float loaded) {
+    const float fraction = progress.Fraction(waited, loaded);
+    if (val) val->text = ProgressPercentText(fraction);
+    if (img) img->SetFillAmount(fraction);
+  };
+  for (size_t line = 0; line < stringToShow.size(); ++line) {
+    if (text) text->text = stringToShow[line];
+    const double lineEnds = start + kSecondsPerLoadingLine * static_cast<double>(line + 1);
+    while (runtime().time().time < lineEnds) {
+      show(static_cast<float>(runtime().time().time - start), 0.f);
+      co_await engine::NextFrame();
+    }
   }
   co_await engine::NextFrame();
   std::shared_ptr<engine::AsyncLoad> load = runtime().scenes().LoadSceneAsync("GamePlay");
   if (!load) co_return;
   load->allowSceneActivation = true;
   while (!load->isDone) {
-    if (val) val->text = std::to_string(static_cast<int>(load->progress * 100.f));
-    if (img) img->SetFillAmount(load->progress);
+    show(progress.waitSeconds, load->progress);
     co_await engine::NextFrame();
   }
 }
@@ -189,7 +210,9 @@ void MainMenu::SoundSliderValueChange(float /*value*/) {
 
 void MainMenu::FreeCash() {
   auto* ads = runtime().findSystem<engine::AdService>();
-  if (!ads || !ads->IsRewardedVideoAvailable(kFreeCoinsVideo)) return;
+  const bool available = ads && ads->IsRewardedVideoAvailable(kFreeCoinsVideo);
+  if (noVideoNotice) noVideoNotice->SetActive(!available);
+  if (!available) return;
   engine::Preferences& prefs = runtime().preferences();
   ads->ShowRewardedVideo(kFreeCoinsVideo, [&prefs](bool rewarded) {
     if (rewarded) CreditCoins(prefs, kFreeCoins);

@@ -24,6 +24,8 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::SceneObject> dailyRewardScreen;
   engine::Ref<engine::SceneObject> settingScreen;
   engine::Ref<engine::SceneObject> coinsCounter;
+  // On the coins screen: says no video is available when one was asked for and none was.
+  engine::Ref<engine::SceneObject> noVideoNotice;
   engine::Ref<engine::SceneObject> loadingScreen;
   std::vector<engine::Ref<engine::Label>> coins;
   engine::Ref<engine::SceneObject> welcome;
@@ -55,7 +57,8 @@ class MainMenu : public engine::Component {
   void BackToLoading();
   // Reads the slider (not the argument), stores it as "Sound" and applies it.
   void SoundSliderValueChange(float value);
-  // Offers the rewarded video; its 500 coins are paid when it was watched to the end.
+  // Offers the rewarded video; its 500 coins are paid when it was watched to the
+  // end. With none available, the coins screen says so.
   void FreeCash();
   void IncreaseCoinsBy(int val);
   void RateUS();

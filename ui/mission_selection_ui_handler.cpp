@@ -23,7 +23,8 @@ void MissionSelectionUIHandler::OnCreate() { instance = this; }
 
 void MissionSelectionUIHandler::OnActivate() {
   VuskelAnalyticsManager::reportGeneralEvent("LS_LD");
-  const float x = static_cast<float>((UnlockedButtons() - 1) * -kButtonSpacing);
+  const int newest = UnlockedButtons() - 1;
+  const float x = scroller ? scroller->RowXShowing(newest) : static_cast<float>(newest * -kButtonSpacing);
   engine::Log::Info("VF :" + Decimal(x) + " X Position :" + Decimal(x));
   if (rect) {
     engine::Transform& row = rect->transform();
@@ -31,6 +32,7 @@ void MissionSelectionUIHandler::OnActivate() {
   }
   SetLevelUI();
   ShowGunPicture();
+  if (lockedNotice) lockedNotice->text.clear();
 }
 
 int MissionSelectionUIHandler::UnlockedButtons() const {
@@ -56,32 +58,16 @@ void MissionSelectionUIHandler::SetLevelUI() {
     if (button->levelName) button->levelName->text = std::to_string(i + 1);
     button->levelIndex = i;
     button->locked = i >= unlocked;
-    // A button enlarged on an earlier visit goes back to its normal size.
-    if (button->locked)
-      button->ShowLocked(looks, i != newest);
-    else
-      button->ShowUnlocked(looks, i != newest);
   }
   LevelButtonUIHandler* selected = Button(newest);
   if (!selected) return;
-  selected->ShowSelected(looks);
+  MarkOnly(newest, looks);
   currentSeletedLevel = newest;
   data->currentLevelSelected = newest;
   ShowLevelTexts(*selected);
-  if (selected->firstChild) selected->firstChild->SetActive(true);
   ShowSelectedGunIconAndName();
   // The newest unlocked level can always be played, whatever was looked at last time.
   if (playButton) playButton->SetActive(true);
-}
-
-void MissionSelectionUIHandler::ResetAllButtonToLocked() {
-  DataManager* data = DataManager::Instance();
-  if (!data || !data->allStaticData) return;
-  for (int i = 0; i < static_cast<int>(buttonUIHanadler.size()); ++i)
-    if (LevelButtonUIHandler* button = Button(i)) {
-      button->ShowLocked(*data->allStaticData, true);
-      button->locked = true;
-    }
 }
 
 void MissionSelectionUIHandler::SetCurrentLevel(int currentLevel) {
@@ -89,31 +75,32 @@ void MissionSelectionUIHandler::SetCurrentLevel(int currentLevel) {
   LevelButtonUIHandler* chosen = Button(currentLevel);
   if (!data || !data->allStaticData || !chosen) return;
   const GameStaticDataContainer& looks = *data->allStaticData;
-  const int unlocked = UnlockedButtons();
-  const bool playable = currentLevel < unlocked;
-  ResetAllButtonToLocked();
-  if (playButton) playButton->SetActive(playable);
-  for (int i = 0; i < unlocked; ++i)
-    if (LevelButtonUIHandler* button = Button(i)) {
-      if (button->levelName) button->levelName->text = std::to_string(i + 1);
-      button->levelIndex = i;
-      button->locked = false;
-      button->ShowUnlocked(looks, true);
-    }
-  chosen->ShowSelected(looks);
+  // A locked level changes no choice: the notice says what opens it.
+  if (currentLevel >= UnlockedButtons()) {
+    if (lockedNotice) lockedNotice->text = "LOCKED: WIN MISSION " + std::to_string(currentLevel) + " FIRST";
+    return;
+  }
+  if (lockedNotice) lockedNotice->text.clear();
+  if (playButton) playButton->SetActive(true);
+  MarkOnly(currentLevel, looks);
   ShowLevelTexts(*chosen);
-  if (chosen->firstChild) chosen->firstChild->SetActive(true);
-  // A locked level is only shown: the level to play stays the last unlocked choice.
-  if (!playable) return;
   currentSeletedLevel = currentLevel;
   data->currentLevelSelected = currentLevel;
 }
 
-void MissionSelectionUIHandler::ShowLockedLevelData(int currentLevel) {
-  LevelButtonUIHandler* button = Button(currentLevel);
-  if (!button) return;
-  if (button->firstChild) button->firstChild->SetActive(true);
-  ShowLevelTexts(*button);
+void MissionSelectionUIHandler::MarkOnly(int selected, const GameStaticDataContainer& looks) {
+  const int unlocked = UnlockedButtons();
+  for (int i = 0; i < static_cast<int>(buttonUIHanadler.size()); ++i) {
+    LevelButtonUIHandler* button = Button(i);
+    if (!button) continue;
+    if (button->firstChild) button->firstChild->SetActive(i == selected);
+    if (i == selected)
+      button->ShowSelected(looks);
+    else if (i < unlocked)
+      button->ShowUnlocked(looks, true);
+    else
+      button->ShowLocked(looks, true);
+  }
 }
 
 void MissionSelectionUIHandler::ShowLevelTexts(const LevelButtonUIHandler& button) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/deployment_settings.h"
 #include "platform/engine/io/preferences.h"
 #include "platform/engine/objects/runtime.h"
 #include "platform/player_options.h"
@@ -20,7 +21,22 @@ void PlayerSettingsPanel::OnCreate() {
   RegisterOperation("ToggleMarkers", &PlayerSettingsPanel::ToggleMarkers);
   RegisterOperation("ToggleTextSize", &PlayerSettingsPanel::ToggleTextSize);
   RegisterOperation("ToggleCaptions", &PlayerSettingsPanel::ToggleCaptions);
+  RegisterOperation("NextGraphics", &PlayerSettingsPanel::NextGraphics);
 }
+
+namespace {
+engine::GraphicsQuality GraphicsShown(const engine::PlayerOptions& options) {
+  return options.graphics.value_or(DeploymentSettings::Current().graphics);
+}
+const char* GraphicsText(engine::GraphicsQuality quality) {
+  switch (quality) {
+    case engine::GraphicsQuality::Auto: return "AUTO";
+    case engine::GraphicsQuality::High: return "HIGH";
+    case engine::GraphicsQuality::Low: return "LOW";
+  }
+  return "AUTO";
+}
+}  // namespace
 
 void PlayerSettingsPanel::Refresh() {
   engine::Preferences& prefs = runtime().preferences();
@@ -38,6 +54,18 @@ void PlayerSettingsPanel::Refresh() {
   Show(markersValue, options.colourBlindMarkers ? "COLOUR-BLIND" : "STANDARD");
   Show(textSizeValue, options.largeText ? "LARGE" : "NORMAL");
   Show(captionsValue, options.captions ? "ON" : "OFF");
+  Show(graphicsValue, GraphicsText(GraphicsShown(options)));
+}
+
+void PlayerSettingsPanel::NextGraphics() {
+  engine::PlayerOptions options = engine::PlayerOptions::Read(runtime().preferences());
+  switch (GraphicsShown(options)) {
+    case engine::GraphicsQuality::Auto: options.graphics = engine::GraphicsQuality::High; break;
+    case engine::GraphicsQuality::High: options.graphics = engine::GraphicsQuality::Low; break;
+    case engine::GraphicsQuality::Low: options.graphics = engine::GraphicsQuality::Auto; break;
+  }
+  options.Write(runtime().preferences());
+  Refresh();
 }
 
 void PlayerSettingsPanel::SensitivityChanged(float) {

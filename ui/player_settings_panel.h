@@ -1,6 +1,7 @@
 // PlayerSettingsPanel: the player's options on the settings screen — aim
 // sensitivity (a slider), invert look, aim scaled by zoom, slow fire held or
-// toggled, the colour-blind marker palette, large text and captions. Each press writes
+// toggled, the colour-blind marker palette, large text, captions and the
+// graphics (auto, high, low; the deployment's until the player picks one). Each press writes
 // the preferences at once (the game and the window read them from there) and
 // shows the new value; the values are read again each time the panel opens.
 #pragma once
@@ -19,6 +20,7 @@ class PlayerSettingsPanel : public engine::Component {
   engine::Ref<engine::Label> markersValue;
   engine::Ref<engine::Label> textSizeValue;
   engine::Ref<engine::Label> captionsValue;
+  engine::Ref<engine::Label> graphicsValue;
 
   void SensitivityChanged(float value);
   void ToggleInvert();
@@ -27,6 +29,8 @@ class PlayerSettingsPanel : public engine::Component {
   void ToggleMarkers();
   void ToggleTextSize();
   void ToggleCaptions();
+  // Auto, then high, then low, then auto again.
+  void NextGraphics();
   // Shows the stored values.
   void Refresh();
 

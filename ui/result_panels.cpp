@@ -85,6 +85,7 @@ void LevelCompletePanelHandler::ClaimReward() {
   if (rewardClaimed_) return;
   rewardClaimed_ = true;
   coinEarned = CreditCoins(runtime().preferences(), SaturatingMul(coinEarned, 2));
+  SetText(coins, CoinBalance(runtime().preferences()));  // the panel's balance holds the claim too
   if (rewardedPanel) rewardedPanel->SetActive(false);
   if (doubleButton) doubleButton->interactable = false;
 }

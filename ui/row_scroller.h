@@ -1,8 +1,11 @@
-// RowScroller: pages a horizontal row of evenly spaced items that is wider
-// than the screen, `visibleItems` of which fit around the row's origin.
-// "ShowEarlier" and "ShowLater" move the row by that many items less two (the
-// edge items stay in view), kept between the first item and the last item at
-// the origin; each arrow is shown only while items lie off the screen on its side.
+// RowScroller: pages a horizontal row of evenly spaced items through a window
+// of `visibleItems` places centred on the row's origin. The row is kept so the
+// window is full where it can be: with more items than places it runs from the
+// first item in the leftmost place to the last item in the rightmost; with
+// fewer, the whole row sits centred. "ShowEarlier" and "ShowLater" move the
+// row by that many items less two (the edge items stay in view); each arrow
+// shows only while items lie beyond the window on its side, and items beyond
+// the window are hidden, so the row never runs past its arrows.
 #pragma once
 
 #include "platform/engine/objects/component.h"
@@ -20,6 +23,8 @@ class RowScroller : public engine::Component {
 
   void ShowEarlier();
   void ShowLater();
+  // The row's x that shows item `index` as near the window's middle as a full window allows.
+  float RowXShowing(int index) const;
 
  protected:
   void OnCreate() override;
@@ -29,4 +34,6 @@ class RowScroller : public engine::Component {
  private:
   void MoveBy(float dx);
   float rowX() const;
+  // The row's x kept in the range where the window stays full (or the row centred).
+  float Clamped(float x) const;
 };

@@ -36,7 +36,7 @@ std::vector<Row> LevelRows(int level);  // allocations, frame time, saves
 std::vector<Row> CrowdRows();           // the load of a level crowded with characters
 // The campaign, start times and peak memory, from the game program at `sniper`.
 std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel);
-// The window's frame time on that level, high and low graphics, on the X server at `display`.
+// The window's frame time on that level, high, auto and low graphics and the floor of the picture, on the X server at `display`.
 std::vector<Row> WindowFrameRows(const std::string& sniper, int busiestLevel, const std::string& display,
                                  const std::string& dataDir);
 

@@ -1,8 +1,9 @@
 // The busiest shipped level (the most components once loaded), headless:
 // heap allocations per frame idle and with the autopilot playing (after a
 // warm-up, and over the level's opening frames), the time of
-// one frame's logic and physics, and the frame time p99 with saves written
-// during play (one frame in twenty) against the same frames without.
+// one frame's logic and physics, the saves made while the mission is in play
+// (none belong there: saves come at a mission's end, in panels and menus),
+// and the cost of one save.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "bench/budgets/counting_allocator.h"
 #include "core/data_manager.h"
 #include "core/game_content.h"
+#include "core/game_manager.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_scene.h"
 
@@ -104,21 +106,36 @@ Row AllocationRow(const std::string& name, const Allocations& a) {
   return row;
 }
 
-// Wall seconds of each of kMeasured frames; with `saveEvery`, every that many
-// frames the save file is written with a change in it (as a level end's
-// unlock is), so that the frames that write are more than one in a hundred and
-// reach the p99.
-[[gnu::noinline]] std::vector<double> FrameTimes(engine::Runtime& rt, int saveEvery) {
+// Wall seconds of each of kMeasured frames.
+[[gnu::noinline]] std::vector<double> FrameTimes(engine::Runtime& rt) {
   std::vector<double> times;
   times.reserve(kMeasured);
-  DataManager* data = DataManager::Instance();
   for (int i = 0; i < kMeasured; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    if (saveEvery > 0 && i % saveEvery == saveEvery / 2) data->UpdateGunsDataModelUpdate(data->SelectedGun(), "budgets", i);
     rt.Step(kFrame);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return times;
+}
+
+bool MissionInPlay() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->gameStarted && !game->isCompleted;
+}
+
+// Saves made on frames that begin and end with the mission in play, the
+// autopilot playing the level from its load to its end (at most five minutes).
+int SavesWhileInPlay(engine::Runtime& rt) {
+  const DataManager* data = DataManager::Instance();
+  int saves = 0;
+  for (int frame = 0; frame < 5 * 60 * 60; ++frame) {
+    const bool before = MissionInPlay();
+    const int written = data->SavesWritten();
+    rt.Step(kFrame);
+    if (before && MissionInPlay()) saves += data->SavesWritten() - written;
+    if (GameManager::Instance() && GameManager::Instance()->isCompleted) break;
+  }
+  return saves;
 }
 
 double Percentile(std::vector<double> v, double share) {
@@ -152,7 +169,7 @@ std::vector<Row> LevelRows(int level) {
     std::vector<double> medians;
     for (int run = 0; run < 3; ++run) {
       auto s = OpenLevel(content, level, true);
-      medians.push_back(Median(FrameTimes(*s->runtime, 0)));
+      medians.push_back(Median(FrameTimes(*s->runtime)));
     }
     const double frame = Median(medians);
     Row row{"logic and physics of one frame, busiest level, share of 16.7 ms", frame / (1.0 / 60.0) * 100.0, "%", 1.0};
@@ -160,22 +177,26 @@ std::vector<Row> LevelRows(int level) {
     rows.push_back(row);
   }
   {
-    // Without saves and with a save every kSaveEvery frames, alternating; the
-    // median p99 of five runs each.
-    constexpr int kSaveEvery = 20;
-    std::vector<double> without, with;
-    for (int run = 0; run < 5; ++run) {
-      {
-        auto s = OpenLevel(content, level, true);
-        without.push_back(Percentile(FrameTimes(*s->runtime, 0), 0.99));
-      }
-      auto s = OpenLevel(content, level, true);
-      with.push_back(Percentile(FrameTimes(*s->runtime, kSaveEvery), 0.99));
+    auto s = OpenLevel(content, level, true, 0);
+    Row row{"saves while aiming: made on frames with the mission in play" + which, static_cast<double>(SavesWhileInPlay(*s->runtime)),
+            "", 0.0};
+    row.note = "the autopilot playing the level to its end";
+    rows.push_back(row);
+  }
+  {
+    // One save with a change in it, as a level end's unlock is: its median and longest time.
+    auto s = OpenLevel(content, level, false);
+    DataManager* data = DataManager::Instance();
+    std::vector<double> times;
+    for (int i = 0; i < 30; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      data->UpdateGunsDataModelUpdate(data->SelectedGun(), "budgets", i);
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      s->runtime->Step(kFrame);
     }
-    const double p99With = Median(with), p99Without = Median(without);
-    Row row{"frame time p99 with a save written during play vs without", p99With / p99Without, "x", 1.05};
-    row.note = std::to_string(p99With * 1e6).substr(0, 5) + " vs " + std::to_string(p99Without * 1e6).substr(0, 5) +
-               " us; a save every " + std::to_string(kSaveEvery) + " frames";
+    Row row{"save cost, median of one save" + which, Median(times) * 1e3, "ms", 0.0};
+    row.informational = true;
+    row.note = "longest " + std::to_string(*std::max_element(times.begin(), times.end()) * 1e3).substr(0, 5) + " ms of 30";
     rows.push_back(row);
   }
   return rows;

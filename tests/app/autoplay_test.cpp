@@ -46,6 +46,12 @@ class DataFolder {
     return saved ? saved->totalLevelsUnlocked : -1;
   }
   int Coins() const { return engine::Preferences(path_ / "preferences.json").GetInt("coins", -1); }
+  int LoggedAdShows() const {
+    std::ifstream log(path_ / "sniper.log");
+    int shows = 0;
+    for (std::string line; std::getline(log, line);) shows += line.find("ads: show") != std::string::npos ? 1 : 0;
+    return shows;
+  }
   std::vector<std::string> AnalyticsEvents() const {
     std::vector<std::string> events;
     std::ifstream file(path_ / "analytics.jsonl");
@@ -239,6 +245,8 @@ TEST(Autoplay, FromLaunchItPlaysLevelAfterLevelThroughTheMenusAndShops) {
   EXPECT_EQ(saved->gunsModels.at("gun_0").update, (std::map<std::string, int>{}));
   EXPECT_EQ(saved->gunsModels.at("gun_1").update, (std::map<std::string, int>{{"scopeUpdate", 0}, {"ammoUpdate", 0}}));
 
+  EXPECT_EQ(data.LoggedAdShows(), 0) << "the shipped deployment has no ads";
+
   std::vector<std::string> expected = {"QV_mm_ld"};
   for (int level = 1; level <= 3; ++level) {
     if (level > 1) expected.push_back("QV_ls_ld");  // NEXT opens the level selection
@@ -249,6 +257,14 @@ TEST(Autoplay, FromLaunchItPlaysLevelAfterLevelThroughTheMenusAndShops) {
       expected.push_back(event);
   }
   EXPECT_EQ(data.AnalyticsEvents(), expected);
+
+  // The same run with the local placeholder service shows its cards and banners, to the same end.
+  DataFolder withAds("menus-ads");
+  options.settings = {"ads=local"};
+  GameRun adRun = RunGame(withAds, options);
+  EXPECT_EQ(adRun.result["result"], "complete");
+  EXPECT_EQ(withAds.Coins(), data.Coins());
+  EXPECT_GT(withAds.LoggedAdShows(), 0);
 
   // The terms were accepted once: without the autopilot the next launch goes on to the main menu.
   CommandLine unattended;

@@ -7,7 +7,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                    "--seed", "7", "--max-seconds", "30.5", "--setting", "storePage=https://x",
                                    "--screenshot", "a.png", "--screenshot", "b@home.png@2.5", "--screenshot", "c.png@camera=Rig", "--fullscreen", "--stats",
                                    "--uncapped", "--debug", "--max-levels", "3", "--verbose", "--record", "r.replay",
-                                   "--graphics", "low", "--content-dir", "/opt/c", "--version"});
+                                   "--graphics", "low", "--content-dir", "/opt/c", "--version", "--window-size", "540x720"});
   ASSERT_TRUE(p.options) << p.error;
   const CommandLine& c = *p.options;
   EXPECT_TRUE(c.headless);
@@ -21,6 +21,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {"a.png", std::nullopt, {}}, {"b@home.png", 2.5, {}}, {"c.png", std::nullopt, "Rig"}};
   EXPECT_EQ(c.screenshots, shots);
   EXPECT_TRUE(c.fullscreen);
+  EXPECT_EQ(c.windowSize, (std::pair{540, 720}));
   EXPECT_TRUE(c.stats);
   EXPECT_TRUE(c.uncapped);
   EXPECT_TRUE(c.debug);
@@ -67,8 +68,11 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--max-levels", "0"}, "--max-levels: expected a number of levels >= 1"},
       {{"--max-levels", "two"}, "--max-levels: expected a number of levels >= 1"},
       {{"--setting", "novalue"}, "--setting: expected KEY=VALUE"},
-      {{"--graphics", "ultra"}, "--graphics: expected low or high"},
-      {{"--graphics"}, "--graphics: expected low or high"},
+      {{"--graphics", "ultra"}, "--graphics: expected auto, high or low"},
+      {{"--graphics"}, "--graphics: expected auto, high or low"},
+      {{"--window-size", "540"}, "--window-size: expected WIDTHxHEIGHT"},
+      {{"--window-size", "0x720"}, "--window-size: expected WIDTHxHEIGHT"},
+      {{"--window-size", "99999x720"}, "--window-size: expected WIDTHxHEIGHT"},
       {{"--content-dir"}, "--content-dir: expected a folder"},
       {{"--content-dir", ""}, "--content-dir: expected a folder"},
       {{"--frobnicate"}, "unknown argument: --frobnicate"},

@@ -26,7 +26,9 @@ TEST(DeploymentSettings, ShippedFileLoadsAndCommandLineOverridesWin) {
                 .webRequestTimeoutSeconds,
             2.5f);
   EXPECT_FALSE(s.privacyPolicyPage.empty());
-  EXPECT_EQ(s.graphics, engine::GraphicsQuality::High);
+  EXPECT_EQ(s.graphics, engine::GraphicsQuality::Auto);
+  EXPECT_EQ(s.ads, AdsMode::Off) << "the shipped deployment shows no ads";
+  EXPECT_EQ(DeploymentSettings::Load(DefaultContentFolder() / "settings.json", {"ads=local"}).ads, AdsMode::Local);
   EXPECT_EQ(DeploymentSettings::Load(DefaultContentFolder() / "settings.json", {"graphics=low"}).graphics,
             engine::GraphicsQuality::Low);
 }
@@ -46,7 +48,8 @@ TEST(DeploymentSettings, UnknownKeysAndBadValuesAreNamed) {
   EXPECT_NE(error({"storePage"}).find("expected key=value"), std::string::npos);
   EXPECT_NE(error({"webRequestTimeoutSeconds=soon"}).find("expected a number of seconds"), std::string::npos);
   EXPECT_NE(error({"webRequestTimeoutSeconds=0"}).find("webRequestTimeoutSeconds: expected a number in"), std::string::npos);
-  EXPECT_NE(error({"graphics=medium"}).find("graphics: expected \"low\" or \"high\""), std::string::npos);
+  EXPECT_NE(error({"graphics=medium"}).find("graphics: expected \"auto\", \"high\" or \"low\""), std::string::npos);
+  EXPECT_NE(error({"ads=on"}).find("ads: expected \"off\" or \"local\""), std::string::npos);
 }
 
 TEST(LinkOpener, PassesTheAddressAsOneArgumentWithNoShellAndRefusesOtherSchemes) {

@@ -1,12 +1,15 @@
 // The characters in a real window through a narrow lens, as a sniper sees
-// them: one of each kind the shipped levels have, in its own shirt colour, in
-// a row at 20 m and again at 150 m. Down the middle of each figure the head,
-// the torso and the legs are bands of different colour (skin above shirt above
-// trousers), each drawn over the sky behind and each nearest to its own
-// clothing's colour under the sun.
+// them: for each role, one figure of each body shape (the eight heads spread
+// over the rows) in the shirt colours of the shipped levels' kinds, in a row at 20 m and
+// again at 150 m. Down the middle of each figure the head, the chest and the
+// thighs are bands of different colour (skin, then the shirt or the role's
+// garment, then the trousers or overalls), each drawn over the sky behind and
+// each nearest to its own clothing's colour under the sun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_content.h"
@@ -29,16 +32,26 @@ const std::filesystem::path kArtefacts = SNIPER_TEST_ARTEFACTS;
 const Color kSky{0.55f, 0.7f, 0.9f, 1.f};
 constexpr float kSpacing = 1.f;
 
-// The first character of each kind in the shipped levels, in level order.
-std::vector<CharacterContent> OneOfEachKind(const GameContent& content) {
-  std::vector<CharacterContent> found;
+// The shirt colour of the first character of each kind in the shipped levels, in level order.
+std::vector<Color> KindColours(const GameContent& content) {
+  std::vector<CivilianType> kinds;
+  std::vector<Color> colours;
   for (const LevelContent& level : content.levels)
-    for (const CharacterContent& c : level.layout.characters) {
-      bool seen = false;
-      for (const CharacterContent& f : found) seen = seen || f.kind == c.kind;
-      if (!seen) found.push_back(c);
-    }
-  return found;
+    for (const CharacterContent& c : level.layout.characters)
+      if (std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) {
+        kinds.push_back(c.kind);
+        colours.push_back(c.color);
+      }
+  return colours;
+}
+
+// A name whose seed gives body shape `body` and head `head`.
+std::string NameFor(int body, int head) {
+  for (int n = 0;; ++n) {
+    const std::string name = "Figure " + std::to_string(n);
+    const engine::HumanoidDress dress = engine::DressFor(name, engine::HumanoidRole::Civilian, {}, {});
+    if (dress.body == body && dress.head == head) return name;
+  }
 }
 
 // The mean colour of the 3x3 pixels about a world point.
@@ -59,9 +72,10 @@ Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1.f};
 // For each seen band, the index of the expected colour it is nearest to once
 // all are lit alike: the one light level that best maps the expected colours
 // onto the seen ones scales them all.
-std::vector<int> NearestUnderOneLight(const std::vector<Color>& seen, const std::vector<Color>& expected) {
+// The light is fitted on the bands from `firstFitted` on.
+std::vector<int> NearestUnderOneLight(const std::vector<Color>& seen, const std::vector<Color>& expected, size_t firstFitted = 0) {
   float cross = 0.f, squares = 0.f;
-  for (size_t i = 0; i < seen.size(); ++i) cross += Dot(seen[i], expected[i]), squares += Dot(expected[i], expected[i]);
+  for (size_t i = firstFitted; i < seen.size(); ++i) cross += Dot(seen[i], expected[i]), squares += Dot(expected[i], expected[i]);
   const float light = cross / squares;
   std::vector<int> nearest;
   for (const Color& band : seen) {
@@ -74,59 +88,88 @@ std::vector<int> NearestUnderOneLight(const std::vector<Color>& seen, const std:
   return nearest;
 }
 
+std::string Describe(const std::string& what, const std::vector<Color>& colours) {
+  std::string out = what;
+  for (const Color& c : colours)
+    out += " (" + std::to_string(c.r).substr(0, 4) + " " + std::to_string(c.g).substr(0, 4) + " " + std::to_string(c.b).substr(0, 4) + ")";
+  return out;
+}
+
 }  // namespace
 
 class CharactersWindowTest : public HeadlessTest {};
 
-TEST_F(CharactersWindowTest, HeadTorsoAndLegsReadAsSkinShirtAndTrousersNearAndFar) {
+TEST_F(CharactersWindowTest, HeadChestAndThighsReadAsSkinClothesAndTrousersNearAndFar) {
   if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
   std::filesystem::create_directories(kArtefacts);
-  const std::vector<CharacterContent> kinds = OneOfEachKind(LoadGameContent(DefaultContentFolder()));
-  ASSERT_GE(kinds.size(), 3u) << "enemies, bystanders and others";
-
-  engine::Camera* camera = nullptr;
-  engine::SceneObject* row = nullptr;
+  const std::vector<Color> colours = KindColours(LoadGameContent(DefaultContentFolder()));
+  ASSERT_GE(colours.size(), 3u) << "enemies, bystanders and others";
+  const std::pair<engine::HumanoidRole, const char*> roles[] = {{engine::HumanoidRole::Guard, "guard"},
+                                                                 {engine::HumanoidRole::Worker, "worker"},
+                                                                 {engine::HumanoidRole::Civilian, "civilian"},
+                                                                 {engine::HumanoidRole::Officer, "officer"}};
   const engine::HumanoidCharacterSettings defaults;
-  runtime().Build([&] {
-    camera = runtime().CreateObject("camera")->AddComponent<engine::Camera>();
-    camera->object().SetTag(engine::kMainCameraTag);
-    camera->clear = engine::CameraClear::SolidColor;
-    camera->clearColor = kSky;
-    camera->fieldOfView = 9.f;
-    camera->transform().SetPosition({0.f, 0.95f, 0.f});
-    auto* sun = runtime().CreateObject("Sun")->AddComponent<engine::Light>();
-    sun->transform().SetRotation(engine::LookRotation({0.3f, -0.5f, 1.f}));
-    row = runtime().CreateObject("LineUp");
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      engine::HumanoidCharacterSettings settings;
-      settings.name = kinds[i].name;
-      settings.height = kinds[i].height;
-      settings.color = kinds[i].color;
-      engine::SceneObject* character = engine::BuildHumanoidCharacter(runtime(), settings, row);
-      character->transform().SetLocalPosition({(static_cast<float>(i) - static_cast<float>(kinds.size() - 1) * 0.5f) * kSpacing, 0.f, 0.f});
-      character->transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
-      character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
-    }
-  });
+  const int count = engine::kHumanoidBodyShapes;
+  const auto across = [&](int i) { return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kSpacing; };
 
-  for (float distance : {20.f, 150.f}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(distance)) + " m");
-    row->transform().SetPosition({0.f, 0.f, distance});
-    const Picture shot = WindowScreenshot(runtime(), kArtefacts / ("characters_" + std::to_string(static_cast<int>(distance)) + "m.png"));
-    ASSERT_EQ(shot.width, 1280);
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      SCOPED_TRACE(kinds[i].name);
-      const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) * 0.5f) * kSpacing;
-      const float s = kinds[i].height / 1.8f;
-      // Head and torso down the middle; the legs down the left leg, past the gap between them.
-      const auto at = [&](float side, float height) { return Sample(shot, *camera, {x + side, height * s, distance}); };
-      const Color head = at(0.f, 1.7f), torso = at(0.f, 1.36f), legs = at(0.1f * s, 0.6f);
-      for (const Color& band : {head, torso, legs}) EXPECT_GT(Distance(band, kSky), 0.1f) << "drawn over the sky";
-      EXPECT_GT(Distance(head, torso), 0.08f) << "the head stands apart from the shirt";
-      EXPECT_GT(Distance(torso, legs), 0.06f) << "the shirt stands apart from the trousers";
-      const std::vector<int> nearest = NearestUnderOneLight(
-          {head, torso, legs}, {defaults.skinColor, kinds[i].color, engine::TrousersFor(kinds[i].color)});
-      EXPECT_EQ(nearest, (std::vector<int>{0, 1, 2})) << "skin above shirt above trousers";
+  for (const auto& [role, roleName] : roles) {
+    SCOPED_TRACE(roleName);
+    engine::Camera* camera = nullptr;
+    engine::Light* sun = nullptr;
+    engine::SceneObject* row = nullptr;
+    std::vector<engine::HumanoidDress> dresses;
+    runtime().Build([&] {
+      camera = runtime().CreateObject("camera")->AddComponent<engine::Camera>();
+      camera->object().SetTag(engine::kMainCameraTag);
+      camera->clear = engine::CameraClear::SolidColor;
+      camera->clearColor = kSky;
+      camera->fieldOfView = 9.f;
+      camera->transform().SetPosition({0.f, 0.95f, 0.f});
+      sun = runtime().CreateObject("Sun")->AddComponent<engine::Light>();
+      sun->transform().SetRotation(engine::LookRotation({0.3f, -0.5f, 1.f}));
+      row = runtime().CreateObject("LineUp");
+      for (int i = 0; i < count; ++i) {
+        engine::HumanoidCharacterSettings settings;
+        // Every head shows in some row.
+        settings.name = NameFor(i, (i + count * static_cast<int>(role)) % engine::kHumanoidHeads);
+        settings.role = role;
+        settings.color = colours[static_cast<size_t>(i) % colours.size()];
+        dresses.push_back(engine::DressFor(settings.name, role, settings.color, settings.skinColor));
+        engine::SceneObject* character = engine::BuildHumanoidCharacter(runtime(), settings, row);
+        character->transform().SetLocalPosition({across(i), 0.f, 0.f});
+        character->transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
+        character->AddComponent<engine::Animator>(engine::HumanoidAnimatorDefinition());
+      }
+    });
+
+    for (float distance : {20.f, 150.f}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(distance)) + " m");
+      row->transform().SetPosition({0.f, 0.f, distance});
+      const Picture shot = WindowScreenshot(
+          runtime(), kArtefacts / ("characters_" + std::string(roleName) + "_" + std::to_string(static_cast<int>(distance)) + "m.png"));
+      ASSERT_EQ(shot.width, 1280);
+      for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("body " + std::to_string(i));
+        const engine::HumanoidDress& dress = dresses[static_cast<size_t>(i)];
+        // Head and chest down the middle; the thighs down the left leg, past the gap between them.
+        const auto at = [&](float side, float height) { return Sample(shot, *camera, {across(i) + side, height, distance}); };
+        const Color head = at(0.f, 1.7f), chest = at(0.f, 1.36f), thighs = at(0.1f, 0.62f);
+        for (const Color& band : {head, chest, thighs}) EXPECT_GT(Distance(band, kSky), 0.1f) << "drawn over the sky";
+        EXPECT_GT(Distance(head, chest), 0.08f) << "the head stands apart from the clothes";
+        EXPECT_GT(Distance(chest, thighs), 0.06f) << "the chest stands apart from the thighs";
+        // From 150 m a few pixels about the face's middle take in hair, brows and a beard.
+        const bool far = distance > 100.f;
+        const std::vector<int> nearest =
+            NearestUnderOneLight({head, chest, thighs}, {defaults.skinColor, dress.chest, dress.trousers}, far ? 1 : 0);
+        SCOPED_TRACE(Describe("seen", {head, chest, thighs}) + Describe(", expected", {defaults.skinColor, dress.chest, dress.trousers}));
+        if (!far) {
+          EXPECT_EQ(nearest[0], 0) << "a face of skin";
+        }
+        EXPECT_EQ(nearest[1], 1) << "the chest in its clothes";
+        EXPECT_EQ(nearest[2], 2) << "the thighs in their trousers";
+      }
     }
+    for (engine::SceneObject* used : {row, &camera->object(), &sun->object()}) runtime().Destroy(used);
+    StepFrames(1);
   }
 }

@@ -1,20 +1,18 @@
 // An alerted enemy firing back, seen in a real window: the first level, whose
-// smuggler is alerted as the level starts and fires at the player every 0.65 s,
-// with an idle player who zooms in on him and never fires. A flash lasts 0.05 s and the
-// window's frames come at the pace of its drawing, so the test asks for a
-// picture every 0.04 s of game time over about nine firing cycles and keeps
-// the one that shows the flash best as enemy_firing.png.
+// smuggler holds his fire until the player's first shot. The player fires
+// once into the sky past him and looks back; the picture is taken on a frame
+// his muzzle flash shows (it lasts 0.05 s), and is kept as enemy_firing.png.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <filesystem>
 
-#include "app/game_session.h"
 #include "frontend/window_app.h"
-#include "platform/engine/base/log.h"
+#include "platform/engine/ui/ui.h"
+#include "platform/first_person.h"
 #include "tests/frontend/picture.h"
+#include "tests/frontend/window_screenshot.h"
+#include "tests/support/shipped_gameplay.h"
+#include "world/attack_player_script.h"
 
 namespace {
 
@@ -33,44 +31,45 @@ int FlashPixels(const Picture& picture) {
   return count;
 }
 
-}  // namespace
-
-TEST(EnemyFireWindow, AnAlertedEnemyFiresWithAMuzzleFlash) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
-  const auto folder = kArtefacts / "enemy-fire";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-
-  CommandLine options;
-  options.level = 0;
-  options.autoplay = AutoplayMode::Idle;
-  options.dataDir = (folder / "data").string();
-  options.maxSeconds = 7.0;
-  std::vector<std::filesystem::path> shots;
-  for (int i = 0; i < 150; ++i) {
-    const double seconds = 0.5 + 0.04 * i;
-    shots.push_back(folder / ("frame_" + std::to_string(i) + ".png"));
-    options.screenshots.push_back({shots.back().string(), seconds});
+class EnemyFireWindow : public ShippedGameplayTest {
+ protected:
+  void SetUp() override {
+    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
+    std::filesystem::create_directories(kArtefacts);
   }
-  std::ostringstream out, err;
-  engine::Log::SetEchoToStderr(false);
-  app::RunGame(options, out, err);
-  EXPECT_EQ(err.str(), "");
-
-  int best = 0, fewest = 1 << 30;
-  std::filesystem::path bestShot;
-  for (const auto& shot : shots) {
-    const Picture picture = Picture::Load(shot);
-    if (picture.width == 0) continue;
-    const int flash = FlashPixels(picture);
-    fewest = std::min(fewest, flash);
-    if (flash > best) {
-      best = flash;
-      bestShot = shot;
-    }
+  void PressAt(const engine::Vec2& canvas) {
+    const engine::Vec2 pixel = runtime().screen().ToScreen(canvas);
+    auto& pointer = runtime().system<engine::UiSystem>();
+    pointer.PointerDown(pixel);
+    StepFrames(2);
+    pointer.PointerUp(pixel);
+    StepFrames(1);
   }
-  // The flash comes and goes with the shots.
-  EXPECT_EQ(fewest, 0);
-  ASSERT_GT(best, 12) << "no picture shows the muzzle flash";
-  std::filesystem::copy_file(bestShot, kArtefacts / "enemy_firing.png", std::filesystem::copy_options::overwrite_existing);
+  engine::Vec2 CentreOf(const std::string& path) { return engine::RectTransform::Of(Ui(path)).worldRect().center(); }
+};
+
+TEST_F(EnemyFireWindow, AnAlertedEnemyFiresWithAMuzzleFlash) {
+  Open(0);
+  Press(panel_button::kSideStart);
+  StepSeconds(0.5f);
+  auto* smuggler = runtime().FindObject("Level_0")->transform().Find("Smuggler")->object().GetComponent<AttackPlayerScript>();
+  ASSERT_TRUE(smuggler && smuggler->muzzleFlash);
+
+  // Zoomed (past 20 the first level snaps the zoom), a shot into the sky, and the view back on him.
+  const engine::Rect slider = engine::RectTransform::Of(Ui("GamePlayHUD/ZoomSlider")).worldRect();
+  PressAt({slider.center().x, slider.min.y + 0.5f * slider.size().y});
+  engine::Transform& holder = runtime().FindFirst<engine::FirstPersonController>()->object().FirstChild()->transform();
+  const engine::Vec3 rest = holder.localEulerAngles();
+  holder.SetLocalEulerAngles({-40.f, 0.f, 0.f});
+  PressAt(CentreOf("GamePlayHUD/TouchRig/FireButton"));
+  holder.SetLocalEulerAngles(rest);
+  StepSeconds(1.f);  // the shot's kick dies away
+  ASSERT_TRUE(RunUntil([&] { return smuggler->muzzleFlash->activeInHierarchy(); }, 60 * 5)) << "he fires back";
+
+  const Picture shot = WindowScreenshot(runtime(), kArtefacts / "enemy_firing.png", 1280, 720, 1);
+  EXPECT_GT(FlashPixels(shot), 12) << "the picture shows his muzzle flash";
+  StepSeconds(0.2f);
+  EXPECT_FALSE(smuggler->muzzleFlash->activeInHierarchy()) << "and the flash goes out";
 }
+
+}  // namespace

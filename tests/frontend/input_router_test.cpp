@@ -120,14 +120,28 @@ TEST_F(InputRouterTest, PointersDriveThePrimaryPointerOfTheInputLayerWithYUp) {
   EXPECT_TRUE(input.GetPointerButtonUp(engine::PointerButton::Primary));
 }
 
-TEST_F(InputRouterTest, AFullScreenAdCardTakesThePointerAndItsCloseButtonClosesIt) {
+// The card takes every press that starts while it shows, but none in its first
+// moments (a press then was meant for what lay there before) and none that
+// began before it came up: that one lets go of its widget without a click.
+TEST_F(InputRouterTest, AFullScreenAdCardTakesOnlyPressesThatBeganAfterItAppeared) {
   auto ads = std::make_unique<engine::LocalAdService>(runtime());
   engine::LocalAdService& service = *ads;
   runtime().AddSystem(std::move(ads));
   service.Initialize(true);
-  service.ShowInterstitial(0);
-  ASSERT_TRUE(service.card());
 
+  router.PointerDown(At({1560.f, 540.f}), 0);  // on the button, before the card
+  service.ShowInterstitial(0);
+  StepFrames(1);
+  router.PointerUp(At({1560.f, 540.f}), 0);
+  StepFrames(1);
+  EXPECT_EQ(clicks, 0) << "the button lay under the card when the press ended";
+
+  router.PointerDown(At(frontend::kAdCardCloseButton.center()), 0);
+  router.PointerUp(At(frontend::kAdCardCloseButton.center()), 0);
+  StepFrames(1);
+  EXPECT_TRUE(service.card()) << "a press in the card's first moments is not its";
+
+  StepSeconds(engine::kCardPressGuardSeconds);
   router.PointerDown(At({1560.f, 540.f}), 0);  // the button below the card
   router.PointerMove(At({1760.f, 540.f}), 0);
   router.PointerUp(At({1760.f, 540.f}), 0);
@@ -138,7 +152,12 @@ TEST_F(InputRouterTest, AFullScreenAdCardTakesThePointerAndItsCloseButtonClosesI
 
   router.PointerDown(At(frontend::kAdCardCloseButton.center()), 0);
   router.PointerUp(At(frontend::kAdCardCloseButton.center()), 0);
+  StepFrames(1);
   EXPECT_FALSE(service.card());
+  router.PointerDown(At({1560.f, 540.f}), 0);
+  router.PointerUp(At({1560.f, 540.f}), 0);
+  StepFrames(1);
+  EXPECT_EQ(clicks, 1) << "with the card gone the button takes presses again";
 }
 
 TEST_F(InputRouterTest, TheFireAndZoomKeysFollowTheStoredBindings) {

@@ -46,6 +46,26 @@ class KeyboardFocusTest : public ShippedMenuTest {
     return shown();
   }
 
+  // Opens the first level from the menu's scene and steps until play has started.
+  void StartFirstLevel() {
+    DataManager::Instance()->currentLevelSelected = 0;
+    runtime().scenes().LoadScene(scenes::kGamePlayScene);
+    ASSERT_TRUE(WaitFor([&] {
+      ads().CloseCard();
+      return Shown(panel_button::kSideStart) || Shown(panel_button::kCentreStart);
+    }));
+    ASSERT_TRUE(Activate(Shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart));
+    ASSERT_TRUE(WaitFor([&] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }));
+    StepFrames(30);
+  }
+  // True when `widget` lies below the object at `path`.
+  bool Inside(const engine::Selectable* widget, const std::string& path) {
+    const engine::SceneObject* root = Find(path);
+    for (const engine::SceneObject* o = widget ? &widget->object() : nullptr; o; o = o->parent())
+      if (o == root) return true;
+    return false;
+  }
+
   frontend::InputRouter router;
 };
 
@@ -78,15 +98,7 @@ TEST_F(KeyboardFocusTest, AKeyboardAlonePlaysFromTheMenuThroughALevelBackToTheMe
 }
 
 TEST_F(KeyboardFocusTest, LeftAndRightMoveTheFocusedZoomSliderByAStep) {
-  DataManager::Instance()->currentLevelSelected = 0;
-  runtime().scenes().LoadScene(scenes::kGamePlayScene);
-  ASSERT_TRUE(WaitFor([&] {
-    ads().CloseCard();
-    return Shown(panel_button::kSideStart) || Shown(panel_button::kCentreStart);
-  }));
-  ASSERT_TRUE(Activate(Shown(panel_button::kSideStart) ? panel_button::kSideStart : panel_button::kCentreStart));
-  ASSERT_TRUE(WaitFor([&] { return GameManager::Instance() && GameManager::Instance()->gameStarted; }));
-  StepFrames(30);
+  ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
 
   engine::Slider* zoom = nullptr;
   for (engine::Slider* s : runtime().FindAll<engine::Slider>())
@@ -111,8 +123,7 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestButtonThatWay) {
   auto& focus = runtime().system<engine::UiFocus>();
   if (Shown("WelcomePanel")) Find("WelcomePanel")->SetActive(false);
   StepFrames(1);
-  Key(engine::Key::Down);  // the first move picks the first button in reading order
-  ASSERT_EQ(focus.focused(), ButtonAt("MainMenuScreen/Play"));
+  ASSERT_EQ(focus.focused(), ButtonAt("MainMenuScreen/Play")) << "the screen opens on its first button";
   const struct {
     engine::Key key;
     const char* lands;
@@ -130,6 +141,55 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestButtonThatWay) {
   ASSERT_TRUE(Shown("Settings"));
   Key(engine::Key::Escape);
   EXPECT_TRUE(Shown("MainMenuScreen")) << "Escape presses the screen's back button";
+}
+
+TEST_F(KeyboardFocusTest, EscapePausesPlayAndResumesFromThePausePanel) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+  auto& focus = runtime().system<engine::UiFocus>();
+  EXPECT_EQ(focus.focused(), nullptr) << "play shows no focus frame until a key asks for one";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Key(engine::Key::Escape);
+    ASSERT_TRUE(Shown("PausePanel")) << "Escape pauses";
+    EXPECT_EQ(runtime().time().timeScale, 0.f);
+    EXPECT_EQ(focus.focused(), ButtonAt("PausePanel/Resume")) << "the panel opens on its first button";
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("PausePanel")) << "Escape on the pause panel resumes";
+    EXPECT_EQ(runtime().time().timeScale, 1.f);
+  }
+}
+
+TEST_F(KeyboardFocusTest, ShiftTabStepsBackAndEachScreenOpensOnItsFirstButton) {
+  auto& focus = runtime().system<engine::UiFocus>();
+  if (Shown("WelcomePanel")) {
+    EXPECT_TRUE(Inside(focus.focused(), "WelcomePanel")) << "the welcome panel opens focused";
+    Find("WelcomePanel")->SetActive(false);
+  }
+  StepFrames(1);
+  engine::Button* first = ButtonAt("MainMenuScreen/Play");
+  ASSERT_EQ(focus.focused(), first);
+  Key(engine::Key::Tab);
+  engine::Selectable* second = focus.focused();
+  ASSERT_NE(second, first);
+  router.KeyDown(engine::Key::LeftShift);
+  StepFrames(1);
+  Key(engine::Key::Tab);
+  EXPECT_EQ(focus.focused(), first) << "Shift+Tab goes back one";
+  Key(engine::Key::Tab);
+  EXPECT_NE(focus.focused(), first) << "and from the first wraps round to the last";
+  EXPECT_NE(focus.focused(), second);
+  router.KeyUp(engine::Key::LeftShift);
+  StepFrames(1);
+  Key(engine::Key::Tab);
+  EXPECT_EQ(focus.focused(), first) << "Tab alone goes on from the last to the first";
+
+  Key(engine::Key::Return);
+  ASSERT_TRUE(WaitFor([&] {
+    ads().CloseCard();
+    return Shown("StoreSelection");
+  }));
+  StepFrames(2);
+  EXPECT_TRUE(Inside(focus.focused(), "StoreSelection")) << "the store opens focused";
 }
 
 }  // namespace

@@ -36,9 +36,12 @@ class MainMenuWindowTest : public ShippedMenuTest {
   // The colour just inside each end of a button, between its edge and its caption.
   std::vector<engine::Color> ButtonEnds(const Picture& shot, const std::string& path) {
     const engine::Rect rect = engine::RectTransform::Of(*Find(path)).worldRect();
-    const float scale = static_cast<float>(shot.width) / 1920.f;
+    const engine::Screen& screen = runtime().screen();  // the window's, with the banner's strip kept
     std::vector<engine::Color> ends;
-    for (float x : {rect.min.x + 12.f, rect.max.x - 12.f}) ends.push_back(shot.AtFromBottom(engine::Vec2{x, rect.center().y} * scale));
+    for (float x : {rect.min.x + 12.f, rect.max.x - 12.f}) {
+      const engine::Vec2 p = screen.ToScreen({x, rect.center().y});
+      ends.push_back(shot.At(static_cast<int>(p.x), static_cast<int>(p.y)));
+    }
     return ends;
   }
 };

@@ -96,4 +96,50 @@ TEST_F(MissionSelectionWindowTest, ALongRowShowsTheArrowTowardsItsHiddenLevels) 
   EXPECT_LT(Distance(LeftEdge(shot, "Levels/LevelButton12", 20.f), Face("LevelButtonLocked")), 0.03f);
 }
 
+// At 4:3, 16:9 and 19.5:9 the long row fills its window centred between its
+// arrows, and nothing of it shows beyond them. A press on a locked level,
+// through the pointer, says which mission opens it and leaves PLAY for the
+// chosen one.
+TEST_F(MissionSelectionWindowTest, TheRowStaysBetweenItsArrowsAtEveryShapeAndALockedLevelSaysWhatOpensIt) {
+  Open(20, 2);
+  const engine::Vec2 tile = engine::RectTransform::Of(Object("Levels/LevelButton3")).worldRect().center();
+  const engine::Vec2 pixel = runtime().screen().ToScreen(tile);
+  runtime().system<engine::UiSystem>().PointerDown(pixel);
+  runtime().system<engine::UiSystem>().PointerUp(pixel);
+  StepFrames(1);
+  EXPECT_EQ(Object("LockedNotice").GetComponent<engine::Label>()->text, "LOCKED: WIN MISSION 3 FIRST");
+  EXPECT_TRUE(Object("PlayButton").activeInHierarchy());
+  EXPECT_EQ(DataManager::Instance()->currentLevelSelected, 1);
+  const engine::Color background{0.06f, 0.08f, 0.11f, 1.f};
+  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1280, 720}, std::pair{1560, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Picture shot = Screenshot("mission_strip_" + std::to_string(width) + "x" + std::to_string(height) + ".png", width, height);
+    ASSERT_EQ(shot.width, width);
+    const engine::Screen& screen = runtime().screen();
+    const engine::Rect first = engine::RectTransform::Of(Object("Levels/LevelButton0")).worldRect();
+    const engine::Rect last = engine::RectTransform::Of(Object("Levels/LevelButton6")).worldRect();
+    const engine::Rect later = engine::RectTransform::Of(Object("LaterLevels")).worldRect();
+    EXPECT_FALSE(Object("EarlierLevels").activeSelf());
+    EXPECT_FALSE(Object("Levels/LevelButton7").activeSelf());
+    EXPECT_NEAR(first.min.x - screen.fullArea().min.x, screen.fullArea().max.x - last.max.x, 2.f) << "the row is centred";
+    EXPECT_LT(last.max.x, later.min.x) << "the row stays short of its arrow";
+    // Between the last tile and the arrow, and beyond the arrow, the panel's own colour.
+    const float y = first.center().y;
+    for (float x : {(last.max.x + later.min.x) / 2.f, screen.fullArea().max.x - 2.f}) {
+      if (x > later.min.x && x < later.max.x) continue;
+      const engine::Vec2 p = screen.ToScreen({x, y});
+      EXPECT_LT(Distance(shot.At(static_cast<int>(p.x), static_cast<int>(p.y)), background), 0.03f) << x;
+    }
+    const engine::Rect noticeArea = engine::RectTransform::Of(Object("LockedNotice")).worldRect();
+    const engine::Vec2 a = screen.ToScreen({noticeArea.min.x, noticeArea.max.y}), b = screen.ToScreen({noticeArea.max.x, noticeArea.min.y});
+    int written = 0;
+    for (int py = static_cast<int>(a.y); py < static_cast<int>(b.y); ++py)
+      for (int px = static_cast<int>(a.x); px < static_cast<int>(b.x); ++px)
+        written += Distance(shot.At(px, py), background) > 0.3f ? 1 : 0;
+    EXPECT_GT(written, 200) << "the notice is drawn";
+    const engine::Vec2 play = screen.ToScreen(engine::RectTransform::Of(Object("PlayButton")).worldRect().min + engine::Vec2(15.f, 15.f));
+    EXPECT_LT(Distance(shot.At(static_cast<int>(play.x), static_cast<int>(play.y)), scenes::kButtonColor), 0.03f);
+  }
+}
+
 }  // namespace

@@ -35,12 +35,12 @@ struct Picture {
 inline float Distance(const engine::Color& a, const engine::Color& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 
-// The pixel of a canvas point in a 1280x720 picture, bottom-left origin.
-inline engine::Vec2 CanvasPixel(engine::Vec2 canvas) { return frontend::CanvasView{}.CanvasToDrawable(canvas); }
+// The pixel of a canvas point in a picture of `view` (1280x720 unless given), bottom-left origin.
+inline engine::Vec2 CanvasPixel(engine::Vec2 canvas, const frontend::CanvasView& view = {}) { return view.CanvasToDrawable(canvas); }
 
-// White pixels (every channel above 0.8) inside a canvas rectangle of a 1280x720 picture.
-inline int WhitePixels(const Picture& picture, const engine::Rect& canvasArea) {
-  const engine::Vec2 a = CanvasPixel(canvasArea.min), b = CanvasPixel(canvasArea.max);
+// White pixels (every channel above 0.8) inside a canvas rectangle of a picture of `view`.
+inline int WhitePixels(const Picture& picture, const engine::Rect& canvasArea, const frontend::CanvasView& view = {}) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min, view), b = CanvasPixel(canvasArea.max, view);
   int count = 0;
   for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
     for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
@@ -55,5 +55,16 @@ inline int PixelsNear(const Picture& picture, const engine::Color& color, float 
   int count = 0;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) count += Distance(picture.At(x, y), color) < tolerance ? 1 : 0;
+  return count;
+}
+
+// Pixels inside a canvas rectangle of a picture of `view` (1280x720 unless given) within `tolerance` of a colour in every channel.
+inline int PixelsNear(const Picture& picture, const engine::Rect& canvasArea, const engine::Color& color, float tolerance = 0.08f,
+                      const frontend::CanvasView& view = {}) {
+  const engine::Vec2 a = CanvasPixel(canvasArea.min, view), b = CanvasPixel(canvasArea.max, view);
+  int count = 0;
+  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+      count += Distance(picture.AtFromBottom({static_cast<float>(x), static_cast<float>(y)}), color) < tolerance ? 1 : 0;
   return count;
 }

@@ -64,9 +64,11 @@ class OptionsPanelWindowTest : public ShippedMenuTest {
   float TextWidth(const Picture& shot, const std::string& path) {
     const engine::Rect r = engine::RectTransform::Of(*Find(path)).worldRect();
     float left = r.max.x, right = r.min.x;
+    frontend::CanvasView shown;
+    shown.reservedBottom = runtime().screen().reservedBottom;
     for (float x = r.min.x; x < r.max.x; x += 1.f)
       for (float y = r.min.y; y < r.max.y; y += 2.f)
-        if (WhitePixels(shot, {{x, y}, {x + 1.5f, y + 2.f}}) > 0) {
+        if (WhitePixels(shot, {{x, y}, {x + 1.5f, y + 2.f}}, shown) > 0) {
           left = std::min(left, x);
           right = std::max(right, x);
         }
@@ -75,14 +77,14 @@ class OptionsPanelWindowTest : public ShippedMenuTest {
 };
 
 TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
+  auto& focus = runtime().system<engine::UiFocus>();  // as the game has it from its start
   OpenMenu();
   ads().CloseCard();
   Press("MainMenuScreen/Settings");
   Press("Settings/PlayerOptions");
   EXPECT_FALSE(Find("Settings/Back")->activeSelf()) << "the screen's back button is hidden behind the panel";
-  // The keyboard's focus: the first row's slider, moved a step by Right and back by Left; Down leaves it.
+  // The keyboard's focus: on the first row's slider as the panel opens, moved a step by Right and back by Left; Down leaves it.
   auto& input = runtime().system<engine::Input>();
-  auto& focus = runtime().system<engine::UiFocus>();
   auto key = [&](engine::Key k) {
     input.PressKey(k);
     StepFrames(1);
@@ -90,7 +92,6 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
     StepFrames(1);
   };
   auto* slider = Find("Settings/PlayerSettings/SensitivitySlider")->GetComponent<engine::Slider>();
-  key(engine::Key::Down);
   ASSERT_EQ(focus.focused(), slider);
   const float step = (slider->maxValue() - slider->minValue()) / 20.f, start = slider->value();
   key(engine::Key::Right);
@@ -101,21 +102,31 @@ TEST_F(OptionsPanelWindowTest, ThePanelShowsEveryRowAndTheLargeTextIsLarger) {
   EXPECT_NEAR(slider->value(), start - step, 1e-4f);
   EXPECT_EQ(focus.focused(), slider);
   const Picture onSlider = Screenshot("player_options_slider_focus.png");
+  frontend::CanvasView shown;  // the menu's banner keeps its strip
+  shown.reservedBottom = runtime().screen().reservedBottom;
   const engine::Rect bar = engine::RectTransform::Of(slider->object()).worldRect();
-  EXPECT_GT(WhitePixels(onSlider, {{bar.min.x, bar.max.y + 6.f}, {bar.max.x, bar.max.y + 12.f}}), 100)
+  EXPECT_GT(WhitePixels(onSlider, {{bar.min.x, bar.max.y + 6.f}, {bar.max.x, bar.max.y + 12.f}}, shown), 100)
       << "the focus frame above the slider";
   key(engine::Key::Down);
   ASSERT_EQ(focus.focused(), Find("Settings/PlayerSettings/InvertLook")->GetComponent<engine::Button>());
   const Picture normal = Screenshot("player_options.png");
   ASSERT_EQ(normal.width, 1280);
   const engine::Rect first = engine::RectTransform::Of(*Find("Settings/PlayerSettings/InvertLook")).worldRect();
-  EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}), 100)
+  EXPECT_GT(WhitePixels(normal, {{first.min.x, first.max.y + 6.f}, {first.max.x, first.max.y + 12.f}}, shown), 100)
       << "the focus frame above the focused button";
-  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Done"}) {
+  for (const char* row : {"InvertLook", "AimByZoom", "SlowFire", "Markers", "TextSize", "Captions", "Graphics", "Done"}) {
     SCOPED_TRACE(row);
     const engine::Rect r = engine::RectTransform::Of(*Find(std::string("Settings/PlayerSettings/") + row)).worldRect();
     for (float x : {r.min.x + 12.f, r.max.x - 12.f})
-      EXPECT_LT(Distance(normal.AtFromBottom(CanvasPixel({x, r.center().y})), scenes::kButtonColor), 0.05f);
+      EXPECT_LT(Distance(normal.AtFromBottom(CanvasPixel({x, r.center().y}, shown)), scenes::kButtonColor), 0.05f);
+  }
+  // The graphics row goes round from the shipped auto, each choice stored for the window.
+  const engine::Label* graphics = Find("Settings/PlayerSettings/Graphics")->GetComponentInChildren<engine::Label>(true);
+  EXPECT_EQ(graphics->text, "AUTO");
+  for (const auto& [shown, stored] : {std::pair{"HIGH", "high"}, {"LOW", "low"}, {"AUTO", "auto"}}) {
+    Press("Settings/PlayerSettings/Graphics");
+    EXPECT_EQ(graphics->text, shown);
+    EXPECT_EQ(runtime().preferences().GetString("graphics"), stored);
   }
   Press("Settings/PlayerSettings/TextSize");
   const Picture large = Screenshot("player_options_large_text.png");

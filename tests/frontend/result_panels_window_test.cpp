@@ -59,3 +59,15 @@ TEST_F(ResultPanelsWindowTest, EveryStateShowsAllItsButtonsUncovered) {
     for (const char* button : s.buttons) EXPECT_LT(Distance(ButtonFace(shot, button), scenes::kButtonColor), 0.03f) << button;
   }
 }
+
+// After a claim pressed through the pointer, the panel's Coins line is the new balance.
+TEST_F(ResultPanelsWindowTest, AfterAClaimTheCoinsLineShowsTheNewBalance) {
+  Reach(PanelState::Claim);
+  Press(panel_button::kClaim);
+  const Picture shot = Screenshot("panel_after_claim.png");
+  ASSERT_EQ(shot.width, 1280);
+  const int balance = runtime().preferences().GetInt("coins", -1);
+  EXPECT_GT(balance, 0);
+  EXPECT_EQ(Ui("LevelCompletePanel/Coins").GetComponent<engine::Label>()->text, std::to_string(balance));
+  EXPECT_LT(Distance(ButtonFace(shot, panel_button::kNext), scenes::kButtonColor), 0.03f);
+}

@@ -276,14 +276,20 @@ TEST_F(WindowTest, GunViewFogParticlesMarkersAndAdsAreDrawn) {
   // The target behind on the left: a marker on the left edge, in the first marker colour.
   EXPECT_GT(MarkerPixels(shot, 0, 120), 200);
 
-  const Vec2 banner = CanvasPixel({frontend::kAdBannerArea.min.x + 10.f, frontend::kAdBannerArea.min.y + 10.f});
+  // The banner sits in the strip kept free along the bottom edge, the canvas above it.
+  frontend::CanvasView keeping;
+  keeping.reservedBottom = engine::kAdBannerUnits;
+  const engine::Rect bannerArea = frontend::AdBannerArea(keeping.screen());
+  const Vec2 banner = keeping.CanvasToDrawable(bannerArea.min + Vec2(10.f, 10.f));
+  EXPECT_LT(banner.y, 12.f);
   EXPECT_LT(Distance(shot.AtFromBottom(banner), {0.12f, 0.12f, 0.16f, 1.f}), 0.03f);
+  EXPECT_LT(Distance(shot.AtFromBottom({640.f, 1.f}), {0.12f, 0.12f, 0.16f, 1.f}), 0.03f);
 
   const Picture card = Picture::Load(kArtefacts / "ad_card.png");
   ASSERT_EQ(card.width, 1280);
   for (const Vec2 p : {Vec2(5.f, 5.f), Vec2(640.f, 100.f), Vec2(1275.f, 715.f)})
     EXPECT_LT(Distance(card.AtFromBottom(p), {0.06f, 0.06f, 0.09f, 1.f}), 0.02f) << "the card covers the window";
-  EXPECT_GT(Distance(card.AtFromBottom(CanvasPixel(frontend::kAdCardCloseButton.center() + Vec2(30.f, 0.f))), {0.06f, 0.06f, 0.09f, 1.f}), 0.1f)
+  EXPECT_GT(Distance(card.AtFromBottom(keeping.CanvasToDrawable(frontend::kAdCardCloseButton.center() + Vec2(30.f, 0.f))), {0.06f, 0.06f, 0.09f, 1.f}), 0.1f)
       << "the close button shows";
 }
 

@@ -2,6 +2,7 @@
 // managers, pressed through the UI pointer; and the fixed scene order.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
+#include "core/loading_smooth_scene_script.h"
 #include "core/sniper_constants.h"
 #include "platform/ads.h"
 #include "platform/engine/io/atomic_file.h"
@@ -39,6 +41,7 @@ class ConsentSceneTest : public UiTest {
     DeploymentSettings settings = DeploymentSettings::Current();
     settings.privacyPolicyPage = kPrivacyPage;
     settings.linkOpener = (openerFolder_ / "opener").string();
+    settings.ads = AdsMode::Local;  // the consent reaches the placeholder service, which keeps it
     DeploymentSettings::SetCurrent(settings);
     Launch();
   }
@@ -112,21 +115,35 @@ TEST_F(ConsentSceneTest, AFirstLaunchWaitsForAcceptanceAndOpensTheMainMenuSixSec
   EXPECT_LT(seconds, UserConsentManager::kSecondsBeforeNextScene + 0.5);
 }
 
-TEST_F(ConsentSceneTest, TheLoadShowsItsRealProgressInTheFillAndAsAWholePercentage) {
+// The bar moves from acceptance on, over the wait and then the load, and the
+// loading line always holds one whole text, however long the load takes.
+TEST_F(ConsentSceneTest, TheWaitAndTheLoadShowTheirProgressInTheFillAndAsAWholePercentage) {
   Press("TermsPanel/Box/Accept");
-  StepSeconds(UserConsentManager::kSecondsBeforeNextScene);
   std::vector<float> fills;
-  while (ActiveScene() == scenes::kConsentScene && fills.size() < 100) {
+  const std::vector<std::string> whole = {"Loading", "Loading.", "Loading..", "Loading..."};
+  while (ActiveScene() == scenes::kConsentScene && fills.size() < 1000) {
     StepFrames(1);
     if (ActiveScene() != scenes::kConsentScene) break;
     const float fill = consent().img->fillAmount();
     fills.push_back(fill);
     EXPECT_EQ(consent().text->text, ProgressPercentText(fill));
+    const std::string line = runtime().FindObject("ConsentCanvas")->transform().Find("Background/LoadingText")->object().GetComponent<engine::Label>()->text;
+    EXPECT_NE(std::find(whole.begin(), whole.end(), line), whole.end()) << line;
   }
   ASSERT_EQ(ActiveScene(), scenes::kMainMenuScene);
-  ASSERT_GE(fills.size(), 2u);
+  ASSERT_GE(fills.size(), 300u);
   EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
-  EXPECT_GT(fills.back(), fills.front());
+  EXPECT_GT(fills[fills.size() / 2], 0.3f) << "the bar moves while the screen waits";
+  EXPECT_GT(fills.back(), 0.9f);
+}
+
+// A load that takes long keeps the loading line whole: the texts start over.
+TEST_F(ConsentSceneTest, TheLoadingTextsStartOverWhileTheScreenShows) {
+  Press("TermsPanel/Box/Accept");
+  auto* script = runtime().FindFirst<LoadingSmoothSceneScript>();
+  ASSERT_NE(script, nullptr);
+  StepSeconds(LoadingSmoothSceneScript::kSecondsPerText * 9.f + 0.01f);  // past the fourth text, twice over
+  EXPECT_EQ(script->loadingText->text, "Loading.");
 }
 
 TEST_F(ConsentSceneTest, ASecondLaunchSkipsTheTermsAndHandsTheStoredConsentOver) {

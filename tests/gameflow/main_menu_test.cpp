@@ -129,6 +129,9 @@ TEST_F(MainMenuTest, FreeCoinsArePaidOnceForAVideoWatchedToTheEnd) {
     StepSeconds(6.f);
     EXPECT_EQ(Coins(), before + c.paid);
     EXPECT_EQ(Text("CoinsCounter/Balance"), std::to_string(before + c.paid));
+    EXPECT_EQ(Shown("CoinsCounter/NoVideo"), !c.available) << "the screen says when no video is available";
+    Press("CoinsCounter/Back");
+    EXPECT_EQ(ShownScreens(), std::vector<std::string>{"MainMenuScreen"});
   }
 }
 
@@ -161,6 +164,10 @@ TEST_F(MainMenuTest, TheWelcomeGiftIsOfferedOnAReturnToTheLevelsAndPaidOnce) {
 TEST_F(MainMenuTest, TheWelcomePanelLeftUntakenIsOfferedAgain) {
   ReturnFromLevelToLevelSelection();
   ASSERT_TRUE(Shown("WelcomePanel"));
+  EXPECT_TRUE(Shown("WelcomePanel/Continue")) << "the panel closes without the gift too";
+  Press("WelcomePanel/Continue");
+  EXPECT_FALSE(Shown("WelcomePanel"));
+  EXPECT_EQ(Coins(), 0);
   ReturnFromLevelToLevelSelection();
   EXPECT_TRUE(Shown("WelcomePanel"));
   EXPECT_EQ(Coins(), 0);
@@ -173,25 +180,37 @@ TEST_F(MainMenuTest, TheLoadingScreenShowsItsLinesThenTheProgressOfTheLoad) {
   Press("MainMenuScreen/Play");
   Press("StoreSelection/StoreScreen/StoreNext");
   Press("LevelSelection/MissionSelection/PlayButton");  // the newest unlocked level, 1, is chosen on entry
-  ASSERT_TRUE(Shown("LoadingScreen"));
+  ASSERT_TRUE(ads().card()) << "the loading interstitial";
+  EXPECT_FALSE(Shown("LoadingScreen")) << "its texts wait for the card to close";
   EXPECT_FALSE(ads().bannerShown());
   Press("LevelSelection/MissionSelection/PlayButton");  // a second press while loading
+  ads().CloseCard();
+  StepFrames(1);
+  ASSERT_TRUE(Shown("LoadingScreen"));
   EXPECT_EQ(DataManager::Instance()->currentLevelSelected, 1);
+  // The bar moves from the first line to the end of the load, its percentage beside it.
+  std::vector<float> fills;
+  auto sample = [&] {
+    fills.push_back(menu().img->fillAmount());
+    EXPECT_EQ(Text("LoadingScreen/Percentage"), std::to_string(static_cast<int>(fills.back() * 100.f)));
+  };
   for (const std::string& line : content.loadingLines) {
     SCOPED_TRACE(line);
     EXPECT_EQ(Text("LoadingScreen/Line"), line);
-    StepSeconds(0.8f);
+    for (int frame = 0; frame < 48; ++frame) {
+      StepFrames(1);
+      if (runtime().scenes().activeSceneName() == scenes::kMainMenuScene) sample();
+    }
   }
-  std::vector<float> fills;
   ASSERT_TRUE(RunUntil([&] {
     if (runtime().scenes().activeSceneName() != scenes::kMainMenuScene) return true;
-    fills.push_back(menu().img->fillAmount());
-    EXPECT_EQ(Text("LoadingScreen/Percentage"), std::to_string(static_cast<int>(fills.back() * 100.f)));
+    sample();
     return false;
   }, 60));
-  ASSERT_GE(fills.size(), 3u);
+  ASSERT_GE(fills.size(), 100u);
   EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
-  EXPECT_GT(fills.back(), fills.front());
+  EXPECT_GT(fills[fills.size() / 3], 0.2f) << "the bar moves during the lines";
+  EXPECT_GT(fills.back(), 0.9f);
   EXPECT_EQ(runtime().scenes().activeSceneName(), scenes::kGamePlayScene);
   EXPECT_EQ(DataManager::Instance()->currentLevelSelected, 1);
 }
@@ -201,6 +220,7 @@ TEST_F(MainMenuTest, WithoutLoadingLinesTheLoadBeginsAfterOneFrame) {
   engine::Log::Clear();
   menu().StartGameMissionSelection();
   menu().BackToLoading();  // a second start while loading
+  ads().CloseCard();  // the loading interstitial
   StepFrames(3);
   EXPECT_GT(menu().img->fillAmount(), 0.f);
   EXPECT_EQ(CountLog("ads: hide banner"), 1) << "a second load was started";

@@ -79,8 +79,9 @@ TEST_F(MissionSelectionTest, EntryScrollsToAndSelectsTheNewestUnlockedLevel) {
     int levels, unlocked;
     float rowX;
     int selected;
-  } cases[] = {{3, 1, 0.f, 0}, {3, 2, -250.f, 1}, {20, 20, -4750.f, 19},
-               {3, 7, -500.f, 2}};  // a save with more levels open than the row has buttons
+  } cases[] = {{3, 1, -250.f, 0}, {3, 2, -250.f, 1},  // a short row sits centred
+               {20, 1, -750.f, 0}, {20, 12, -2750.f, 11}, {20, 20, -4000.f, 19},  // a long row fills its window
+               {3, 7, -250.f, 2}};  // a save with more levels open than the row has buttons
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels, " + std::to_string(c.unlocked) + " unlocked");
     Relaunch();
@@ -104,28 +105,36 @@ TEST_F(MissionSelectionTest, EntryScrollsToAndSelectsTheNewestUnlockedLevel) {
   }
 }
 
-TEST_F(MissionSelectionTest, ALockedLevelCanBeReadButThePlayButtonStartsOnlyAnUnlockedOne) {
-  Open(3, 2);
-  PressLevel(2);  // locked
-  EXPECT_EQ(LastEvent(), "QV_user_select_level2");
-  EXPECT_EQ(Text("Briefing/LevelName"), "Mission 3");
-  EXPECT_EQ(Status(2), "SELECTED");
-  EXPECT_EQ(Status(1), "PLAY");
-  EXPECT_FALSE(Shown("PlayButton"));
-  EXPECT_EQ(Selected(), 1);  // still the unlocked level chosen before
+// A locked level changes no choice and says which mission opens it; a choice of
+// another open level moves the mark, so only the chosen button is marked.
+TEST_F(MissionSelectionTest, ALockedLevelSaysWhatOpensItAndThePlayButtonStaysForTheChosenOne) {
+  Open(4, 2);
+  const auto underlined = [&](int level) { return Shown("Levels/LevelButton" + std::to_string(level) + "/Briefed"); };
+  PressLevel(3);  // locked
+  EXPECT_EQ(LastEvent(), "QV_user_select_level3");
+  EXPECT_EQ(Text("LockedNotice"), "LOCKED: WIN MISSION 3 FIRST");
+  EXPECT_EQ(Text("Briefing/LevelName"), "Mission 2");
+  EXPECT_EQ(Status(3), "LOCKED");
+  EXPECT_EQ(Status(1), "SELECTED");
+  EXPECT_TRUE(Shown("PlayButton"));
+  EXPECT_EQ(Selected(), 1);
 
   PressLevel(0);
-  EXPECT_EQ(LastEvent(), "QV_user_select_level0");
+  EXPECT_EQ(Text("LockedNotice"), "");
   EXPECT_TRUE(Shown("PlayButton"));
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Text("Briefing/LevelName"), "Mission 1");
-  EXPECT_EQ(Status(2), "LOCKED");
+  EXPECT_EQ(Status(0), "SELECTED");
+  EXPECT_EQ(Status(1), "PLAY");
+  for (int level = 0; level < 4; ++level) EXPECT_EQ(underlined(level), level == 0) << level;
 
   PressLevel(2);
+  EXPECT_EQ(Text("LockedNotice"), "LOCKED: WIN MISSION 2 FIRST");
+  EXPECT_EQ(Selected(), 0);
   ReEnter();  // back on the newest unlocked level, ready to play
   EXPECT_EQ(Selected(), 1);
-  EXPECT_EQ(Status(2), "LOCKED");
-  EXPECT_TRUE(Shown("PlayButton"));
+  EXPECT_EQ(Text("LockedNotice"), "");
+  for (int level = 0; level < 4; ++level) EXPECT_EQ(underlined(level), level == 1) << level;
   Press("PlayButton");  // the level loads behind the loading screen
   ASSERT_TRUE(RunUntil([&] { return runtime().scenes().activeSceneName() == scenes::kGamePlayScene; }, 60 * 10));
   ASSERT_NE(GameManager::Instance(), nullptr);
@@ -168,13 +177,19 @@ TEST_F(MissionSelectionTest, TheArrowsReachEveryLevelOfALongRow) {
   EXPECT_TRUE(Shown("EarlierLevels"));
   EXPECT_FALSE(Shown("LaterLevels"));
   for (int page = 0; page < 10 && Shown("EarlierLevels"); ++page) Press("EarlierLevels");
-  EXPECT_EQ(Object("Levels").transform().localPosition().x, 0.f);  // the first level at the centre
+  EXPECT_EQ(Object("Levels").transform().localPosition().x, -750.f);  // the first level in the window's first place
   EXPECT_FALSE(Shown("EarlierLevels"));
   EXPECT_TRUE(Shown("LaterLevels"));
   PressLevel(0);
   EXPECT_EQ(Selected(), 0);
   for (int page = 0; page < 10 && Shown("LaterLevels"); ++page) Press("LaterLevels");
-  EXPECT_EQ(Object("Levels").transform().localPosition().x, -4750.f);
+  EXPECT_EQ(Object("Levels").transform().localPosition().x, -4000.f);
+  // Only the window's seven levels show; the rest wait beyond the arrows.
+  int shown = 0;
+  for (int level = 0; level < 20; ++level) shown += Shown("Levels/LevelButton" + std::to_string(level)) ? 1 : 0;
+  EXPECT_EQ(shown, 7);
+  EXPECT_TRUE(Shown("Levels/LevelButton19"));
+  EXPECT_FALSE(Shown("Levels/LevelButton12"));
 }
 
 TEST_F(MissionSelectionTest, AShortRowHasNoArrows) {

@@ -53,6 +53,7 @@ TEST_F(ResultPanelsTest, WatchingAVideoOffersTheDoubleAndClaimingPaysTwiceMoreOn
   EXPECT_EQ(complete->doubleCoins->text, "1000");
   complete->ClaimReward();
   EXPECT_EQ(Coins(), 2500);
+  EXPECT_EQ(complete->coins->text, "2500") << "the panel's balance agrees with what was paid";
   EXPECT_FALSE(complete->rewardedPanel->activeSelf());
 
   // Once claimed, neither the keyboard shortcut nor another claim pays again.

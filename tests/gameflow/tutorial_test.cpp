@@ -10,6 +10,9 @@
 #include "ui/game_play_tip_handler.h"
 #include "ui/level_one_tutorial.h"
 #include "ui/tips_script.h"
+#include "platform/engine/input/input_names.h"
+#include "platform/first_person.h"
+#include "platform/input_feed.h"
 #include "world/attack_player_script.h"
 
 namespace {
@@ -147,19 +150,50 @@ TEST_F(FirstLevelTest, IsWonThroughThePointerAloneAsTheTutorialLeads) {
   ASSERT_TRUE(RunUntil([&] { return Ui("LevelCompletePanel").activeInHierarchy(); }, 60 * 10));
 }
 
-// The level handler of the first level alerts its smuggler as the level starts:
-// he fires at the player before the player has fired once.
-TEST_F(FirstLevelTest, TheSmugglerFiresFromTheStartWithoutAShotOfThePlayer) {
+// The first level's smuggler holds his fire until the player's first shot.
+TEST_F(FirstLevelTest, TheSmugglerHoldsFireUntilThePlayersFirstShot) {
   Open(0);
   auto* smuggler = runtime().FindObject("Level_0")->transform().Find("Smuggler")->object().GetComponent<AttackPlayerScript>();
   ASSERT_NE(smuggler, nullptr);
-  EXPECT_TRUE(smuggler->alreadyInAction);
-  StepSeconds(1.f);
-  EXPECT_EQ(smuggler->shotsFired(), 0) << "time stands still while the side panel shows";
   Press(panel_button::kSideStart);
+  StepSeconds(3.f);
+  EXPECT_FALSE(smuggler->alreadyInAction);
+  EXPECT_EQ(smuggler->shotsFired(), 0);
+
+  // A shot into the sky, past him, alerts him.
+  PressSliderAt(30.f);
+  runtime().FindFirst<engine::FirstPersonController>()->object().FirstChild()->transform().SetLocalEulerAngles({-40.f, 0.f, 0.f});
+  Hold("GamePlayHUD/TouchRig/FireButton");
   StepSeconds(1.4f);
-  EXPECT_EQ(smuggler->shotsFired(), 3);
+  EXPECT_TRUE(smuggler->alreadyInAction);
+  EXPECT_GT(smuggler->shotsFired(), 0);
   EXPECT_FALSE(GameManager::Instance()->isCompleted);
+}
+
+TEST_F(FirstLevelTest, HintsPointAtTheSliderThenTheFireButtonAndTheFirstDragSaysTheViewIsFixed) {
+  Open(0);
+  Press(panel_button::kSideStart);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(Ui("GamePlayHUD/SliderHint").activeInHierarchy());
+  EXPECT_FALSE(Ui("GamePlayHUD/FixedViewNotice").activeInHierarchy());
+
+  // A drag on the view: the notice shows once, for a few seconds.
+  auto& feed = runtime().system<engine::InputFeed>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    feed.AddAxis(engine::input_names::kMouseX, 5.f);
+    StepFrames(2);
+    EXPECT_EQ(Ui("GamePlayHUD/FixedViewNotice").activeInHierarchy(), round == 0);
+    StepSeconds(LevelOneTutorial::kNoticeSeconds + 0.2f);
+    EXPECT_FALSE(Ui("GamePlayHUD/FixedViewNotice").activeInHierarchy());
+  }
+
+  PressSliderAt(30.f);
+  StepFrames(1);
+  EXPECT_FALSE(Ui("GamePlayHUD/SliderHint").activeInHierarchy());
+  EXPECT_TRUE(Ui("GamePlayHUD/TouchRig/FireHint").activeInHierarchy());
+  EXPECT_TRUE(Ui("GamePlayHUD/TouchRig/FireHint/Arrow").activeInHierarchy()) << "a drawn arrow";
+  EXPECT_EQ(Ui("GamePlayHUD/TouchRig/FireHint/Text").GetComponent<engine::Label>()->text, "TAP FIRE TO SHOOT");
 }
 
 TEST_F(FirstLevelTest, TheCautionOverlayLeavesTheControlsFreeAndItsButtonClosesIt) {

@@ -5,7 +5,7 @@
 TEST(FrameStats, FiguresOfKnownFrameTimes) {
   engine::FrameStats stats;
   // 1..100 ms, in an order that is not sorted.
-  for (int i = 0; i < 100; ++i) stats.AddFrame(((i * 37) % 100 + 1) / 1000.0, i % 2 ? 10 : 20);
+  for (int i = 0; i < 100; ++i) stats.AddFrame(((i * 37) % 100 + 1) / 1000.0, i % 2 ? 10 : 20, i < 50 ? 1.0 : 0.5);
   EXPECT_EQ(stats.frames(), 100);
   EXPECT_NEAR(stats.meanMilliseconds(), 50.5, 1e-9);
   EXPECT_NEAR(stats.percentileMilliseconds(99.0), 99.0, 1e-9);
@@ -13,7 +13,8 @@ TEST(FrameStats, FiguresOfKnownFrameTimes) {
   EXPECT_NEAR(stats.percentileMilliseconds(100.0), 100.0, 1e-9);
   EXPECT_NEAR(stats.framesPerSecond(), 100 / 5.05, 1e-9);
   EXPECT_EQ(stats.drawCallsPerFrame(), 15.0);
-  EXPECT_EQ(stats.Line(), "stats: frames=100 mean_ms=50.5 p99_ms=99 max_ms=100 draw_calls_per_frame=15.0 fps=19.8");
+  EXPECT_EQ(stats.Line(), "stats: frames=100 mean_ms=50.5 p99_ms=99 max_ms=100 draw_calls_per_frame=15.0 view_scale_mean=0.75 "
+            "view_scale_min=0.5 fps=19.8");
 }
 
 TEST(FrameStats, FramesWithoutDrawingAndNoFramesAtAll) {

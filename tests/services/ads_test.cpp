@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/no_ad_service.h"
 #include "tests/support/headless_fixture.h"
 
 using engine::AdCardKind;
@@ -98,4 +99,41 @@ TEST_F(AdsTest, AnInterstitialShowsACardThatClosesItselfAndBlocksAnotherMeanwhil
   StepSeconds(2.1f);
   EXPECT_FALSE(ads->card());
   EXPECT_TRUE(LogContains("ads: interstitial 4 closed"));
+}
+
+// A deployment without ads takes every call and answers each with no ad: no
+// card, no banner strip, no video, and the video's callback at once, unrewarded.
+TEST(NoAdService, EveryCallIsAnsweredAsNoAdAvailable) {
+  engine::Runtime runtime;
+  runtime.AddSystem(std::make_unique<engine::NoAdService>());
+  engine::AdService* ads = runtime.findSystem<engine::AdService>();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_EQ(runtime.findSystem<LocalAdService>(), nullptr) << "nothing for the window to draw";
+  engine::Log::Clear();
+  ads->RegisterTestDevice("device-7");
+  ads->Initialize(true);
+  ads->ShowBanner(0);
+  ads->ShowInterstitial(3);
+  ads->LoadRewardedVideo(5);
+  EXPECT_FALSE(ads->IsRewardedVideoAvailable(5));
+  std::vector<bool> calls;
+  ads->ShowRewardedVideo(5, [&](bool rewarded) { calls.push_back(rewarded); });
+  ads->HideBanner();
+  EXPECT_EQ(calls, std::vector<bool>{false});
+  EXPECT_FALSE(ads->ShowingFullScreenAd());
+  EXPECT_EQ(runtime.screen().reservedBottom, 0.f);
+  int notes = 0;
+  for (const engine::LogEntry& e : engine::Log::Entries()) {
+    if (!e.message.starts_with("ads: ")) continue;
+    ++notes;
+    EXPECT_EQ(e.message.find("ads: show"), std::string::npos) << e.message;
+  }
+  EXPECT_EQ(notes, 7);
+}
+
+TEST_F(AdsTest, WhileTheBannerShowsItsStripAlongTheBottomIsKeptFree) {
+  ads->ShowBanner(0);
+  EXPECT_EQ(runtime().screen().reservedBottom, engine::kAdBannerUnits);
+  ads->HideBanner();
+  EXPECT_EQ(runtime().screen().reservedBottom, 0.f);
 }

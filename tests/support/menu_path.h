@@ -17,12 +17,12 @@ using MenuPress = std::function<void(engine::SceneObject&)>;
 
 inline void PressThroughMenu(engine::Runtime& runtime, std::initializer_list<const char*> buttons, const MenuPress& press) {
   for (const char* button : buttons) {
-    runtime.findSystem<engine::LocalAdService>()->CloseCard();
+    if (auto* ads = runtime.findSystem<engine::LocalAdService>()) ads->CloseCard();
     engine::Transform* found = runtime.FindObject("MainMenuCanvas")->transform().Find(button);
     ASSERT_TRUE(found && found->object().activeInHierarchy()) << button;
     press(found->object());
   }
-  runtime.findSystem<engine::LocalAdService>()->CloseCard();
+  if (auto* ads = runtime.findSystem<engine::LocalAdService>()) ads->CloseCard();
 }
 
 inline void WalkToMissionSelection(engine::Runtime& runtime, const MenuPress& press) {

@@ -43,6 +43,7 @@ void ShippedGameplayTest::Open(int level, bool withManagers, const std::function
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder())) std::filesystem::remove_all(entry);
   Relaunch();
   DeploymentSettings settings;
+  settings.ads = AdsMode::Local;  // the panels' tests see the placeholder cards
   settings.rewardedVideoAvailable = rewardedVideoAvailable;
   scenes::RegisterGameScenes(runtime(), content);
   if (withManagers) {

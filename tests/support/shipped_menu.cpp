@@ -10,7 +10,9 @@ const std::vector<std::string> ShippedMenuTest::kScreens = {"MainMenuScreen", "L
 ShippedMenuTest::ShippedMenuTest() : content(LoadGameContent(DefaultContentFolder())) {
   MainMenu::oneTimeAd = false;  // a new program run
   scenes::RegisterGameScenes(runtime(), content);
-  scenes::BuildPersistentManagers(runtime(), content, DeploymentSettings{});
+  DeploymentSettings settings;
+  settings.ads = AdsMode::Local;  // the menus' tests see the placeholder cards
+  scenes::BuildPersistentManagers(runtime(), content, settings);
   OpenMenu();
 }
 

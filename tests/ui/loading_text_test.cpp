@@ -1,4 +1,5 @@
-// The loading screen's text: each loading line for 0.5 s, then a turn into "100" over 2.1 s.
+// The loading screen's text: each loading line for 0.5 s, over and over while
+// the screen shows, so the label always holds one whole line.
 #include "core/loading_smooth_scene_script.h"
 #include "tests/support/ui_fixture.h"
 
@@ -20,27 +21,21 @@ class LoadingTextTest : public UiTest {
   }
 };
 
-TEST_F(LoadingTextTest, EachLineShowsForHalfASecondThenTheLabelTurnsInto100) {
+TEST_F(LoadingTextTest, EachLineShowsForHalfASecondInOrderAndTheLinesStartOver) {
   engine::Label& label = Show({"Loading", "Aiming", "Ready"});
-  // Sampled in the middle of each half second: the lines in order.
-  for (const char* line : {"Loading", "Aiming", "Ready"}) {
-    StepSeconds(0.25f);
-    EXPECT_EQ(label.text, line);
-    StepSeconds(0.25f);
-  }
-  StepSeconds(1.05f);
-  EXPECT_EQ(label.text.substr(0, 2), "10") << "the first characters are replaced first: " << label.text;
-  EXPECT_NE(label.text, "100");
-  StepSeconds(1.1f);
-  EXPECT_EQ(label.text, "100");
+  // Sampled in the middle of each half second: the lines in order, twice over.
+  for (int round = 0; round < 2; ++round)
+    for (const char* line : {"Loading", "Aiming", "Ready"}) {
+      StepSeconds(0.25f);
+      EXPECT_EQ(label.text, line) << "round " << round;
+      StepSeconds(0.25f);
+    }
 }
 
-TEST_F(LoadingTextTest, WithNoLinesTheLabelStartsTurningAtOnce) {
+TEST_F(LoadingTextTest, WithNoLinesTheLabelKeepsItsText) {
   engine::Label& label = Show({});
-  StepSeconds(0.5f);
-  EXPECT_NE(label.text, "wait");
-  StepSeconds(1.7f);
-  EXPECT_EQ(label.text, "100");
+  StepSeconds(3.f);
+  EXPECT_EQ(label.text, "wait");
 }
 
 }  // namespace

@@ -116,6 +116,45 @@ TEST_F(UiLayoutTest, ScreenPixelsMapOntoTheCanvasWithBarsOnTheLongSide) {
     EXPECT_NEAR(back.x, c.pixel.x, 1e-3f);
     EXPECT_NEAR(back.y, c.pixel.y, 1e-3f);
   }
-  engine::Screen square{1000, 1000};
-  EXPECT_FALSE(engine::Screen::OnCanvas(square.ToCanvas({500, 100})));  // in the top bar
+}
+
+// A canvas lays out across the whole screen, bars included, so what is anchored
+// to an edge or a corner sits at the screen's own; a kept bottom strip holds nothing.
+TEST_F(UiLayoutTest, CanvasesFillTheScreenAboveItsKeptStripAtEveryShape) {
+  engine::SceneObject* canvas = NewCanvas();
+  auto& full = RectTransform::Of(*runtime().CreateObject("full", canvas));
+  full.SetAnchors({0, 0}, {1, 1});
+  full.sizeDelta = {0, 0};
+  auto& corner = RectTransform::Of(*runtime().CreateObject("corner", canvas));
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.pivot = {1, 1};
+  corner.sizeDelta = {100, 100};
+  struct Case {
+    int width, height;
+    float reserved;
+    Rect area;  // in pixels, from the top left, y down
+  };
+  const Case cases[] = {
+      {1920, 1080, 0.f, {{0, 0}, {1920, 1080}}},
+      {2560, 1080, 0.f, {{0, 0}, {2560, 1080}}},  // 21:9
+      {1440, 1080, 0.f, {{0, 0}, {1440, 1080}}},  // 4:3
+      {540, 720, 0.f, {{0, 0}, {540, 720}}},      // a phone held upright
+      {1920, 1080, 90.f, {{0, 0}, {1920, 1080 - 90 * 1080 / 1170.f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " kept " + std::to_string(c.reserved));
+    runtime().screen() = {c.width, c.height, c.reserved};
+    const engine::Screen& screen = runtime().screen();
+    const Rect laidOut = full.worldRect();
+    const Vec2 topLeft = screen.ToScreen({laidOut.min.x, laidOut.max.y}), bottomRight = screen.ToScreen({laidOut.max.x, laidOut.min.y});
+    ExpectRect({topLeft, bottomRight}, c.area.min, c.area.max);
+    const Vec2 cornerPixel = screen.ToScreen(corner.worldRect().max);
+    EXPECT_NEAR(cornerPixel.x, static_cast<float>(c.width), 1e-2f);
+    EXPECT_NEAR(cornerPixel.y, 0.f, 1e-2f);
+    EXPECT_TRUE(screen.Shows(laidOut.center()));
+    const Rect strip = screen.reservedArea();
+    EXPECT_NEAR(strip.max.y - strip.min.y, c.reserved, 1e-3f);
+    EXPECT_NEAR(screen.ToScreen(strip.min).y, static_cast<float>(c.height), 1e-2f);  // along the bottom edge
+    EXPECT_FALSE(screen.Shows(strip.center() + Vec2(0.f, -1.f)));
+  }
 }

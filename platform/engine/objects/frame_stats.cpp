@@ -6,12 +6,14 @@
 
 namespace engine {
 
-void FrameStats::AddFrame(double seconds, std::optional<int> drawCalls) {
+void FrameStats::AddFrame(double seconds, std::optional<int> drawCalls, double viewScale) {
   seconds_.push_back(seconds);
   totalSeconds_ += seconds;
   if (drawCalls) {
     drawCalls_ += *drawCalls;
     ++drawnFrames_;
+    viewScaleSum_ += viewScale;
+    lowestViewScale_ = std::min(lowestViewScale_, viewScale);
   }
 }
 
@@ -40,7 +42,8 @@ std::string FrameStats::Line() const {
                 percentileMilliseconds(99.0), percentileMilliseconds(100.0));
   line += buffer;
   if (auto draws = drawCallsPerFrame()) {
-    std::snprintf(buffer, sizeof buffer, " draw_calls_per_frame=%.1f", *draws);
+    std::snprintf(buffer, sizeof buffer, " draw_calls_per_frame=%.1f view_scale_mean=%.3g view_scale_min=%.3g", *draws,
+                  viewScaleSum_ / drawnFrames_, lowestViewScale_);
     line += buffer;
   }
   std::snprintf(buffer, sizeof buffer, " fps=%.1f", framesPerSecond());

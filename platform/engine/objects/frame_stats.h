@@ -1,6 +1,7 @@
 // Wall-clock frame times collected over a run, and the figures drawn from
 // them: frame count, mean, 99th-percentile and longest frame time, frames per second
-// and, when the frames were drawn, draw calls per frame. Both the headless
+// and, when the frames were drawn, draw calls per frame and the 3D view's
+// resolution scale (mean and lowest). Both the headless
 // loop and the window fill it, one entry per whole frame.
 #pragma once
 
@@ -12,8 +13,8 @@ namespace engine {
 
 class FrameStats {
  public:
-  // One frame that took `seconds` of wall time; `drawCalls` when it was drawn.
-  void AddFrame(double seconds, std::optional<int> drawCalls = std::nullopt);
+  // One frame that took `seconds` of wall time; `drawCalls` and its 3D view's `viewScale` when it was drawn.
+  void AddFrame(double seconds, std::optional<int> drawCalls = std::nullopt, double viewScale = 1.0);
 
   int frames() const { return static_cast<int>(seconds_.size()); }
   double meanMilliseconds() const;
@@ -23,7 +24,7 @@ class FrameStats {
   // Empty unless some frame was drawn.
   std::optional<double> drawCallsPerFrame() const;
 
-  // "stats: frames=N mean_ms=X p99_ms=Y max_ms=M [draw_calls_per_frame=Z ]fps=F"
+  // "stats: frames=N mean_ms=X p99_ms=Y max_ms=M [draw_calls_per_frame=Z view_scale_mean=S view_scale_min=L ]fps=F"
   std::string Line() const;
 
  private:
@@ -31,6 +32,7 @@ class FrameStats {
   double totalSeconds_ = 0.0;
   long long drawCalls_ = 0;
   int drawnFrames_ = 0;
+  double viewScaleSum_ = 0.0, lowestViewScale_ = 1.0;
 };
 
 }  // namespace engine

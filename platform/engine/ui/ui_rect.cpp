@@ -13,9 +13,10 @@ Rect RectFrame::worldRect() const {
   return {glm::min(a, b), glm::max(a, b)};
 }
 
-RectFrame CanvasFrame() {
-  const Vec2 half{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};
-  return {half, Vec2(1.f), {-half, half}, 0.f};
+RectFrame CanvasFrame(const Screen& screen) {
+  const Vec2 centre{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};
+  const Rect area = screen.fullArea();
+  return {centre, Vec2(1.f), {area.min - centre, area.max - centre}, 0.f};
 }
 
 // Canvas ---------------------------------------------------------------------
@@ -69,10 +70,10 @@ void RectTransform::Sync(const Rect& parentLocal) {
 
 RectFrame RectTransform::ParentFrame() {
   for (SceneObject* o = object().parent(); o; o = o->parent()) {
-    if (o->GetComponent<Canvas>()) return CanvasFrame();
+    if (o->GetComponent<Canvas>()) return CanvasFrame(runtime().screen());
     if (auto* r = o->GetComponent<RectTransform>()) return r->Place(r->ParentFrame());
   }
-  return CanvasFrame();
+  return CanvasFrame(runtime().screen());
 }
 
 RectFrame RectTransform::Place(const RectFrame& parent) {
@@ -112,7 +113,7 @@ Vec2 RectTransform::size() { return (anchorMax - anchorMin) * ParentFrame().loca
 void RectTransform::SetSize(const Vec2& size) { sizeDelta = size - (anchorMax - anchorMin) * ParentFrame().local.size(); }
 
 Rect RectTransform::worldRect() {
-  if (GetComponent<Canvas>()) return CanvasFrame().worldRect();
+  if (GetComponent<Canvas>()) return CanvasFrame(runtime().screen()).worldRect();
   return Place(ParentFrame()).worldRect();
 }
 

@@ -29,15 +29,6 @@
 
 namespace engine {
 
-struct Rect {
-  Vec2 min{0.f};
-  Vec2 max{0.f};
-  Vec2 size() const { return max - min; }
-  Vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
 // What a rectangle hands to its children: where its pivot is on the canvas,
 // the scale from its local units to canvas units, its own rectangle in local
 // units (pivot at the origin), and its drawing angle in degrees.
@@ -49,8 +40,9 @@ struct RectFrame {
   Rect worldRect() const;
 };
 
-// The frame of a canvas: the whole reference canvas, pivot at its centre.
-RectFrame CanvasFrame();
+// The frame of a canvas: the whole screen above its kept strip (the reference
+// canvas and its bars), pivot at the reference canvas's centre.
+RectFrame CanvasFrame(const Screen& screen);
 
 class Canvas : public Component {
  public:

@@ -95,7 +95,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   Selectable* target = nullptr;
   for (const SceneObject* o = &root; o && !target; o = o->parent())
     if (const Parts* parts = PartsOf(*o)) target = parts->selectable;
-  const RectFrame frame = CanvasFrame();
+  const RectFrame frame = CanvasFrame(runtime_.screen());
   AddElement(root, PartsOf(root), frame, canvas.sortOrder, target);
   LayoutChildren(root, frame, canvas.sortOrder, target);
 }
@@ -120,7 +120,7 @@ void UiSystem::LayoutChildren(SceneObject& object, const RectFrame& frame, int o
 // Pointer routing --------------------------------------------------------------
 
 UiSystem::Hit UiSystem::HitAt(const Vec2& p) {
-  if (!Screen::OnCanvas(p)) return {};
+  if (!runtime_.screen().Shows(p)) return {};
   const auto& list = drawList();
   for (auto e = list.rbegin(); e != list.rend(); ++e)
     if (e->stopsPointer && e->area.Contains(p)) return {true, e->pointerTarget.get()};

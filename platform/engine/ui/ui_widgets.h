@@ -62,6 +62,10 @@ class Image : public Component {
 class Selectable : public Component {
  public:
   bool interactable = true;
+  // The keyboard focus lands on the first such widget of a screen or panel
+  // that opens (platform/ui_focus.h); the controls shown all through play opt
+  // out, so play shows no focus frame until a key asks for one.
+  bool focusWhenShown = true;
   // Held down by a pointer (for drawing the pressed look).
   bool pressed() const { return pressed_; }
 
