@@ -157,8 +157,9 @@
       document.documentElement.dataset.sniperState = 'taken-over';
     },
     sniperStoreFailed: function (reason) {
+      console.warn('the data folder could not be stored: ' + reason);
       document.getElementById('notice-text').textContent =
-          'Your progress could not be saved in this browser (' + reason + '). Let this site keep data, then reload.';
+          'Your progress could not be saved in this browser. Let this site keep data, then reload.';
       notice.classList.remove('hidden');
       document.documentElement.dataset.sniperStorage = 'failed';
     },
