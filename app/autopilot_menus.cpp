@@ -97,6 +97,14 @@ bool Autopilot::DriveMenus() {
 }
 
 void Autopilot::PressInStore(StoreSelection& store, int coins) {
+  if (Shown(store.confirmation.get())) {
+    if (engine::SceneObject* yes = ShownBelow(store.confirmation.get(), "Box/Yes")) Click(*yes);
+    return;
+  }
+  if (Shown(store.notEnoughCoins.get())) {
+    if (engine::SceneObject* ok = ShownBelow(store.notEnoughCoins.get(), "Box/Ok")) Click(*ok);
+    return;
+  }
   DataManager* data = DataManager::Instance();
   const int gunCount = static_cast<int>(store.guns.size());
   int nextLocked = 0;
@@ -107,7 +115,7 @@ void Autopilot::PressInStore(StoreSelection& store, int coins) {
       return;
     }
     if (Shown(store.buyWithCoins.get())) {
-      Click(*store.buyWithCoins);
+      Click(*store.buyWithCoins);  // its confirmation comes next
       visit_.gunPurchaseTried = true;
       return;
     }

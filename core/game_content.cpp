@@ -1,5 +1,6 @@
 #include "core/game_content.h"
 
+#include "core/gun_upgrades.h"
 #include "platform/engine/io/content_folder.h"
 
 using engine::ContentFile;
@@ -89,9 +90,19 @@ LevelHandlerContent ReadLevelHandler(const ContentNode& n) {
   return h;
 }
 
-std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n) {
+// The steps of one upgrade kind: at least one (the upgrade screen shows a tab
+// for every kind), each adding at least a point, all of them together keeping
+// the statistic within 100.
+std::vector<UpgradeTemplate> ReadSteps(const ContentNode& n, const GunsData& gun, const UpgradeKind& kind) {
   std::vector<UpgradeTemplate> steps;
-  for (const ContentNode& s : n.Elements()) steps.push_back({s["price"].Int(0), s["modelId"].Int(0)});
+  float statistic = gun.*kind.statistic;
+  for (const ContentNode& s : n.Elements(1)) {
+    steps.push_back({s["price"].Int(0), s["modelId"].Int(0), s["gain"].Int(1, 100)});
+    statistic += static_cast<float>(steps.back().gain);
+  }
+  if (statistic > 100.f)
+    n.Fail("gains that keep the statistic within 100 (the gun's own and every step's add up to " +
+           std::to_string(static_cast<int>(statistic)) + ")");
   return steps;
 }
 
@@ -101,7 +112,7 @@ GunsData ReadGun(const ContentNode& n) {
   ReadStatistics(n, g);
   g.cashPrise = n["cashPrise"].Int(0);
   const ContentNode u = n["upgradedata"];
-  g.upgradedata = {ReadSteps(u["ammo"]), ReadSteps(u["magzine"]), ReadSteps(u["muzzle"]), ReadSteps(u["scope"])};
+  for (const UpgradeKind& kind : kUpgradeKinds) g.upgradedata.*kind.steps = ReadSteps(u[kind.list], g, kind);
   return g;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/gun_upgrades.h"
 #include "core/sniper_constants.h"
 
 namespace {
@@ -17,21 +18,6 @@ std::optional<int> GunIndexOf(const std::string& key) {
   if (ec != std::errc{} || end != digits.data() + digits.size() || index < 0 || std::to_string(index) != digits)
     return std::nullopt;
   return index;
-}
-
-// The upgrade entry names and the price table of the gun each one indexes.
-using PriceTable = std::vector<UpgradeTemplate> GunsUpgradesData::*;
-constexpr std::pair<const char*, PriceTable> kUpgradeTables[] = {
-    {SniperConstants::ammoUpdate, &GunsUpgradesData::ammo},
-    {SniperConstants::scope, &GunsUpgradesData::scope},
-    {SniperConstants::muzzleUpdate, &GunsUpgradesData::muzzle},
-    {SniperConstants::magzineUpdate, &GunsUpgradesData::magzine},
-};
-
-std::optional<PriceTable> TableOf(const std::string& name) {
-  for (const auto& [entry, table] : kUpgradeTables)
-    if (name == entry) return table;
-  return std::nullopt;
 }
 
 bool Refuse(std::string* error, const std::string& why) {
@@ -54,9 +40,9 @@ bool GameSaveDataInRange(const GameSaveData& data, const GameSaveLimits& limits,
       return Refuse(error, field + ": not the key of a gun of this game");
     for (const auto& [name, step] : gun.update) {
       const std::string entry = field + ".update[" + name + "]";
-      const std::optional<PriceTable> table = TableOf(name);
-      if (!table) return Refuse(error, entry + ": not an upgrade");
-      const size_t steps = tableAtHand ? (limits.guns[*index].upgradedata.**table).size() : SIZE_MAX;
+      const UpgradeKind* kind = FindUpgradeKind(name);
+      if (!kind) return Refuse(error, entry + ": not an upgrade");
+      const size_t steps = tableAtHand ? (limits.guns[*index].upgradedata.*kind->steps).size() : SIZE_MAX;
       if (step < 0 || static_cast<size_t>(step) >= steps)
         return Refuse(error, entry + ": " + std::to_string(step) + " is not a step of the gun's " + name + " table");
     }

@@ -28,9 +28,12 @@ struct LevelsData {
   Updates requiredUpdates;
 };
 
+// One step of an upgrade: its price in coins and the points it adds to the
+// statistic of its kind (gun_upgrades.h).
 struct UpgradeTemplate {
   int price = 0;
   int modelId = 0;
+  int gain = 0;
 };
 
 struct GunsUpgradesData {

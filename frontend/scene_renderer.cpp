@@ -424,8 +424,10 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
     return a.opaque ? a.viewDistance < b.viewDistance : a.viewDistance > b.viewDistance;
   });
 
-  // The sun's shadow map, once a frame, for the first camera that draws the sky.
-  const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !directional_.empty();
+  // The sun's shadow map, once a frame, for the first camera that draws the sky
+  // into the 3D view (a camera over the UI draws straight into the window).
+  const bool shadowed = shadow_ && !shadowDrawn_ && camera.clear == engine::CameraClear::Sky && !camera.drawOverUi &&
+                        !directional_.empty();
   if (shadowed) {
     DrawShadowCasters(runtime, camera, aspect);
     shadowDrawn_ = true;

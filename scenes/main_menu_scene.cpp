@@ -94,6 +94,9 @@ void BuildStoreRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& 
   store.upgrade->onClick.Wire([target] {
     if (target) target->ShowGunUpgrade();
   });
+  store.freeCoins->onClick.Wire([target] {
+    if (target) target->ShowCoinsCounter();
+  });
 }
 
 // The gun upgrades; its back button hands the screen to MainMenu.BackStack.
@@ -108,6 +111,9 @@ void BuildGunUpgradeRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainM
   const engine::Ref<engine::SceneObject> self(screen);
   AddUpgradeScreenBack(rt, upgrades, [target, self] {
     if (target) target->BackStack(self.get());
+  });
+  WireUpgradeScreenFreeCoins(upgrades, [target] {
+    if (target) target->ShowCoinsCounter();
   });
   NewCoinBadge(rt, screen, menu);
 }
@@ -150,10 +156,7 @@ void BuildSettingsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainM
 void BuildCoinsScreen(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& menu) {
   engine::SceneObject* screen = NewScreen(rt, "CoinsCounter", canvas, "COINS");
   menu.coinsCounter = screen;
-  engine::Ref<MainMenu> target(&menu);
-  NewBackButton(rt, screen, [target] {
-    if (target) target->ShowMainMenu();
-  });
+  NewBackStackButton(rt, screen, menu);
   NewImage(rt, "CoinIcon", screen, {kCenter, {-260.f, 160.f}, {120.f, 120.f}}, kTextColor, kCoinSprite);
   engine::Label* balance = NewLabel(rt, "Balance", screen, {kCenter, {60.f, 160.f}, {480.f, 150.f}}, "0", 120.f);
   balance->color = kCoinColor;

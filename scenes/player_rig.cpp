@@ -2,6 +2,7 @@
 
 #include "core/data_manager.h"
 #include "core/game_manager.h"
+#include "core/gun_upgrades.h"
 #include "platform/engine/audio/audio_synth.h"
 #include "platform/engine/physics/physics_body.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 #include "weapons/bullet_script.h"
 #include "weapons/fps_input_controller.h"
 #include "weapons/gun.h"
+#include "weapons/gun_handling.h"
 
 namespace scenes {
 
@@ -134,6 +136,8 @@ Gun* BuildGun(engine::Runtime& rt, engine::SceneObject* cameraObject, int index,
   gun->gunCamera = gunCamera;
   gun->gunViewCameraPosition = viewPose;
   gun->ZoomFOVLists = {40.f, 25.f, 15.f};
+  // The statistics with the upgrades bought so far: the menu, where they are bought, is not open during a level.
+  gun->SetHandling(HandlingOf(WithUpgrades(data, DataManager::Instance(), index)));
   gun->SoundGunFire = engine::SynthesizedClip("shot");
   gun->SoundReloadEnd = engine::SynthesizedClip("reload");
   gun->inputController = input;
@@ -171,7 +175,6 @@ PlayerRig BuildPlayerRig(engine::Runtime& rt, const std::vector<GunsData>& guns,
   rig.mainCamera->farPlane = 1000.f;
 
   auto* controller = player->AddComponent<engine::FirstPersonController>();
-  controller->swayDegrees = 0.12f;
   controller->lookBlocked = [] {
     GameManager* gm = GameManager::Instance();
     return gm && gm->isCompleted;

@@ -3,9 +3,12 @@
 #include "platform/engine/physics/physics_layers.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/light.h"
+#include "scenes/coin_dialogs.h"
 #include "scenes/gun_model_builder.h"
 #include "scenes/ui_factory.h"
 #include "ui/gun_selection_button_handler.h"
+#include "ui/hide_while_shown.h"
+#include "ui/rect_framing_camera.h"
 #include "ui/shop_gun_entity.h"
 #include "ui/store_selection.h"
 #include "weapons/rotate_around_gun.h"
@@ -18,26 +21,31 @@ constexpr engine::Color kStandColor{0.13f, 0.16f, 0.21f, 1.f};
 constexpr engine::Color kBarBack{0.16f, 0.18f, 0.22f, 1.f};
 constexpr engine::Color kBarFill{0.95f, 0.65f, 0.15f, 1.f};
 constexpr engine::Color kMutedText{0.75f, 0.78f, 0.82f, 1.f};
+// Half a gun model's length and height (gun_model_builder.h) and a little room: the turning gun stays within it.
+constexpr engine::Vec2 kGunHalfExtent{0.85f, 0.3f};
 
 engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* parent, const std::string& name, const std::string& caption,
                           float y) {
   NewLabel(rt, name + "Caption", parent, {{0.f, 1.f}, {150.f, y}, {260.f, 60.f}}, caption, 36.f)->alignment =
       engine::TextAlignment::Left;
-  NewImage(rt, name + "Back", parent, {{0.f, 1.f}, {500.f, y}, {400.f, 26.f}}, kBarBack);
-  engine::Image* bar = NewImage(rt, name, parent, {{0.f, 1.f}, {500.f, y}, {400.f, 26.f}}, kBarFill);
+  NewImage(rt, name + "Back", parent, {{0.f, 1.f}, {480.f, y}, {380.f, 26.f}}, kBarBack);
+  engine::Image* bar = NewImage(rt, name, parent, {{0.f, 1.f}, {480.f, y}, {380.f, 26.f}}, kBarFill);
   bar->type = engine::ImageType::Filled;
   bar->fillMethod = engine::FillMethod::Horizontal;
   bar->SetFillAmount(0.f);
   return bar;
 }
 
-// The camera, light and stand of the 3D view; the models go under the returned stage.
-engine::SceneObject* BuildStage(engine::Runtime& rt, engine::SceneObject* root) {
+// The camera and light of the 3D view, which shows the gun over `stand`; the models go under the returned stage.
+engine::SceneObject* BuildStage(engine::Runtime& rt, engine::SceneObject* root, engine::SceneObject* stand) {
   engine::SceneObject* stage = rt.CreateObject("StoreStage", root);
   engine::SceneObject* cameraObject = rt.CreateObject("StoreCamera", stage);
-  cameraObject->transform().SetLocalPosition({0.55f, 0.05f, -3.2f});
+  auto* framing = cameraObject->AddComponent<RectFramingCamera>();
+  framing->rect = &engine::RectTransform::Of(*stand);
+  framing->halfExtent = kGunHalfExtent;
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->drawOverUi = true;
+  camera->clear = engine::CameraClear::DepthOnly;
   camera->depth = -1.f;  // the menu camera stays the view camera
   camera->fieldOfView = 32.f;
   camera->layerMask = engine::LayerBit(kStoreModelLayer);
@@ -67,21 +75,21 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   store->coinsText = coins;
 
   // The stand: the 3D view shows the gun over this panel.
-  NewImage(rt, "Stand", screen.root, {{0.f, 0.5f}, {560.f, 60.f}, {1000.f, 600.f}}, kStandColor);
+  engine::SceneObject* stand =
+      &NewImage(rt, "Stand", screen.root, {{0.f, 0.5f}, {560.f, 60.f}, {1000.f, 600.f}}, kStandColor)->object();
   engine::Label* name = NewLabel(rt, "GunName", screen.root, {{0.f, 0.5f}, {560.f, 310.f}, {900.f, 90.f}}, "", 64.f);
   store->gunName = name;
 
   engine::SceneObject* stats = NewRect(rt, "Stats", screen.root, {{1.f, 0.5f}, {-420.f, 60.f}, {700.f, 600.f}});
   stats->AddComponent<engine::Image>()->color = kStandColor;
   NewLabel(rt, "StatsTitle", stats, {{0.5f, 1.f}, {0.f, -60.f}, {600.f, 70.f}}, "STATS", 48.f)->color = kMutedText;
-  store->damage = NewStatBar(rt, stats, "Damage", "DAMAGE", -150.f);
-  store->maxZoom = NewStatBar(rt, stats, "MaxZoom", "ZOOM", -230.f);
-  store->stability = NewStatBar(rt, stats, "Stability", "STABILITY", -310.f);
-  store->magzieSize = NewStatBar(rt, stats, "MagazineSize", "MAGAZINE", -390.f);
-  store->reload = NewStatBar(rt, stats, "Reload", "RELOAD", -470.f);
-  store->range = NewStatBar(rt, stats, "Range", "RANGE", -550.f);
+  store->damage = NewStatBar(rt, stats, "Damage", "DAMAGE", -170.f);
+  store->maxZoom = NewStatBar(rt, stats, "MaxZoom", "ZOOM", -280.f);
+  store->stability = NewStatBar(rt, stats, "Stability", "STABILITY", -390.f);
+  store->reload = NewStatBar(rt, stats, "Reload", "RELOAD", -500.f);
 
-  engine::SceneObject* stage = BuildStage(rt, screen.root);
+  engine::SceneObject* stage = BuildStage(rt, screen.root, stand);
+  engine::Camera* camera = stage->GetComponentInChildren<engine::Camera>(true);
   const auto& guns = content.staticData.gunData;
   // The gun buttons in a row under the stand.
   const float buttonWidth = 180.f, gap = 20.f;
@@ -117,7 +125,7 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
 
   const engine::Vec2 actionSize{340.f, 110.f};
   engine::Button* buy = NewButton(rt, "BuyWithCoins", screen.root, {{1.f, 0.f}, {-420.f, 150.f}, {700.f, 110.f}}, "0",
-                                  *store, "PurchaseWithCoins");
+                                  *store, "AskToBuy");
   engine::Label* price = buy->object().GetComponentInChildren<engine::Label>(true);
   price->alignment = engine::TextAlignment::Right;
   price->transform().SetLocalScale(engine::Vec3(1.f));
@@ -130,6 +138,18 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   // BACK, UPGRADE and PLAY lead to other screens: the menu wires them.
   store->updateButton = &screen.upgrade->object();
   store->nextButton = &screen.next->object();
+
+  // The dialogs cover the whole screen; the gun, drawn over the UI, is put away while one shows.
+  const CoinDialog confirm =
+      NewConfirmDialog(rt, "ConfirmBuy", screen.root, "BUY GUN?", *store, "PurchaseWithCoins", "CloseConfirmation");
+  store->confirmation = confirm.panel;
+  store->confirmationText = confirm.text;
+  const NotEnoughCoinsDialog shortOf = NewNotEnoughCoinsDialog(rt, "NotEnoughCoins", screen.root);
+  store->notEnoughCoins = shortOf.panel;
+  store->notEnoughCoinsText = shortOf.text;
+  screen.freeCoins = shortOf.freeCoins;
+  for (engine::SceneObject* dialog : {confirm.panel, shortOf.panel})
+    dialog->AddComponent<HideWhileShown>()->target = &camera->object();
   return screen;
 }
 

@@ -1,8 +1,8 @@
 // The store screen of the main menu: the gun on its stand (a 3D view drawn
 // over the UI by a camera of its own), its name and six stat bars, a row of
-// gun buttons with lock marks, the buy button and the ways on. Built inactive
-// under `canvas`; the caller wires `next`, `upgrade` and `back` to the screens
-// they lead to.
+// gun buttons with lock marks, the buy button with its two dialogs and the
+// ways on. Built inactive under `canvas`; the caller wires `next`, `upgrade`,
+// `back` and `freeCoins` to the screens they lead to.
 #pragma once
 
 #include "core/game_content.h"
@@ -22,6 +22,7 @@ struct StoreScreen {
   engine::Button* next = nullptr;
   engine::Button* upgrade = nullptr;
   engine::Button* back = nullptr;
+  engine::Button* freeCoins = nullptr;  // on the notice of too few coins
 };
 
 StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, const GameContent& content);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/light.h"
+#include "scenes/coin_dialogs.h"
 #include "scenes/gun_model.h"
 #include "scenes/mesh_piece.h"
 #include "scenes/ui_factory.h"
@@ -24,7 +25,7 @@ constexpr engine::Color kBarBack{0.18f, 0.20f, 0.24f, 1.f};
 constexpr engine::Color kHeading{0.95f, 0.65f, 0.15f, 1.f};
 
 engine::Image* NewStatBar(engine::Runtime& rt, engine::SceneObject* panel, const std::string& caption, int row) {
-  const float y = 180.f - 78.f * static_cast<float>(row);
+  const float y = 165.f - 110.f * static_cast<float>(row);
   NewLabel(rt, caption + "Caption", panel, {{0.5f, 0.5f}, {0.f, y + 20.f}, {440.f, 40.f}}, caption, 30.f)->alignment =
       engine::TextAlignment::Left;
   NewImage(rt, caption + "Back", panel, {{0.5f, 0.5f}, {0.f, y - 16.f}, {440.f, 18.f}}, kBarBack);
@@ -42,16 +43,6 @@ engine::Image* NewTab(engine::Runtime& rt, engine::SceneObject* row, GunsUpgrade
   image->color = kTextColor;
   image->sprite = screen.normalSprite;
   return image;
-}
-
-// A dialog box on a dark full-screen backdrop, inactive.
-engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
-                               const std::string& heading, const std::string& text) {
-  engine::SceneObject* dialog = NewPanel(rt, name, parent);
-  engine::SceneObject* box = &NewImage(rt, "Box", dialog, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 480.f}}, kBarBack)->object();
-  NewLabel(rt, "Heading", box, {{0.5f, 0.5f}, {0.f, 150.f}, {820.f, 80.f}}, heading, 60.f)->color = kHeading;
-  NewLabel(rt, "Text", box, {{0.5f, 0.5f}, {0.f, 40.f}, {820.f, 80.f}}, text, 36.f);
-  return box;
 }
 
 void BuildStage(engine::Runtime& rt, GunsUpgrade& screen, const GameContent& content) {
@@ -98,9 +89,7 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   screen->damage = NewStatBar(rt, stats, "DAMAGE", 0);
   screen->maxZoom = NewStatBar(rt, stats, "ZOOM", 1);
   screen->stability = NewStatBar(rt, stats, "STABILITY", 2);
-  screen->magzieSize = NewStatBar(rt, stats, "MAGAZINE", 3);
-  screen->reload = NewStatBar(rt, stats, "RELOAD", 4);
-  screen->range = NewStatBar(rt, stats, "RANGE", 5);
+  screen->reload = NewStatBar(rt, stats, "RELOAD", 3);
 
   engine::SceneObject* tabs = NewRect(rt, "Tabs", root, {{0.5f, 0.f}, {0.f, 190.f}, {1300.f, 110.f}});  // clear of the banner
   screen->scopeImage = NewTab(rt, tabs, *screen, "Scope", "SCOPE", "SetTargetScope", 0);
@@ -108,9 +97,12 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   screen->muzzleImage = NewTab(rt, tabs, *screen, "Muzzle", "MUZZLE", "SetTargetMuzzle", 2);
   screen->magzineImage = NewTab(rt, tabs, *screen, "Magazine", "MAGAZINE", "SetTargetMagzine", 3);
 
-  // Where the buy button stands: what shows once a kind has no further level.
-  NewLabel(rt, "FullyUpgraded", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "FULLY UPGRADED", 38.f)->color =
-      kHeading;
+  screen->levelText = NewLabel(rt, "Level", root, {{1.f, 0.5f}, {-250.f, 150.f}, {420.f, 60.f}}, "", 32.f);
+  // Where the buy button stands: what shows once every step of a kind is bought.
+  engine::Label* fully =
+      NewLabel(rt, "FullyUpgraded", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "FULLY UPGRADED", 38.f);
+  fully->color = kHeading;
+  screen->fullyUpgraded = &fully->object();
   // The price label is the buy button's first label; its caption follows it.
   engine::Button* buy = NewButton(rt, "BuyWithCoins", root, {{1.f, 0.5f}, {-250.f, 20.f}, {380.f, 150.f}}, "", *screen,
                                   "BuyWithCoins");
@@ -124,17 +116,12 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
   // The way back out sits under the dialogs, so an open dialog covers it.
   NewFullRect(rt, "Navigation", root);
 
-  engine::SceneObject* confirm = NewDialog(rt, "ConfirmDialog", root, "UPGRADE?", "Spend your coins on the next level?");
-  NewButton(rt, "Yes", confirm, {{0.5f, 0.5f}, {-180.f, -130.f}, {300.f, 110.f}}, "YES", *screen, "OnYesClick");
-  NewButton(rt, "No", confirm, {{0.5f, 0.5f}, {180.f, -130.f}, {300.f, 110.f}}, "NO", *screen, "OnNoClick");
-  screen->confirmDialouge = confirm->parent();
-
-  engine::SceneObject* shortBox = NewDialog(rt, "GetItNow", root, "NOT ENOUGH COINS", "Win missions to earn more coins.");
-  engine::Ref<engine::SceneObject> shortPanel(shortBox->parent());
-  NewButton(rt, "Ok", shortBox, {{0.5f, 0.5f}, {0.f, -130.f}, {300.f, 110.f}}, "OK", [shortPanel] {
-    if (shortPanel) shortPanel->SetActive(false);
-  });
-  screen->getItNow = shortPanel;
+  const CoinDialog confirm = NewConfirmDialog(rt, "ConfirmDialog", root, "UPGRADE?", *screen, "OnYesClick", "OnNoClick");
+  screen->confirmDialouge = confirm.panel;
+  screen->confirmText = confirm.text;
+  const NotEnoughCoinsDialog shortOf = NewNotEnoughCoinsDialog(rt, "GetItNow", root);
+  screen->getItNow = shortOf.panel;
+  screen->getItNowText = shortOf.text;
 
   BuildStage(rt, *screen, content);
   root->SetActive(false);
@@ -144,6 +131,10 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
 void AddUpgradeScreenBack(engine::Runtime& rt, engine::SceneObject* screen, std::function<void()> back) {
   engine::SceneObject* navigation = &screen->transform().Find("Navigation")->object();
   NewButton(rt, "Back", navigation, {{0.f, 1.f}, {150.f, -80.f}, {220.f, 100.f}}, "BACK", std::move(back));
+}
+
+void WireUpgradeScreenFreeCoins(engine::SceneObject* screen, std::function<void()> freeCoins) {
+  screen->transform().Find("GetItNow/Box/FreeCoins")->object().GetComponent<engine::Button>()->onClick.Wire(std::move(freeCoins));
 }
 
 }  // namespace scenes

@@ -22,4 +22,7 @@ engine::SceneObject* BuildUpgradeScreen(engine::Runtime& rt, engine::SceneObject
 // (it must check that what it captured is still there).
 void AddUpgradeScreenBack(engine::Runtime& rt, engine::SceneObject* screen, std::function<void()> back);
 
+// Where the FREE COINS button of the notice of too few coins leads (the same care applies).
+void WireUpgradeScreenFreeCoins(engine::SceneObject* screen, std::function<void()> freeCoins);
+
 }  // namespace scenes

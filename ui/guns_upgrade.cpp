@@ -1,5 +1,7 @@
 #include "ui/guns_upgrade.h"
 
+#include <iterator>
+
 #include "core/data_manager.h"
 #include "core/level_reward.h"
 #include "core/sniper_constants.h"
@@ -9,32 +11,32 @@
 
 namespace {
 
-// One upgrade kind: its level key, its tab, its focus point and part on the
-// model, and its price list.
-struct Kind {
-  const char* key;
+// What the screen keeps for each kind of kUpgradeKinds, in the same order: its
+// tab, its focus point and part on the model.
+struct KindView {
   engine::Ref<engine::Image> GunsUpgrade::*tab;
   engine::Ref<engine::SceneObject> ShopGunEntity::*focus;
   engine::Ref<engine::SceneObject> ShopGunEntity::*part;  // null: nothing restarted after a buy
-  std::vector<UpgradeTemplate> GunsUpgradesData::*prices;
 };
 
 enum KindIndex { kScope, kAmmo, kMuzzle, kMagzine };
 
-const Kind kKinds[] = {
-    {SniperConstants::scope, &GunsUpgrade::scopeImage, &ShopGunEntity::scope, &ShopGunEntity::scopeObject,
-     &GunsUpgradesData::scope},
-    {SniperConstants::ammoUpdate, &GunsUpgrade::ammoImage, &ShopGunEntity::ammo, nullptr, &GunsUpgradesData::ammo},
-    {SniperConstants::muzzleUpdate, &GunsUpgrade::muzzleImage, &ShopGunEntity::muzzle, &ShopGunEntity::muzzleObject,
-     &GunsUpgradesData::muzzle},
-    {SniperConstants::magzineUpdate, &GunsUpgrade::magzineImage, &ShopGunEntity::magzine,
-     &ShopGunEntity::magzineObject, &GunsUpgradesData::magzine},
+const KindView kViews[] = {
+    {&GunsUpgrade::scopeImage, &ShopGunEntity::scope, &ShopGunEntity::scopeObject},
+    {&GunsUpgrade::ammoImage, &ShopGunEntity::ammo, nullptr},
+    {&GunsUpgrade::muzzleImage, &ShopGunEntity::muzzle, &ShopGunEntity::muzzleObject},
+    {&GunsUpgrade::magzineImage, &ShopGunEntity::magzine, &ShopGunEntity::magzineObject},
 };
+static_assert(std::size(kViews) == std::size(kUpgradeKinds));
 
 const std::vector<UpgradeTemplate> kNoPrices;
 
 void Fill(engine::Image* bar, float stat) {
   if (bar) bar->SetFillAmount(StatisticFill(stat));
+}
+
+void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
 }
 
 }  // namespace
@@ -75,24 +77,30 @@ void GunsUpgrade::SetTargetMuzzle() { Show(kMuzzle); }
 void GunsUpgrade::SetTargetMagzine() { Show(kMagzine); }
 
 void GunsUpgrade::Show(int index) {
-  const Kind& kind = kKinds[index];
+  const UpgradeKind& kind = kUpgradeKinds[index];
+  const KindView& view = kViews[index];
   SetAllSpriteToNormal();
-  SetImageToSelected((this->*kind.tab).get());
+  SetImageToSelected((this->*view.tab).get());
   ShopGunEntity* model = ShownGun();
   if (mouseOrbit) {
     mouseOrbit->distance = kFocusDistance;
-    mouseOrbit->target = model ? model->*kind.focus : engine::Ref<engine::SceneObject>{};
+    mouseOrbit->target = model ? model->*view.focus : engine::Ref<engine::SceneObject>{};
   }
   const DataManager* data = DataManager::Instance();
   const int level = data ? data->GetGunsUpdate(currentGunIndex, kind.key) : -2;
   const auto& prices = PriceList(kind.key);
   const int entries = static_cast<int>(prices.size());
-  // The last entry of a list is never offered.
-  const bool offered = level >= -1 && entries >= 2 && level + 1 < entries - 1;
+  const bool owned = level >= -1;
+  const bool offered = owned && level + 1 < entries;
   SetBuyButtons(offered);
   if (offered && buyWithCoins)
     if (auto* label = buyWithCoins->GetComponentInChildren<engine::Label>(true))
       label->text = std::to_string(prices[level + 1].price);
+  SetShown(fullyUpgraded, owned && !offered);
+  if (levelText)
+    levelText->text = owned ? std::string(kind.name) + " LEVEL " + std::to_string(level + 2) + " OF " +
+                                  std::to_string(entries + 1)
+                            : "";
   currentShowing = kind.key;
 }
 
@@ -116,10 +124,22 @@ int GunsUpgrade::LogAttempt(int price) const {
 // A balance equal to the price buys, as it does in the store.
 void GunsUpgrade::BuyWithCoins() {
   const int price = GetPriceOfThis(currentShowing);
-  if (price == -1) return;
+  const UpgradeKind* kind = ShownKind();
+  if (price == -1 || !kind) return;
   const int balance = LogAttempt(price);
-  engine::SceneObject* next = (balance >= price ? confirmDialouge : getItNow).get();
-  if (next) next->SetActive(true);
+  if (balance >= price) {
+    const DataManager* data = DataManager::Instance();
+    // Level L bought reads as level L + 2, so the step on sale takes it to L + 3.
+    const int next = (data ? data->GetGunsUpdate(currentGunIndex, kind->key) : -1) + 3;
+    if (confirmText)
+      confirmText->text = "Upgrade " + std::string(kind->name) + " to level " + std::to_string(next) + " for " +
+                          std::to_string(price) + " coins?";
+    SetShown(confirmDialouge, true);
+  } else {
+    if (getItNowText)
+      getItNowText->text = "You need " + std::to_string(price - balance) + " more coins for this upgrade.";
+    SetShown(getItNow, true);
+  }
 }
 
 void GunsUpgrade::OnYesClick() {
@@ -143,16 +163,15 @@ void GunsUpgrade::ApplyChangesAfterPurchasing(const std::string& key) {
   if (!data) return;
   data->UpdateGunsDataModelUpdate(currentGunIndex, key, data->GetGunsUpdate(currentGunIndex, key) + 1);
   SetGunItemsAccordingToTheUpgrades();
-  for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i) {
-    if (currentShowing != kKinds[i].key) continue;
+  if (const UpgradeKind* kind = ShownKind()) {
+    const int index = static_cast<int>(kind - kUpgradeKinds);
     ShopGunEntity* model = ShownGun();
-    if (model && kKinds[i].part)
-      if (engine::SceneObject* part = (model->*kKinds[i].part).get()) {
+    if (model && kViews[index].part)
+      if (engine::SceneObject* part = (model->*kViews[index].part).get()) {
         part->SetActive(false);
         part->SetActive(true);
       }
-    Show(i);
-    break;
+    Show(index);
   }
   SetGunItemsAccordingToTheUpgrades();
 }
@@ -162,8 +181,8 @@ void GunsUpgrade::SetBuyButtons(bool value) {
 }
 
 void GunsUpgrade::SetAllSpriteToNormal() {
-  for (const Kind& kind : kKinds)
-    if (engine::Image* tab = (this->*kind.tab).get()) tab->sprite = normalSprite;
+  for (const KindView& view : kViews)
+    if (engine::Image* tab = (this->*view.tab).get()) tab->sprite = normalSprite;
 }
 
 void GunsUpgrade::SetImageToSelected(engine::Image* image) {
@@ -173,13 +192,11 @@ void GunsUpgrade::SetImageToSelected(engine::Image* image) {
 void GunsUpgrade::UpdateGunDataToUI() {
   const ShopGunEntity* model = ShownGun();
   if (!model) return;
-  const GunsData& gun = model->data;
+  const GunsData gun = WithUpgrades(model->data, DataManager::Instance(), currentGunIndex);
   Fill(damage.get(), gun.damage);
   Fill(maxZoom.get(), gun.maxZoom);
   Fill(stability.get(), gun.stability);
-  Fill(magzieSize.get(), gun.magzineSize);
   Fill(reload.get(), gun.reload);
-  Fill(range.get(), gun.range);
   if (gunName) gunName->text = gun.GunName;
 }
 
@@ -195,8 +212,8 @@ ShopGunEntity* GunsUpgrade::ShownGun() const {
 
 const std::vector<UpgradeTemplate>& GunsUpgrade::PriceList(const std::string& key) const {
   const ShopGunEntity* model = ShownGun();
-  if (!model) return kNoPrices;
-  for (const Kind& kind : kKinds)
-    if (key == kind.key) return model->data.upgradedata.*kind.prices;
-  return kNoPrices;
+  const UpgradeKind* kind = FindUpgradeKind(key);
+  return model && kind ? model->data.upgradedata.*kind->steps : kNoPrices;
 }
+
+const UpgradeKind* GunsUpgrade::ShownKind() const { return FindUpgradeKind(currentShowing); }

@@ -1,15 +1,21 @@
 // GunsUpgrade: the gun-upgrade screen. Shows the selected gun's model with its
-// six stat bars and sells, for coins, the next level of one of four kinds
-// (scope, ammunition, muzzle, magazine) at the price of the gun's price list
-// for that kind; the orbit camera frames the part of the kind on show. Levels
-// are kept per gun by DataManager; the balance is the "coins" preference. A
-// buy takes the coins before it records the level, so a run ended in between
-// never gives a level away.
+// stat bars (its statistics with the upgrades bought) and sells, for coins,
+// the next step of one of four kinds (scope, ammunition, muzzle, magazine) at
+// the price of the gun's price list for that kind; each step raises the kind's
+// statistic (gun_upgrades.h). The orbit camera frames the part of the kind on
+// show. Every step of a list is offered in turn; once all are bought the kind
+// shows "FULLY UPGRADED". Levels are kept per gun by DataManager; the balance
+// is the "coins" preference. A buy takes the coins before it records the
+// level, so a run ended in between never gives a level away.
+//
+// Levels as the player reads them count from 1, the gun as it comes: the
+// first step bought takes a kind to level 2.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/gun_upgrades.h"
 #include "core/static_data.h"
 #include "platform/engine/objects/component.h"
 #include "platform/engine/ui/ui.h"
@@ -18,7 +24,7 @@
 
 class GunsUpgrade : public engine::Component {
  public:
-  engine::Ref<engine::Image> damage, maxZoom, stability, magzieSize, reload, range;
+  engine::Ref<engine::Image> damage, maxZoom, stability, reload;
   engine::Ref<engine::Label> gunName;
   std::vector<engine::Ref<engine::SceneObject>> guns;  // by gun index, each with a ShopGunEntity
   int currentGunIndex = 0;
@@ -28,6 +34,12 @@ class GunsUpgrade : public engine::Component {
   int gunIndex = 0;
   engine::Ref<engine::SceneObject> confirmDialouge;
   engine::Ref<engine::SceneObject> getItNow;
+  // The question's text (the part, the level it buys, the price) and the notice's (the coins missing).
+  engine::Ref<engine::Label> confirmText, getItNowText;
+  // Shown where the buy button stands once every step of the kind on show is bought.
+  engine::Ref<engine::SceneObject> fullyUpgraded;
+  // The kind on show and its level: "SCOPE LEVEL 1 OF 3".
+  engine::Ref<engine::Label> levelText;
   std::string selectedSprite, normalSprite;
   engine::Ref<engine::Image> scopeImage, magzineImage, ammoImage, muzzleImage;
 
@@ -65,4 +77,6 @@ class GunsUpgrade : public engine::Component {
   const std::vector<UpgradeTemplate>& PriceList(const std::string& key) const;
   // Writes the two lines a buy attempt logs and returns the balance.
   int LogAttempt(int price) const;
+  // The kind whose level key is currentShowing, else null.
+  const UpgradeKind* ShownKind() const;
 };

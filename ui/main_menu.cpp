@@ -138,6 +138,9 @@ void MainMenu::ShowGunUpgrade() {
 void MainMenu::ShowSetttingScreen() { Show(settingScreen); }
 
 void MainMenu::ShowCoinsCounter() {
+  coinsOpenedFrom_ = {};
+  for (const auto* screen : {&storeSelection, &gunUpgrade})
+    if (*screen && (*screen)->activeSelf()) coinsOpenedFrom_ = *screen;
   if (noVideoNotice) noVideoNotice->SetActive(false);
   Show(coinsCounter);
 }
@@ -151,6 +154,11 @@ void MainMenu::BackStack(const engine::SceneObject* obj) {
     Show(storeSelection);
   } else if (obj == settingScreen.get()) {
     Show(mainMenu);
+  } else if (obj == coinsCounter.get()) {
+    if (coinsOpenedFrom_)
+      Show(coinsOpenedFrom_);
+    else
+      ShowMainMenu();
   }
 }
 

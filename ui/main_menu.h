@@ -47,8 +47,9 @@ class MainMenu : public engine::Component {
   void ShowSetttingScreen();
   void ShowCoinsCounter();
   // The back button of the screen `obj`: the store and the settings go to the
-  // main menu, the level selection and the gun upgrades to the store; any
-  // other object changes nothing.
+  // main menu, the level selection and the gun upgrades to the store, the
+  // coins screen to the screen it was opened from; any other object changes
+  // nothing.
   void BackStack(const engine::SceneObject* obj);
 
   // Both show the loading screen and load the gameplay scene; a press while a
@@ -80,4 +81,6 @@ class MainMenu : public engine::Component {
   engine::Routine LoadGamePlay();
 
   bool loading_ = false;
+  // The screen the coins screen was opened from (its back button returns there).
+  engine::Ref<engine::SceneObject> coinsOpenedFrom_;
 };

@@ -1,6 +1,7 @@
 #include "ui/store_selection.h"
 
 #include "core/data_manager.h"
+#include "core/gun_upgrades.h"
 #include "core/level_reward.h"
 #include "core/saturating_int.h"
 #include "core/sniper_constants.h"
@@ -21,7 +22,9 @@ void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
 }  // namespace
 
 void StoreSelection::OnCreate() {
+  RegisterOperation("AskToBuy", &StoreSelection::AskToBuy);
   RegisterOperation("PurchaseWithCoins", &StoreSelection::PurchaseWithCoins);
+  RegisterOperation("CloseConfirmation", &StoreSelection::CloseConfirmation);
   for (size_t i = 0; i < allButtons.size(); ++i) {
     const int gun = static_cast<int>(i);
     RegisterOperation("OnGunSelectionButtonClick" + std::to_string(gun), [this, gun] { OnGunSelectionButtonClick(gun); });
@@ -58,29 +61,53 @@ void StoreSelection::OnGunSelectionButtonClick(int i) {
   UpdateGunDataToUI();
 }
 
+int StoreSelection::PriceOfShownGun() const {
+  const DataManager* data = DataManager::Instance();
+  const ShopGunEntity* entity = EntityOf(currentGunIndex);
+  if (!data || !entity || !data->CheckGunLocked(currentGunIndex)) return -1;
+  return entity->data.cashPrise;
+}
+
+void StoreSelection::AskToBuy() {
+  const int price = PriceOfShownGun();
+  if (price < 0) return;
+  const int balance = CoinBalance(runtime().preferences());
+  const std::string& name = EntityOf(currentGunIndex)->data.GunName;
+  if (balance >= price) {
+    if (confirmationText) confirmationText->text = "Buy " + name + " for " + std::to_string(price) + " coins?";
+    Show(confirmation, true);
+  } else {
+    if (notEnoughCoinsText)
+      notEnoughCoinsText->text = name + " costs " + std::to_string(price) + ": you need " +
+                                 std::to_string(price - balance) + " more coins.";
+    Show(notEnoughCoins, true);
+  }
+}
+
 void StoreSelection::PurchaseWithCoins() {
-  DataManager* data = DataManager::Instance();
-  ShopGunEntity* entity = EntityOf(currentGunIndex);
-  if (!data || !entity || !data->CheckGunLocked(currentGunIndex)) return;
+  CloseConfirmation();
+  const int price = PriceOfShownGun();
+  if (price < 0) return;
   engine::Preferences& prefs = runtime().preferences();
   const int balance = CoinBalance(prefs);
-  const int price = entity->data.cashPrise;
   if (balance < price) return;
   // The coins are taken before the purchase is saved, in the same call: an end
   // of the run between the two writes can cost the price once, never give the
   // gun for free.
   prefs.SetInt(SniperConstants::coins, SaturatingSub(balance, price));
-  data->UnlockGunWithIndex(currentGunIndex);
+  DataManager::Instance()->UnlockGunWithIndex(currentGunIndex);
   UpdateGunDataToUI();
 }
+
+void StoreSelection::CloseConfirmation() { Show(confirmation, false); }
 
 void StoreSelection::UpdateGunDataToUI() {
   ShopGunEntity* entity = EntityOf(currentGunIndex);
   if (!entity) return;
-  const GunsData& gun = entity->data;
+  DataManager* data = DataManager::Instance();
+  const GunsData gun = WithUpgrades(entity->data, data, currentGunIndex);
   const std::pair<const engine::Ref<engine::Image>*, float> bars[] = {
-      {&damage, gun.damage}, {&maxZoom, gun.maxZoom}, {&stability, gun.stability},
-      {&magzieSize, gun.magzineSize}, {&reload, gun.reload}, {&range, gun.range}};
+      {&damage, gun.damage}, {&maxZoom, gun.maxZoom}, {&stability, gun.stability}, {&reload, gun.reload}};
   for (const auto& [bar, stat] : bars) {
     engine::Image* image = bar->get();
     if (!image) continue;
@@ -89,7 +116,6 @@ void StoreSelection::UpdateGunDataToUI() {
   }
   if (engine::Label* name = gunName.get()) name->text = gun.GunName;
 
-  DataManager* data = DataManager::Instance();
   for (size_t i = 0; i < allButtons.size(); ++i) {
     engine::Image* button = allButtons[i].get();
     auto* handler = button ? button->GetComponent<GunSelectionButtonHandler>() : nullptr;

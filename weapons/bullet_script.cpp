@@ -92,7 +92,7 @@ void BulletScript::Complete() {
   engine::SceneObject* victim = target.get();
   engine::Ragdoll* ragdoll = victim ? victim->GetComponentInParent<engine::Ragdoll>() : nullptr;
   EnemyHealthManager* health = victim ? victim->GetComponentInParent<EnemyHealthManager>() : nullptr;
-  if (health) health->ApplyDamage(100, headShot);
+  if (health) health->ApplyDamage(Damage, headShot);
   if (ragdoll && blood && victim) {
     if (engine::SceneObject* effect = runtime().Spawn(blood, victim)) {
       effect->transform().SetLocalPosition(engine::Vec3{0.f});

@@ -182,7 +182,8 @@ void FPSInputController::ReloadGun() {
 }
 
 engine::Routine FPSInputController::ReloadWait() {
-  co_await engine::WaitSeconds(2.2f);
+  const auto* gun = gunHanddle ? dynamic_cast<const Gun*>(gunHanddle->currentGun()) : nullptr;
+  co_await engine::WaitSeconds(gun ? gun->ReloadSeconds : GunHandling{}.reloadSeconds);
   isFiringBullet = false;
   isReloading = false;
   UpdateZoom();

@@ -1,9 +1,10 @@
 // FPSInputController: the sniper's controls on the player's rig. Look input
 // turns the first-person controller, the zoom slider zooms the scope, and
 // releasing fire with the scope up shoots; after every shot it runs the
-// bolt-action cycle (scope down, 2.2 s reload, zoom back to the slider). A
-// higher slider value is a stronger scope (scope_zoom.h); the distance label is
-// a rangefinder to what the crosshair covers (rangefinder.h). The
+// bolt-action cycle (scope down, the gun's reload time, zoom back to the
+// slider). A higher slider value is a stronger scope (scope_zoom.h); the
+// distance label is a rangefinder to what the crosshair covers
+// (rangefinder.h). The
 // player's aim settings scale the look input (aim_settings.h); slow fire may be
 // toggled instead of held (player_options.h).
 #pragma once

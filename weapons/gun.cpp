@@ -49,6 +49,14 @@ void Gun::SetNormalCamera(engine::Camera* camera) {
   if (camera) fovTemp = camera->fieldOfView;
 }
 
+void Gun::SetHandling(const GunHandling& handling) {
+  Damage = handling.damage;
+  scope.strongest = handling.strongestFieldOfView;
+  SwayDegrees = handling.swayDegrees;
+  KickPower = handling.kickDegrees;
+  ReloadSeconds = handling.reloadSeconds;
+}
+
 void Gun::ZoomDelta(float plus) {
   if (!Active) return;
   zoomValue = plus > 0.f ? plus : 1.f;
@@ -175,19 +183,19 @@ Gun::RayOutcome Gun::HandleHit(const std::optional<engine::RaycastHit>& hit) {
     Recoil();
     engine::Log::Info("Here");
     if (RagdollAtOrAbove(struck)) SpawnBlood(*hit);
-    h->ApplyDamage(100, headShot);
+    h->ApplyDamage(Damage, headShot);
     return RayOutcome::FollowUp;
   }
   if (kind == CivilianType::Other || kind == CivilianType::Helper) {
     Recoil();
-    h->ApplyDamage(100, false);
+    h->ApplyDamage(Damage, false);
     if (RagdollAtOrAbove(struck)) SpawnBlood(*hit);
     return RayOutcome::FollowUp;
   }
   // LOCAL, CAR, or a dead enemy: only the struck collider's own object counts.
   Recoil();
   engine::Log::Info("Here");
-  if (auto* own = struck.GetComponent<EnemyHealthManager>()) own->ApplyDamage(100, false);
+  if (auto* own = struck.GetComponent<EnemyHealthManager>()) own->ApplyDamage(Damage, false);
   if (struck.GetComponent<engine::Ragdoll>()) SpawnBlood(*hit);
   return RayOutcome::FollowUp;
 }
@@ -230,8 +238,10 @@ void Gun::LaunchBullet(const engine::RaycastHit& hit, bool headShot) {
   engine::Vec3 position = bulletSpawnPoint ? bulletSpawnPoint->transform().position() : transform().position();
   engine::Quat rotation = bulletSpawnPoint ? bulletSpawnPoint->transform().rotation() : transform().rotation();
   engine::SceneObject* bullet = runtime().Spawn(Bullets, position, rotation);
-  if (auto* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
+  if (auto* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr) {
+    script->Damage = Damage;
     script->ShotBullet(true, &hit.collider->object(), hit.point, headShot);
+  }
   if (inputController) inputController->HideAim();
   OnBulletFired.Invoke();
 }
@@ -248,6 +258,7 @@ void Gun::UpdateGun() {
     float multiplier = Zooming ? MouseSensitiveZoom : MouseSensitive;
     FPSmotor->SetSensitivity(multiplier, multiplier);
     FPSmotor->scopeSway = Zooming;
+    FPSmotor->swayDegrees = SwayDegrees;
   }
   if (NormalCamera) {
     float& fov = NormalCamera->fieldOfView;

@@ -4,6 +4,8 @@
 // controller half a second later; a shot at the last enemy the level needs
 // launches the slow-motion bullet instead. Every frame it eases the camera's
 // field of view toward the zoom, and every physics step it sways the model.
+// How hard it hits, how far it zooms, how steady it is and how fast it
+// reloads follow the gun's statistics (SetHandling).
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/engine/objects/event.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/first_person.h"
+#include "weapons/gun_handling.h"
 #include "weapons/scope_zoom.h"
 
 class FPSInputController;
@@ -60,6 +63,13 @@ class Gun : public engine::FirstPersonGun {
   engine::Prefab ImpactFX;
   // A streak along the shot: spawned at the muzzle facing the shot's end, its Z scale set to the length.
   engine::Prefab TracerFX;
+  // What the gun's statistics make of it (gun_handling.h): the damage of a
+  // counted hit, the scope's sway while zoomed and the reload time of the bolt
+  // cycle; SetHandling also sets KickPower and the scope's strongest zoom.
+  int Damage = 100;
+  float SwayDegrees = 0.12f;
+  float ReloadSeconds = 2.2f;
+  void SetHandling(const GunHandling& handling);
 
   virtual void UpdateFixedGun();
   virtual void UpdateGun();

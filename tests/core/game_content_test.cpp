@@ -120,6 +120,12 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        },
        "content/levels/level_00.json: layout: expected at most 20000 boxes, props, barrels, bombs, drones, helicopters and "
        "characters in all (the game's limit), not "},
+      {"no upgrade step", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][4]["upgradedata"]["magzine"] = engine::Json::array(); }); },
+       "content/guns.json: guns[4].upgradedata.magzine: expected an array of at least 1 entries"},
+      {"step without a gain", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][0]["upgradedata"]["scope"][1].erase("gain"); }); },
+       "content/guns.json: guns[0].upgradedata.scope[1].gain: expected an integer in 1..100, but it is missing"},
+      {"gains past 100", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][1]["upgradedata"]["ammo"][0]["gain"] = 40; }); },
+       "content/guns.json: guns[1].upgradedata.ammo: expected gains that keep the statistic within 100 (the gun's own and every step's add up to 106)"},
       {"character kind", [](ContentCopy& c) { c.Edit("levels/level_01.json", [](engine::Json& d) { d["layout"]["characters"][2]["kind"] = "Civilian"; }); },
        "content/levels/level_01.json: layout.characters[2].kind: expected one of ENEMEY, LOCAL, Other, CAR, Helper"},
       {"box size", [](ContentCopy& c) { c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["boxes"][0]["size"] = {4, 0, 4}; }); },
@@ -227,12 +233,11 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
   }
 }
 
-TEST(GameContent, AGunWithoutANameShowsGunAndAnEmptyUpgradeTableOffersNoStep) {
+TEST(GameContent, AGunWithoutANameShowsGun) {
   ContentCopy copy;
   copy.Edit("guns.json", [](engine::Json& d) { d["guns"][0].erase("GunName"); });
   const GameContent c = LoadGameContent(copy.folder());
   EXPECT_EQ(c.staticData.gunData[0].GunName, "Gun");
-  EXPECT_TRUE(c.staticData.gunData[4].upgradedata.magzine.empty());
   EXPECT_FLOAT_EQ(StatisticFill(100.f), 1.f);
   EXPECT_FLOAT_EQ(StatisticFill(50.f), 0.5f);
 }

@@ -45,20 +45,33 @@ class StoreTest : public UiTest {
   void SetCoins(int coins) { runtime().preferences().SetInt(SniperConstants::coins, coins); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, 0); }
   DataManager& data() { return *DataManager::Instance(); }
+  std::string Text(const std::string& path) {
+    engine::SceneObject* object = Shown("StoreScreen/" + path);
+    return object ? object->GetComponent<engine::Label>()->text : "(not shown)";
+  }
   float Fill(const std::string& bar) { return runtime().FindObject(bar)->GetComponent<engine::Image>()->fillAmount(); }
 
   GameContent content;
 };
 
-TEST_F(StoreTest, BuyingAtExactlyThePriceOwnsAndSelectsTheGun) {
-  const int price = content.staticData.gunData[1].cashPrise;
-  SetCoins(price);
+TEST_F(StoreTest, BuyingAtExactlyThePriceAsksFirstThenOwnsAndSelectsTheGun) {
+  const GunsData& gun = content.staticData.gunData[1];
+  SetCoins(gun.cashPrise);
   OpenStore();
   Press("GunButton1");
   ASSERT_NE(Shown("GunButton1/Lock"), nullptr);
   EXPECT_EQ(Shown("StoreNext"), nullptr);
-  EXPECT_EQ(runtime().FindObject("BuyWithCoinsText")->GetComponent<engine::Label>()->text, std::to_string(price));
+  EXPECT_EQ(runtime().FindObject("BuyWithCoinsText")->GetComponent<engine::Label>()->text, std::to_string(gun.cashPrise));
+  // NO leads back to the store with nothing spent; the question comes again on the next press.
   Press("BuyWithCoins");
+  EXPECT_EQ(Text("ConfirmBuy/Box/Text"), "Buy " + gun.GunName + " for " + std::to_string(gun.cashPrise) + " coins?");
+  Press("ConfirmBuy/Box/No");
+  EXPECT_EQ(Shown("ConfirmBuy"), nullptr);
+  EXPECT_EQ(Coins(), gun.cashPrise);
+  EXPECT_TRUE(data().CheckGunLocked(1));
+  Press("BuyWithCoins");
+  Press("ConfirmBuy/Box/Yes");
+  EXPECT_EQ(Shown("ConfirmBuy"), nullptr);
   EXPECT_EQ(Coins(), 0);
   EXPECT_FALSE(data().CheckGunLocked(1));
   EXPECT_EQ(data().SelectedGun(), 1);
@@ -72,15 +85,29 @@ TEST_F(StoreTest, BuyingAtExactlyThePriceOwnsAndSelectsTheGun) {
   EXPECT_EQ(data().SelectedGun(), 1);
 }
 
-TEST_F(StoreTest, ABalanceShortOfThePriceBuysNothing) {
-  SetCoins(content.staticData.gunData[2].cashPrise - 1);
+TEST_F(StoreTest, ABalanceShortOfThePriceSaysHowManyMoreAndLeadsToTheFreeCoins) {
+  const GunsData& gun = content.staticData.gunData[2];
+  SetCoins(gun.cashPrise - 1);
   OpenStore();
   Press("GunButton2");
   Press("BuyWithCoins");
-  EXPECT_EQ(Coins(), content.staticData.gunData[2].cashPrise - 1);
+  EXPECT_EQ(Shown("ConfirmBuy"), nullptr);
+  EXPECT_EQ(Text("NotEnoughCoins/Box/Heading"), "NOT ENOUGH COINS");
+  EXPECT_EQ(Text("NotEnoughCoins/Box/Text"), gun.GunName + " costs " + std::to_string(gun.cashPrise) + ": you need 1 more coins.");
+  Press("NotEnoughCoins/Box/Ok");
+  EXPECT_EQ(Shown("NotEnoughCoins"), nullptr);
+  EXPECT_EQ(Coins(), gun.cashPrise - 1);
   EXPECT_TRUE(data().CheckGunLocked(2));
   EXPECT_NE(Shown("BuyWithCoins"), nullptr);
   EXPECT_EQ(data().SelectedGun(), 0);
+  // FREE COINS opens the coins screen, whose BACK returns to the store.
+  Press("BuyWithCoins");
+  Press("NotEnoughCoins/Box/FreeCoins");
+  EXPECT_NE(Shown("CoinsCounter"), nullptr);
+  EXPECT_EQ(Shown("StoreScreen"), nullptr);
+  Press("CoinsCounter/Back");
+  EXPECT_NE(Shown("StoreScreen"), nullptr);
+  EXPECT_EQ(Shown("NotEnoughCoins"), nullptr);
 }
 
 TEST_F(StoreTest, LeavingOnAGunNotOwnedKeepsTheLastOwnedGunSelected) {
@@ -103,15 +130,14 @@ TEST_F(StoreTest, EveryBarRestartsFromZeroOnAQuickSwitch) {
   const GunsData& strongest = content.staticData.gunData[4];
   ASSERT_NEAR(Fill("Damage"), content.staticData.gunData[0].damage / 100.f, 1e-4f);
   Press("GunButton4");
-  for (const char* bar : {"Damage", "MaxZoom", "Stability", "MagazineSize", "Reload", "Range"})
+  for (const char* bar : {"Damage", "MaxZoom", "Stability", "Reload"})
     EXPECT_LT(Fill(bar), 0.1f) << bar;
   Press("GunButton1");  // before the bars of gun 4 have finished
   EXPECT_LT(Fill("Damage"), 0.1f);
   StepFrames(90);
   const GunsData& shown = content.staticData.gunData[1];
-  const std::pair<const char*, float> expected[] = {{"Damage", shown.damage},     {"MaxZoom", shown.maxZoom},
-                                                    {"Stability", shown.stability}, {"MagazineSize", shown.magzineSize},
-                                                    {"Reload", shown.reload},       {"Range", shown.range}};
+  const std::pair<const char*, float> expected[] = {
+      {"Damage", shown.damage}, {"MaxZoom", shown.maxZoom}, {"Stability", shown.stability}, {"Reload", shown.reload}};
   for (const auto& [bar, stat] : expected) EXPECT_NEAR(Fill(bar), stat / 100.f, 1e-4f) << bar;
   EXPECT_NE(strongest.damage, shown.damage);
 }

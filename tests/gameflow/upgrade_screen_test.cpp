@@ -7,6 +7,7 @@
 #include "core/deployment_settings.h"
 #include "core/game_content.h"
 #include "core/game_save_data.h"
+#include "core/gun_upgrades.h"
 #include "core/sniper_constants.h"
 #include "platform/analytics.h"
 #include "platform/engine/io/atomic_file.h"
@@ -19,6 +20,20 @@
 #include "ui/main_menu.h"
 
 namespace {
+
+// The bar that shows the statistic of an upgrade kind, on the upgrade screen and in the store.
+struct StatBar {
+  float GunsData::*statistic;
+  engine::Ref<engine::Image> GunsUpgrade::*upgradeScreen;
+  const char* store;
+};
+const StatBar kBars[] = {{&GunsData::damage, &GunsUpgrade::damage, "Damage"},
+                         {&GunsData::maxZoom, &GunsUpgrade::maxZoom, "MaxZoom"},
+                         {&GunsData::stability, &GunsUpgrade::stability, "Stability"},
+                         {&GunsData::reload, &GunsUpgrade::reload, "Reload"}};
+const StatBar& BarOf(const UpgradeKind& kind) {
+  return *std::find_if(std::begin(kBars), std::end(kBars), [&](const StatBar& b) { return b.statistic == kind.statistic; });
+}
 
 class UpgradeScreenTest : public UiTest {
  protected:
@@ -67,6 +82,7 @@ class UpgradeScreenTest : public UiTest {
 
   GunsUpgrade& screen() { return *Ui(scenes::kUpgradeScreen).GetComponent<GunsUpgrade>(); }
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, -1); }
+  std::string Text(const std::string& path) { return Ui(path).GetComponent<engine::Label>()->text; }
   std::string Price() {
     return Ui("UpgradeScreen/BuyWithCoins").GetComponentInChildren<engine::Label>()->text;
   }
@@ -104,8 +120,8 @@ TEST_F(UpgradeScreenTest, EveryVisitOpensOnTheScopeWithTheCameraGlidingCloseToIt
     for (int i = 0; i < static_cast<int>(s.guns.size()); ++i) EXPECT_EQ(s.guns[i]->activeSelf(), i == 1) << i;
     EXPECT_TRUE(model->Bullet->activeSelf());
     EXPECT_EQ(s.gunName->text, content.staticData.gunData[1].GunName);
-    EXPECT_FLOAT_EQ(s.range->fillAmount(), content.staticData.gunData[1].range / 100.f);
-    EXPECT_FLOAT_EQ(s.magzieSize->fillAmount(), content.staticData.gunData[1].magzineSize / 100.f);
+    EXPECT_FLOAT_EQ(s.stability->fillAmount(), content.staticData.gunData[1].stability / 100.f);
+    EXPECT_FLOAT_EQ(s.reload->fillAmount(), content.staticData.gunData[1].reload / 100.f);
 
     MouseOrbitScript& orbit = *s.mouseOrbit;
     EXPECT_EQ(orbit.distance, 0.25f);
@@ -131,48 +147,72 @@ TEST_F(UpgradeScreenTest, EveryVisitOpensOnTheScopeWithTheCameraGlidingCloseToIt
   EXPECT_EQ(std::count(events.begin(), events.end(), "QV_gun_upgrade_entered"), 2);
 }
 
-TEST_F(UpgradeScreenTest, APriceListOffersEveryEntryButItsLastAtItsOwnPrice) {
+// Each step is asked for by its part, its level and its price, takes exactly
+// that price, is saved and moves the part's bar by its gain; once every step is
+// bought the part says FULLY UPGRADED, and only then.
+TEST_F(UpgradeScreenTest, EveryStepOfAListIsSoldInTurnUntilThePartIsFullyUpgraded) {
   const struct {
     const char* list;
     int gun;
     const char* tab;
     const char* key;
-    int buys;  // all entries but the last
   } cases[] = {
-      {"4 entries", 1, "Scope", SniperConstants::scope, 3},
-      {"3 entries", 0, "Muzzle", SniperConstants::muzzleUpdate, 2},
-      {"2 entries", 0, "Ammo", SniperConstants::ammoUpdate, 1},
-      {"1 entry", 0, "Magazine", SniperConstants::magzineUpdate, 0},
-      {"no entry", 4, "Magazine", SniperConstants::magzineUpdate, 0},
+      {"4 scope steps", 1, "Scope", SniperConstants::scope},
+      {"3 muzzle steps", 0, "Muzzle", SniperConstants::muzzleUpdate},
+      {"2 ammo steps", 0, "Ammo", SniperConstants::ammoUpdate},
+      {"1 magazine step", 0, "Magazine", SniperConstants::magzineUpdate},
+      {"2 magazine steps", 4, "Magazine", SniperConstants::magzineUpdate},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
     Arrange(c.gun, 100000);
     Enter();
     Press(std::string("UpgradeScreen/Tabs/") + c.tab);
-    const auto& prices = screen().guns[c.gun]->GetComponent<ShopGunEntity>()->data.upgradedata;
-    const std::vector<UpgradeTemplate>& list = c.key == std::string(SniperConstants::scope)     ? prices.scope
-                                               : c.key == std::string(SniperConstants::ammoUpdate) ? prices.ammo
-                                               : c.key == std::string(SniperConstants::muzzleUpdate) ? prices.muzzle
-                                                                                                    : prices.magzine;
-    int bought = 0;
-    while (Shown("UpgradeScreen/BuyWithCoins")) {
-      ASSERT_LT(bought, static_cast<int>(list.size()));
+    const UpgradeKind& kind = *FindUpgradeKind(c.key);
+    const GunsData& gun = content.staticData.gunData[static_cast<size_t>(c.gun)];
+    const std::vector<UpgradeTemplate>& list = gun.upgradedata.*kind.steps;
+    engine::Image* bar = (screen().*BarOf(kind).upgradeScreen).get();
+    float statistic = gun.*kind.statistic;
+    const std::string total = std::to_string(list.size() + 1);
+    for (size_t bought = 0; bought < list.size(); ++bought) {
+      const std::string next = std::to_string(bought + 2);
+      ASSERT_TRUE(Shown("UpgradeScreen/BuyWithCoins")) << bought;
+      EXPECT_FALSE(Shown("UpgradeScreen/FullyUpgraded"));
+      EXPECT_EQ(Text("UpgradeScreen/Level"), std::string(kind.name) + " LEVEL " + std::to_string(bought + 1) + " OF " + total);
       EXPECT_EQ(Price(), std::to_string(list[bought].price));
+      EXPECT_FLOAT_EQ(bar->fillAmount(), statistic / 100.f);
       const int before = Coins();
-      Buy();
+      Press("UpgradeScreen/BuyWithCoins");
+      EXPECT_EQ(Text("UpgradeScreen/ConfirmDialog/Box/Text"), "Upgrade " + std::string(kind.name) + " to level " + next +
+                                                                  " for " + std::to_string(list[bought].price) + " coins?");
+      Press("UpgradeScreen/ConfirmDialog/Box/Yes");
       EXPECT_EQ(Coins(), before - list[bought].price);
-      EXPECT_EQ(DataManager::Instance()->GetGunsUpdate(c.gun, c.key), bought);
-      EXPECT_EQ(SavedLevel(c.gun, c.key), bought);
+      EXPECT_EQ(SavedLevel(c.gun, c.key), static_cast<int>(bought));
       EXPECT_FALSE(Shown("UpgradeScreen/ConfirmDialog"));
-      ++bought;
+      statistic += static_cast<float>(list[bought].gain);
+      EXPECT_FLOAT_EQ(bar->fillAmount(), statistic / 100.f);
     }
-    EXPECT_EQ(bought, c.buys);
+    EXPECT_FALSE(Shown("UpgradeScreen/BuyWithCoins"));
+    EXPECT_TRUE(Shown("UpgradeScreen/FullyUpgraded"));
+    EXPECT_EQ(Text("UpgradeScreen/Level"), std::string(kind.name) + " LEVEL " + total + " OF " + total);
     // Other kinds of the gun are untouched.
     if (c.key != std::string(SniperConstants::scope)) {
       EXPECT_EQ(SavedLevel(c.gun, SniperConstants::scope), -1);
+      Press("UpgradeScreen/Tabs/Scope");
+      EXPECT_FALSE(Shown("UpgradeScreen/FullyUpgraded"));
     }
+    // The store's bar shows the same statistic.
     Leave();
+    PressThroughMenu(runtime(), {"MainMenuScreen/Play"}, [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
+    StepFrames(90);
+    EXPECT_NEAR(runtime().FindObject(BarOf(kind).store)->GetComponent<engine::Image>()->fillAmount(), statistic / 100.f, 1e-4f);
+    PressThroughMenu(runtime(), {"StoreSelection/StoreScreen/StoreBack"}, [this](engine::SceneObject& button) {
+      ClickAt(engine::RectTransform::Of(button).worldRect().center());
+      StepFrames(1);
+    });
   }
 }
 
@@ -190,6 +230,10 @@ TEST_F(UpgradeScreenTest, TheBalanceDecidesBetweenTheDialogAndTheNoticeOfTooFewC
     Press("UpgradeScreen/BuyWithCoins");
     EXPECT_EQ(Shown("UpgradeScreen/ConfirmDialog"), c.buys);
     EXPECT_EQ(Shown("UpgradeScreen/GetItNow"), !c.buys);
+    if (!c.buys) {
+      EXPECT_EQ(Text("UpgradeScreen/GetItNow/Box/Text"),
+                "You need " + std::to_string(price - c.coins) + " more coins for this upgrade.");
+    }
     Press(c.buys ? "UpgradeScreen/ConfirmDialog/Box/Yes" : "UpgradeScreen/GetItNow/Box/Ok");
     EXPECT_EQ(Coins(), c.buys ? 0 : c.coins);
     EXPECT_EQ(DataManager::Instance()->GetGunsUpdate(0, SniperConstants::scope), c.buys ? 0 : -1);
@@ -232,6 +276,7 @@ TEST_F(UpgradeScreenTest, AGunNotOwnedIsOfferedNothing) {
   for (const char* tab : {"Scope", "Ammo", "Muzzle", "Magazine"}) {
     Press(std::string("UpgradeScreen/Tabs/") + tab);
     EXPECT_FALSE(Shown("UpgradeScreen/BuyWithCoins")) << tab;
+    EXPECT_FALSE(Shown("UpgradeScreen/FullyUpgraded")) << tab;
   }
   EXPECT_EQ(Coins(), 100000);
 }

@@ -72,7 +72,7 @@ TEST_F(AimSettingsTest, TheTurnStopsWhenTheFingerStops) {
   for (const float value : {0.f, 60.f}) {
     SCOPED_TRACE(value);
     Open();
-    controller()->swayDegrees = 0.f;  // the scope's own slow sway is not the drag's
+    gun()->SwayDegrees = 0.f;  // the scope's own slow sway is not the drag's
     DragAt(value, {3.f, 2.f});
     const engine::Quat after = mainCamera()->transform().rotation();
     StepFrames(30);
