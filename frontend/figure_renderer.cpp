@@ -124,7 +124,7 @@ void FigureRenderer::Collect(engine::Runtime& runtime, const engine::Camera& cam
   const Vec3 eye = camera.transform().position();
   const ViewVolume view(viewProjection);
   figures_.clear();
-  for (const engine::SkinnedMeshRenderer* r : engine::RenderRegistry::Of(runtime).skinnedRenderers()) {
+  for (const engine::ModelRenderer* r : engine::RenderRegistry::Of(runtime).modelRenderers()) {
     if (!camera.Draws(r->object().layer())) continue;
     const Vec3 centre = r->centre();
     const float pixels = 2.f * r->radius() * pixelsPerMetre / std::max(glm::distance(eye, centre), 1e-3f);
@@ -142,7 +142,7 @@ void FigureRenderer::Collect(engine::Runtime& runtime, const engine::Camera& cam
   runs_.clear();
   texels_.clear();
   for (const Figure& f : figures_) {
-    const MeshBuffers& m = BuffersFor(*f.mesh, static_cast<int>(f.renderer->model()->joints.size()));
+    const MeshBuffers& m = BuffersFor(*f.mesh, static_cast<int>(f.renderer->jointCount()));
     const int first = static_cast<int>(texels_.size() / 4);
     if (runs_.empty() || runs_.back().buffers != &m || runs_.back().visible != f.visible || runs_.back().level != f.level)
       runs_.push_back({&m, first, 0, f.visible, f.level});

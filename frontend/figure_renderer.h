@@ -1,7 +1,7 @@
-// Draws the skinned mesh renderers (skinned_mesh_renderer.h) a camera shows:
-// one instanced draw per mesh and level of detail, however many figures wear
-// it, the joints and colours of all of them in one float texture
-// (figure_shaders.h). A figure's level goes by its size on screen; shadows
+// Draws the model renderers (model_renderer.h) a camera shows, skinned
+// figures and rigid parts alike: one instanced draw per mesh and level of
+// detail, however many figures wear it, the joints and colours of all of
+// them in one float texture (figure_shaders.h). A figure's level goes by its size on screen; shadows
 // are cast by the coarsest level. Each mesh's vertices and index lists are
 // uploaded the first time it is drawn and kept for the renderer's life.
 // Needs a current OpenGL 3.3 (or ES 3.0) context for its whole life.
@@ -15,7 +15,7 @@
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/model.h"
-#include "platform/engine/render/skinned_mesh_renderer.h"
+#include "platform/engine/render/model_renderer.h"
 
 namespace frontend {
 
@@ -57,7 +57,7 @@ class FigureRenderer {
     const engine::ModelMesh* mesh;
     bool visible;
     size_t level;
-    const engine::SkinnedMeshRenderer* renderer;
+    const engine::ModelRenderer* renderer;
   };
   struct Run {  // figures of one mesh next to each other in the texture, by visibility and level
     const MeshBuffers* buffers;

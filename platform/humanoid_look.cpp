@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/render/model_cache.h"
-#include "platform/engine/render/skinned_mesh_renderer.h"
+#include "platform/engine/render/model_renderer.h"
 
 namespace engine {
 namespace {
@@ -36,9 +36,9 @@ const char* GarmentMesh(HumanoidGarment garment) {
   return "Coat";
 }
 
-SkinnedMeshRenderer* AddPart(Runtime& runtime, SceneObject& root, const ModelPtr& model, const std::string& name,
+ModelRenderer* AddPart(Runtime& runtime, SceneObject& root, const ModelPtr& model, const std::string& name,
                              const std::string& mesh, float scale) {
-  auto* part = runtime.CreateObject(name, &root)->AddComponent<SkinnedMeshRenderer>();
+  auto* part = runtime.CreateObject(name, &root)->AddComponent<ModelRenderer>();
   part->Bind(model, mesh, root, scale);
   return part;
 }
@@ -91,17 +91,17 @@ HumanoidDress DressFor(const std::string& name, HumanoidRole role, const Color& 
 
 void AddHumanoidLook(Runtime& runtime, SceneObject& root, const HumanoidDress& dress, float scale) {
   const ModelPtr model = LoadContentModel(runtime, "humanoid");
-  SkinnedMeshRenderer* body = AddPart(runtime, root, model, "BodyLook", "Body" + std::to_string(dress.body), scale);
+  ModelRenderer* body = AddPart(runtime, root, model, "BodyLook", "Body" + std::to_string(dress.body), scale);
   body->SetColor("Skin", dress.skin);
   body->SetColor("Shirt", dress.sleeves);
   body->SetColor("Chest", dress.chest);
   body->SetColor("Seat", dress.seat);
   body->SetColor("Trousers", dress.trousers);
   body->SetColor("Shoes", dress.shoes);
-  SkinnedMeshRenderer* head = AddPart(runtime, root, model, "HeadLook", "Head" + std::to_string(dress.head), scale);
+  ModelRenderer* head = AddPart(runtime, root, model, "HeadLook", "Head" + std::to_string(dress.head), scale);
   head->SetColor("Skin", dress.skin);
   head->SetColor("Hair", dress.hair);
-  SkinnedMeshRenderer* garment =
+  ModelRenderer* garment =
       AddPart(runtime, root, model, "GarmentLook", GarmentMesh(dress.garment) + std::to_string(dress.body), scale);
   garment->SetColor("Garment", dress.garmentColor);
   if (dress.cap) AddPart(runtime, root, model, "CapLook", "Cap", scale)->SetColor("Garment", dress.garmentColor);

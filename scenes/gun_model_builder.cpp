@@ -3,6 +3,8 @@
 #include <array>
 
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/model_cache.h"
+#include "platform/engine/render/model_renderer.h"
 
 namespace scenes {
 
@@ -24,15 +26,18 @@ constexpr std::array<GunColours, 5> kFinishes{{
 // Every gun's scope is dark anodised metal, whatever its finish.
 constexpr engine::Color kScopeBody{0.11f, 0.115f, 0.12f, 1.f};
 
-engine::SceneObject* Part(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
-                          engine::PrimitiveMesh mesh, const engine::Color& colour, const engine::Vec3& position,
-                          const engine::Vec3& scale, int layer, const engine::Vec3& euler = engine::Vec3(0.f)) {
+// A part of rifle `gun` from the rifles' model, in `colour` where it takes the gun's finish.
+engine::SceneObject* Part(engine::Runtime& rt, const engine::ModelPtr& rifles, int gun, const std::string& name,
+                          engine::SceneObject* parent, const engine::Color& colour, const engine::Vec3& position, int layer,
+                          const engine::Vec3& scale = engine::Vec3(1.f), const engine::Vec3& euler = engine::Vec3(0.f)) {
   engine::SceneObject* part = rt.CreateObject(name, parent);
   part->SetLayer(layer);
   part->transform().SetLocalPosition(position);
   part->transform().SetLocalEulerAngles(euler);
   part->transform().SetLocalScale(scale);
-  part->AddComponent<engine::MeshRenderer>(mesh, engine::Material::Create("Lit", colour));
+  auto* look = part->AddComponent<engine::ModelRenderer>();
+  look->Show(rifles, "Rifle" + std::to_string(gun) + name);
+  look->SetColor("Finish", colour);
   return part;
 }
 
@@ -40,7 +45,6 @@ engine::SceneObject* Part(engine::Runtime& rt, const std::string& name, engine::
 
 GunModel BuildGunModel(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, int gunIndex,
                        const GunsData& gun, int layer) {
-  using engine::PrimitiveMesh;
   using engine::Vec3;
   const GunColours& c = kFinishes[static_cast<size_t>(gunIndex) % kFinishes.size()];
   const float barrelLength = 0.5f + 0.6f * gun.range / 100.f;
@@ -55,28 +59,34 @@ GunModel BuildGunModel(engine::Runtime& rt, const std::string& name, engine::Sce
   model.root = rt.CreateObject(name, parent);
   model.root->SetLayer(layer);
   engine::SceneObject* root = model.root;
+  const engine::ModelPtr rifles = engine::LoadContentModel(rt, "rifles");
+  const int g = static_cast<int>(static_cast<size_t>(gunIndex) % kFinishes.size());
   const float stockEnd = start + 0.40f;
-  Part(rt, "Stock", root, PrimitiveMesh::Box, c.stock, {start + 0.20f, -0.03f, 0.f}, {0.40f, 0.14f, 0.08f}, layer,
-       {0.f, 0.f, -6.f});
-  Part(rt, "Grip", root, PrimitiveMesh::Box, c.stock, {stockEnd + 0.02f, -0.12f, 0.f}, {0.07f, 0.16f, 0.07f}, layer,
-       {0.f, 0.f, 15.f});
+  Part(rt, rifles, g, "Stock", root, c.stock, {start + 0.20f, -0.03f, 0.f}, layer, Vec3(1.f), {0.f, 0.f, -6.f});
+  Part(rt, rifles, g, "Grip", root, c.stock, {stockEnd + 0.02f, -0.12f, 0.f}, layer);
   const float bodyCentre = stockEnd + bodyLength * 0.5f;
-  Part(rt, "Body", root, PrimitiveMesh::Box, c.metal, {bodyCentre, 0.f, 0.f}, {bodyLength, 0.11f, 0.09f}, layer);
-  Part(rt, "Trigger", root, PrimitiveMesh::Box, c.accent, {stockEnd + 0.10f, -0.08f, 0.f}, {0.04f, 0.06f, 0.02f}, layer);
+  Part(rt, rifles, g, "Receiver", root, c.metal, {bodyCentre, 0.f, 0.f}, layer);
+  Part(rt, rifles, g, "Bolt", root, c.metal, {bodyCentre - 0.1f, 0.03f, 0.f}, layer);
+  Part(rt, rifles, g, "TriggerGuard", root, c.accent, {stockEnd + 0.09f, -0.055f, 0.f}, layer);
   const float barrelStart = stockEnd + bodyLength;
-  // Cylinders stand along Y, 2 m tall: turned to lie along X, scaled to the length.
-  Part(rt, "Barrel", root, PrimitiveMesh::Cylinder, c.metal, {barrelStart + barrelLength * 0.5f, 0.02f, 0.f},
-       {0.035f, barrelLength * 0.5f, 0.035f}, layer, {0.f, 0.f, 90.f});
-  model.muzzle = Part(rt, "Muzzle", root, PrimitiveMesh::Cylinder, c.accent,
-                      {barrelStart + barrelLength + 0.05f, 0.02f, 0.f}, {0.06f, 0.05f, 0.06f}, layer, {0.f, 0.f, 90.f});
-  model.scope = Part(rt, "Scope", root, PrimitiveMesh::Cylinder, kScopeBody, {bodyCentre, 0.06f + scopeRadius + 0.03f, 0.f},
-                     {scopeRadius * 2.f, 0.18f + 0.10f * gun.maxZoom / 100.f, scopeRadius * 2.f}, layer, {0.f, 0.f, 90.f});
-  Part(rt, "ScopeMount", root, PrimitiveMesh::Box, c.metal, {bodyCentre, 0.075f, 0.f}, {0.10f, 0.05f, 0.04f}, layer);
-  model.magazine = Part(rt, "Magazine", root, PrimitiveMesh::Box, c.accent,
-                        {bodyCentre + 0.06f, -0.055f - magazineDepth * 0.5f, 0.f}, {0.08f, magazineDepth, 0.06f}, layer,
-                        {0.f, 0.f, -8.f});
-  model.bullet = Part(rt, "Bullet", root, PrimitiveMesh::Capsule, {0.85f, 0.65f, 0.25f, 1.f},
-                      {bodyCentre, -0.35f, 0.15f}, {0.03f, 0.05f, 0.03f}, layer, {0.f, 0.f, 90.f});
+  // The barrel and the scope are a unit long and wide in the model: stretched to the gun's.
+  Part(rt, rifles, g, "Barrel", root, c.metal, {barrelStart + barrelLength * 0.5f, 0.02f, 0.f}, layer,
+       {barrelLength, 0.035f, 0.035f});
+  model.muzzle = Part(rt, rifles, g, "Muzzle", root, c.accent, {barrelStart + barrelLength + 0.05f, 0.02f, 0.f}, layer);
+  const float scopeLength = 2.f * (0.18f + 0.10f * gun.maxZoom / 100.f);
+  model.scope = Part(rt, rifles, g, "Scope", root, kScopeBody, {bodyCentre, 0.06f + scopeRadius + 0.03f, 0.f}, layer,
+                     {scopeLength, scopeRadius * 2.f, scopeRadius * 2.f});
+  Part(rt, rifles, g, "Mount", root, c.metal, {bodyCentre, 0.075f, 0.f}, layer);
+  // The magazine is a unit deep in the model: as deep as the gun's rounds ask.
+  model.magazine = Part(rt, rifles, g, "Magazine", root, c.accent, {bodyCentre + 0.06f, -0.055f - magazineDepth * 0.5f, 0.f},
+                        layer, {1.f, magazineDepth, 1.f}, {0.f, 0.f, -8.f});
+  model.bullet = rt.CreateObject("Bullet", root);
+  model.bullet->SetLayer(layer);
+  model.bullet->transform().SetLocalPosition({bodyCentre, -0.35f, 0.15f});
+  model.bullet->transform().SetLocalEulerAngles({0.f, 0.f, 90.f});
+  model.bullet->transform().SetLocalScale({0.03f, 0.05f, 0.03f});
+  model.bullet->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Capsule,
+                                                   engine::Material::Create("Lit", {0.85f, 0.65f, 0.25f, 1.f}));
   model.bullet->SetActive(false);
   return model;
 }

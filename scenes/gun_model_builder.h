@@ -1,8 +1,10 @@
-// The 3D model of a gun, made of primitive meshes: stock, body, barrel,
-// muzzle, scope and magazine, with a bullet beside it. The shape follows the
-// gun's stats (a longer barrel for more range, a bigger scope for more zoom, a
-// deeper magazine for more rounds) and each gun index has its own colours, so
-// no two guns look alike. The model points along +X, about 1.6 m long, centred
+// The 3D model of a gun, made of the parts of its rifle in the rifles' model
+// (content/models/rifles.glb, one rifle per gun index): stock, grip,
+// receiver, bolt, trigger guard, barrel, muzzle, scope, mount and magazine,
+// with a bullet beside it. The shape follows the gun's stats (a longer barrel
+// for more range, a longer and wider scope for more zoom, a deeper magazine
+// for more rounds) and each gun index has its own parts and colours, so no two
+// guns look alike. The model points along +X, about 1.6 m long, centred
 // on its root; every part is on `layer`.
 #pragma once
 

@@ -83,7 +83,7 @@ TEST_F(UpgradeWindowTest, TheScopeFillsTheMiddleBetweenTheBarsAndTheBuyButton) {
   const Picture shot = Screenshot("upgrade_scope.png", 1280, 720);
   ASSERT_EQ(shot.width, 1280);
   // The scope's dark body at the centre, framed close: it spans the middle third.
-  for (float x : {700.f, 960.f, 1220.f}) EXPECT_LT(Distance(At(shot, {x, 600.f}), {0.16f, 0.17f, 0.19f, 1.f}), 0.12f) << x;
+  for (float x : {700.f, 960.f, 1220.f}) EXPECT_LT(Distance(At(shot, {x, 600.f}), {0.16f, 0.17f, 0.19f, 1.f}), 0.14f) << x;
   EXPECT_GT(WhitePixels(shot, {{620.f, 880.f}, {1300.f, 960.f}}), 100);  // the gun's name
   EXPECT_LT(Distance(At(shot, Centre("UpgradeScreen/BuyWithCoins") + engine::Vec2{-170.f, 0.f}), scenes::kButtonColor),
             0.03f);

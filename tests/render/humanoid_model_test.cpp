@@ -12,7 +12,7 @@
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/model_cache.h"
 #include "platform/engine/render/primitive_mesh.h"
-#include "platform/engine/render/skinned_mesh_renderer.h"
+#include "platform/engine/render/model_renderer.h"
 #include "platform/humanoid_character.h"
 #include "tests/support/headless_fixture.h"
 
@@ -90,7 +90,7 @@ TEST_F(HumanoidModelTest, VisibleHeadMatchesItsCollider) {
   ASSERT_NE(collider, nullptr);
   const engine::SceneObject* look = engine::FindDescendant(*root, "HeadLook");
   ASSERT_NE(look, nullptr);
-  const auto* head = look->GetComponent<engine::SkinnedMeshRenderer>();
+  const auto* head = look->GetComponent<engine::ModelRenderer>();
   const int headJoint = head->model()->FindJoint("Head");
 
   for (const float fall : {0.f, 0.45f}) {

@@ -1,7 +1,7 @@
-// The mesh renderers, skinned mesh renderers and lights that are active and
-// enabled, kept as they come and go (each adds itself on OnActivate and removes itself on OnDeactivate),
-// so that a renderer walks short lists each frame instead of the whole
-// scene. The order is the order of activation. One per runtime (a System).
+// The mesh renderers, model renderers and lights that are active and
+// enabled, kept as they come and go (each adds itself on OnActivate and
+// removes itself on OnDeactivate), so that a renderer walks short lists each
+// frame instead of the whole scene. The order is the order of activation. One per runtime (a System).
 #pragma once
 
 #include <vector>
@@ -13,7 +13,7 @@ namespace engine {
 
 class Light;
 class MeshRenderer;
-class SkinnedMeshRenderer;
+class ModelRenderer;
 
 class RenderRegistry : public System {
  public:
@@ -22,18 +22,18 @@ class RenderRegistry : public System {
 
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<Light*>& lights() const { return lights_; }
-  const std::vector<SkinnedMeshRenderer*>& skinnedRenderers() const { return skinned_; }
+  const std::vector<ModelRenderer*>& modelRenderers() const { return models_; }
 
   void Add(MeshRenderer& renderer) { meshRenderers_.push_back(&renderer); }
   void Remove(const MeshRenderer& renderer) { RemoveFrom(meshRenderers_, &renderer); }
-  void Add(SkinnedMeshRenderer& renderer) { skinned_.push_back(&renderer); }
-  void Remove(const SkinnedMeshRenderer& renderer) { RemoveFrom(skinned_, &renderer); }
+  void Add(ModelRenderer& renderer) { models_.push_back(&renderer); }
+  void Remove(const ModelRenderer& renderer) { RemoveFrom(models_, &renderer); }
   void Add(Light& light) { lights_.push_back(&light); }
   void Remove(const Light& light) { RemoveFrom(lights_, &light); }
   // Room for the renderers and lights that play spawns.
   void OnSceneLoaded() override {
     ReserveRoom(meshRenderers_, kSpawnRoom);
-    ReserveRoom(skinned_, kSpawnRoom);
+    ReserveRoom(models_, kSpawnRoom);
     ReserveRoom(lights_, kSpawnRoom);
   }
 
@@ -47,7 +47,7 @@ class RenderRegistry : public System {
       }
   }
   std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<SkinnedMeshRenderer*> skinned_;
+  std::vector<ModelRenderer*> models_;
   std::vector<Light*> lights_;
 };
 

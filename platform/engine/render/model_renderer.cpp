@@ -1,5 +1,6 @@
-#include "platform/engine/render/skinned_mesh_renderer.h"
+#include "platform/engine/render/model_renderer.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/engine/io/content_reader.h"
@@ -15,13 +16,28 @@ SceneObject* FindBone(const SceneObject& root, const std::string& name) {
   }
   return nullptr;
 }
+
+float HalfDiagonal(const ModelMesh& mesh) { return 0.5f * glm::length(mesh.boundsMax - mesh.boundsMin); }
 }  // namespace
 
-void SkinnedMeshRenderer::Bind(ModelPtr model, const std::string& mesh, const SceneObject& root, float scale) {
+const ModelMesh& ModelRenderer::Find(const ModelPtr& model, const std::string& mesh, bool skinned) const {
   const ModelMesh* found = model->FindMesh(mesh);
   if (!found) throw ContentError(model->file + ": has no mesh named " + mesh);
-  const Mat4 rootToWorld = root.transform().localToWorld();
-  const Mat4 worldToRoot = glm::inverse(rootToWorld);
+  if (found->primitives.front().skinned() != skinned)
+    throw ContentError(model->file + ": mesh " + mesh + (skinned ? " is not skinned" : " is skinned, and needs bones"));
+  return *found;
+}
+
+void ModelRenderer::Show(ModelPtr model, const std::string& mesh) {
+  const ModelMesh& found = Find(model, mesh, false);
+  bones_.clear();
+  fromModel_.clear();
+  Shown(std::move(model), found);
+}
+
+void ModelRenderer::Bind(ModelPtr model, const std::string& mesh, const SceneObject& root, float scale) {
+  const ModelMesh& found = Find(model, mesh, true);
+  const Mat4 worldToRoot = glm::inverse(root.transform().localToWorld());
   const Mat4 scaled = glm::scale(Mat4(1.f), Vec3(scale));
   bones_.clear();
   fromModel_.clear();
@@ -31,24 +47,32 @@ void SkinnedMeshRenderer::Bind(ModelPtr model, const std::string& mesh, const Sc
     bones_.emplace_back(bone);
     fromModel_.push_back(glm::inverse(worldToRoot * bone->transform().localToWorld()) * scaled);
   }
+  radius_ = HalfDiagonal(found) * scale;
+  Shown(std::move(model), found);
+}
+
+void ModelRenderer::Shown(ModelPtr model, const ModelMesh& mesh) {
   colors_.clear();
-  for (const ModelPrimitive& p : found->primitives)
+  for (const ModelPrimitive& p : mesh.primitives)
     colors_.push_back(p.material >= 0 ? model->materials[static_cast<size_t>(p.material)].color : Color{0.5f, 0.5f, 0.5f, 1.f});
-  radius_ = 0.5f * glm::length(found->boundsMax - found->boundsMin) * scale;
   model_ = std::move(model);
-  mesh_ = found;
+  mesh_ = &mesh;
   if (isActiveAndEnabled() && !listed_) OnActivate();
 }
 
-void SkinnedMeshRenderer::SetColor(const std::string& material, const Color& color) {
-  assert(mesh_ && "bind the renderer to its model before colouring it");
+void ModelRenderer::SetColor(const std::string& material, const Color& color) {
+  assert(mesh_ && "show the renderer's model before colouring it");
   for (size_t i = 0; i < mesh_->primitives.size(); ++i) {
     const int m = mesh_->primitives[i].material;
     if (m >= 0 && model_->materials[static_cast<size_t>(m)].name == material) colors_[i] = color;
   }
 }
 
-void SkinnedMeshRenderer::JointMatrices(std::vector<Mat4>& out) const {
+void ModelRenderer::JointMatrices(std::vector<Mat4>& out) const {
+  if (fromModel_.empty()) {
+    out.assign(1, transform().localToWorld());
+    return;
+  }
   out.resize(bones_.size());
   for (size_t j = 0; j < bones_.size(); ++j) {
     const SceneObject* bone = bones_[j].get();
@@ -57,26 +81,34 @@ void SkinnedMeshRenderer::JointMatrices(std::vector<Mat4>& out) const {
   }
 }
 
-Vec3 SkinnedMeshRenderer::centre() const {
-  const SceneObject* first = bones_.empty() ? nullptr : bones_.front().get();
+Vec3 ModelRenderer::centre() const {
+  if (fromModel_.empty()) return transform().TransformPoint(0.5f * (mesh_->boundsMin + mesh_->boundsMax));
+  const SceneObject* first = bones_.front().get();
   return first ? first->transform().position() : transform().position();
 }
 
-void SkinnedMeshRenderer::OnActivate() {
-  if (!mesh_) return;  // listed once bound
+float ModelRenderer::radius() const {
+  if (!fromModel_.empty()) return radius_;
+  const Mat4 m = transform().localToWorld();
+  return HalfDiagonal(*mesh_) * std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void ModelRenderer::OnActivate() {
+  if (!mesh_) return;  // listed once shown
   RenderRegistry::Of(runtime()).Add(*this);
   listed_ = true;
 }
 
-void SkinnedMeshRenderer::OnDeactivate() {
+void ModelRenderer::OnDeactivate() {
   if (!listed_) return;
   listed_ = false;
   if (auto* registry = runtime().findSystem<RenderRegistry>()) registry->Remove(*this);
 }
 
 Vec3 SkinnedPosition(const ModelPrimitive& primitive, size_t v, const std::vector<Mat4>& joints) {
-  Vec4 sum(0.f);
   const Vec4 p(primitive.positions[v], 1.f);
+  if (!primitive.skinned()) return Vec3(joints.front() * p);
+  Vec4 sum(0.f);
   for (int k = 0; k < kWeightsPerVertex; ++k) {
     const float w = primitive.weights[v][k];
     if (w > 0.f) sum += w * (joints[primitive.joints[v][static_cast<size_t>(k)]] * p);
