@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/aim_points.h"
 #include "core/game_manager.h"
 #include "core/game_play_objective_handler.h"
 #include "platform/engine/input/input_names.h"
 #include "platform/engine/ui/ui.h"
 #include "platform/input_feed.h"
-#include "platform/ragdoll.h"
 #include "weapons/fps_input_controller.h"
-#include "world/attack_player_script.h"
 #include "world/cut_scene_manager.h"
 #include "world/enemy_health_manager.h"
 #include "world/level2_cut_scene.h"
-#include "world/mission2_enemy_behaviour.h"
 
 namespace app {
 
@@ -27,28 +25,12 @@ constexpr int kSteadyFramesBeforeShot = 6;
 constexpr double kLookSeconds = 0.5;        // game seconds after the level starts before it acts
 constexpr float kSkyPitchDegrees = 15.f;    // how far above the horizon the idle shot goes
 
-// Yaw and pitch (degrees, pitch down positive) of a direction in `frame`.
-engine::Vec2 Angles(const engine::Quat& frame, const engine::Vec3& worldDirection) {
-  engine::Vec3 d = glm::normalize(glm::inverse(frame) * worldDirection);
-  return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(std::clamp(d.y, -1.f, 1.f)))};
-}
-
-engine::Vec3 BonePoint(const EnemyHealthManager& character, engine::HumanoidBone bone) {
-  auto* ragdoll = character.GetComponent<engine::Ragdoll>();
-  int index = ragdoll ? ragdoll->IndexOf(bone) : -1;
-  if (index < 0 || !ragdoll->bones()[index].collider) return character.transform().position() + engine::Vec3{0.f, 1.3f, 0.f};
-  return ragdoll->bones()[index].collider->bounds().center();
-}
-
-// Enemies who would end the level unless stopped soon: those who flee once
-// alerted and those who kill their targets.
-bool IsUrgent(const EnemyHealthManager& character) {
-  if (character.GetComponent<Mission2EnemyBehaviour>()) return true;
-  auto* attacker = character.GetComponent<AttackPlayerScript>();
-  return attacker && (attacker->canReactAndRun || attacker->addOnCompletListner);
-}
-
 }  // namespace
+
+Autopilot::Autopilot(engine::Runtime& runtime, AutopilotStyle style, int levels, unsigned long long seed)
+    : runtime_(runtime), style_(style), levels_(levels) {
+  if (style == AutopilotStyle::Human) human_ = std::make_unique<HumanPlayer>(runtime, seed);
+}
 
 bool LevelHasBystander(const LevelLayout& layout) {
   return std::any_of(layout.characters.begin(), layout.characters.end(),
@@ -81,6 +63,8 @@ std::optional<engine::Vec3> Autopilot::AimPoint() const {
 void Autopilot::OnSceneLoaded() {
   characters_.Refresh(runtime_);
   inPlayCutScenes_.Refresh(runtime_);
+  if (human_) human_->NewScene();
+  wantedPress_ = nullptr;
 }
 
 bool Autopilot::CutSceneShowing() {
@@ -112,9 +96,22 @@ bool Autopilot::PassObjectivePanel() {
   return true;
 }
 
-void Autopilot::Click(engine::SceneObject& object) {
+bool Autopilot::Reacted(const void* what) {
+  const double now = runtime_.time().unscaledTime;
+  if (what != wantedPress_) {
+    wantedPress_ = what;
+    wantedSince_ = now;
+  }
+  if (now - wantedSince_ < HumanPlayer::kReactionSeconds) return false;
+  wantedPress_ = nullptr;  // pressed: the next press waits afresh
+  return true;
+}
+
+bool Autopilot::Click(engine::SceneObject& object) {
+  if (style_ == AutopilotStyle::Human && !Reacted(&object)) return false;
   engine::Vec2 pixel = runtime_.screen().ToScreen(engine::RectTransform::Of(object).worldRect().center());
   runtime_.system<engine::InputFeed>().Click(pixel);
+  return true;
 }
 
 void Autopilot::ZoomIn(engine::Slider& slider) {
@@ -131,18 +128,18 @@ bool Autopilot::TurnToward(const FPSInputController& input, const engine::Vec3& 
   const engine::FirstPersonController& controller = *input.FPSmotor;
   const engine::Quat body = controller.transform().rotation();
   const engine::Transform& eye = camera->transform();
-  engine::Vec2 want = Angles(body, point - eye.position());
-  engine::Vec2 have = Angles(body, eye.forward());
+  engine::Vec2 want = ViewAngles(body, point - eye.position());
+  engine::Vec2 have = ViewAngles(body, eye.forward());
   float yawError = engine::WrapAngle(want.x - have.x);
   float pitchError = want.y - have.y;
   if (std::abs(yawError) < kAimToleranceDegrees && std::abs(pitchError) < kAimToleranceDegrees) return true;
   if (input.canNotAim) return true;  // the view is fixed; the level puts the target ahead
   float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
   float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-  const engine::Vec2 factor = input.LookFactor();
+  const engine::Vec2 axes = LookAxesFor(input, {yawStep, pitchStep});
   auto& feed = runtime_.system<engine::InputFeed>();
-  feed.SetAxis(engine::input_names::kMouseX, yawStep / (controller.lookSpeed * controller.sensitivityXMultiplier * factor.x));
-  feed.SetAxis(engine::input_names::kMouseY, -pitchStep / (controller.lookSpeed * controller.sensitivityYMultiplier * factor.y));
+  feed.SetAxis(engine::input_names::kMouseX, axes.x);
+  feed.SetAxis(engine::input_names::kMouseY, axes.y);
   return false;
 }
 
@@ -158,6 +155,10 @@ void Autopilot::OnAfterLateFrame() {
   if (DriveMenus()) return;
   if (LeaveResultPanel()) return;
   if (PassObjectivePanel()) return;
+  if (human_) {
+    human_->Play();
+    return;
+  }
   GameManager* gm = GameManager::Instance();
   auto* input = input_.Get(runtime_);
   if (!gm || !gm->gameStarted || gm->isCompleted || !input || !input->slider) return;

@@ -17,11 +17,16 @@
 // (waiting out the typing of the centre panel) and looks for a moment before
 // it acts. It runs after each
 // frame's late phase and feeds the next frame.
+// Human goes through the menus and panels the same way, but presses a button
+// only once it has been wanted for a person's reaction time, and plays each
+// level as the human-limited player (human_player.h).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/human_player.h"
 #include "app/level_tally.h"
 #include "app/scene_find.h"
 #include "core/level_layout.h"
@@ -43,15 +48,14 @@ class Slider;
 
 namespace app {
 
-enum class AutopilotStyle { Play, Blunder, Idle };
+enum class AutopilotStyle { Play, Blunder, Idle, Human };
 
 // True when the level places a bystander, the character a blunder shoots.
 bool LevelHasBystander(const LevelLayout& layout);
 
 class Autopilot : public engine::System {
  public:
-  Autopilot(engine::Runtime& runtime, AutopilotStyle style, int levels = 1)
-      : runtime_(runtime), style_(style), levels_(levels) {}
+  Autopilot(engine::Runtime& runtime, AutopilotStyle style, int levels = 1, unsigned long long seed = 1);
   void OnAfterLateFrame() override;
   // Gathers the scene's characters and cut scenes while the load is still on.
   void OnSceneLoaded() override;
@@ -76,8 +80,13 @@ class Autopilot : public engine::System {
   void PressInUpgradeScreen(GunsUpgrade& screen, int coins);
   // Leaves a level's complete or fail panel for the menu; true while one shows.
   bool LeaveResultPanel();
-  // Presses and releases the pointer at the centre of `object`'s rectangle.
-  void Click(engine::SceneObject& object);
+  // Presses and releases the pointer at the centre of `object`'s rectangle
+  // (the human style only once it has wanted that press for its reaction
+  // time); true when it pressed.
+  bool Click(engine::SceneObject& object);
+  // For the human style: true once the press of `what` has been wanted since
+  // a reaction time ago; a press asked for anew restarts the wait.
+  bool Reacted(const void* what);
   // Presses the zoom slider where its value is the aiming zoom.
   void ZoomIn(engine::Slider& slider);
   // Turns toward `point`; true when the view is on it.
@@ -85,6 +94,9 @@ class Autopilot : public engine::System {
 
   engine::Runtime& runtime_;
   AutopilotStyle style_;
+  std::unique_ptr<HumanPlayer> human_;  // the human style's play in a level
+  const void* wantedPress_ = nullptr;
+  double wantedSince_ = 0.0;
   int levels_;
   LevelTally tally_;  // the levels that have ended
   int resultSeenInScene_ = -1;  // the scene load whose result panel was first seen

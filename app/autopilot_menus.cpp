@@ -53,6 +53,7 @@ int ShownUpgradePrice(const GunsUpgrade& screen) {
 bool Autopilot::CloseAdCard() {
   auto* ads = runtime_.findSystem<engine::LocalAdService>();
   if (!ads || !ads->card()) return false;
+  if (style_ == AutopilotStyle::Human && !Reacted(ads)) return true;
   runtime_.system<engine::InputFeed>().Feed({engine::InputEvent::Kind::CloseAdCard, {}, 0.f, 0, {}});  // the card's close button
   return true;
 }
@@ -115,8 +116,7 @@ void Autopilot::PressInStore(StoreSelection& store, int coins) {
       return;
     }
     if (Shown(store.buyWithCoins.get())) {
-      Click(*store.buyWithCoins);  // its confirmation comes next
-      visit_.gunPurchaseTried = true;
+      if (Click(*store.buyWithCoins)) visit_.gunPurchaseTried = true;  // its confirmation comes next
       return;
     }
   }
@@ -128,8 +128,7 @@ void Autopilot::PressInStore(StoreSelection& store, int coins) {
   } else if (!visit_.upgradeTried && Shown(store.updateButton.get())) {
     Click(*store.updateButton);
   } else if (Shown(store.nextButton.get())) {
-    Click(*store.nextButton);
-    visit_.shopped = true;
+    if (Click(*store.nextButton)) visit_.shopped = true;
   }
 }
 
@@ -153,8 +152,7 @@ void Autopilot::PressInUpgradeScreen(GunsUpgrade& screen, int coins) {
     }
     const int price = ShownUpgradePrice(screen);
     if (tab && price >= 0 && price <= coins) {
-      Click(*screen.buyWithCoins);  // its confirmation dialog comes next
-      visit_.upgradeTried = true;
+      if (Click(*screen.buyWithCoins)) visit_.upgradeTried = true;  // its confirmation dialog comes next
     } else {
       ++visit_.upgradeTab;
     }

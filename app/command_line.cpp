@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/fail_cause.h"
 #include "platform/engine/render/graphics_quality.h"
 
 namespace {
@@ -24,6 +25,8 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 std::string CommandLineHelp() {
+  std::string causes;
+  for (FailCause cause : kAllFailCauses) causes += std::string(causes.empty() ? "" : ", ") + FailCauseName(cause);
   return "Usage: sniper [options]\n"
          "  --headless            run without a window, as fast as the machine allows\n"
          "  --level N             play level N (0-based) at once; without it the game opens on its\n"
@@ -31,12 +34,15 @@ std::string CommandLineHelp() {
          "  --max-levels K        end the run once K levels have been won or lost (default: the autopilot\n"
          "                        from launch headless plays every level, another headless run ends\n"
          "                        after one, a window run when it is closed)\n"
-         "  --autoplay[=blunder|idle]  the autopilot plays: from launch it accepts the terms and goes\n"
-         "                        through the menus (the welcome gift, the store, the newest unlocked\n"
+         "  --autoplay[=blunder|idle|human]  the autopilot plays: from launch it accepts the terms and\n"
+         "                        goes through the menus (the welcome gift, the store, the newest unlocked\n"
          "                        level, back to the menu after each level); in a level\n"
          "                        it plays it (blunder: it shoots a bystander first, a level without\n"
          "                        one is refused; idle: it fires one shot into the air and then does\n"
-         "                        nothing; both need --level N)\n"
+         "                        nothing; both need --level N; human: a player with a person's limits,\n"
+         "                        0.35 s to react, 120 degrees a second at most at 0X and less through\n"
+         "                        the scope, a seeded aim error of about a quarter of a head, seeing\n"
+         "                        only what the screen shows; from launch it plays every level)\n"
          "  --data-dir DIR        keep the save file, preferences and analytics in DIR\n"
          "  --content-dir DIR     read the game's levels, guns and texts from DIR (default:\n"
          "                        $SNIPER_CONTENT_DIR, else ../share/sniper/content beside the program)\n"
@@ -70,7 +76,8 @@ std::string CommandLineHelp() {
          "  --replay FILE         play a recorded run back from FILE, headless or in the window\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
-         "A headless run prints one JSON line with the level's result on exit.\n"
+         "A headless run prints one JSON line with the level's result on exit; a failed level's line\n"
+         "names the rule that failed it in \"cause\": " + causes + ".\n"
          "Exit codes: 0 complete, 1 failed, 2 timeout, 3 bad arguments, bad content or an unusable\n"
          "data folder or file, 4 a save or preferences write failed (the result line has \"saved\": false).\n";
 }
@@ -98,8 +105,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.autoplay = AutoplayMode::Blunder;
     } else if (a == "--autoplay=idle") {
       c.autoplay = AutoplayMode::Idle;
+    } else if (a == "--autoplay=human") {
+      c.autoplay = AutoplayMode::Human;
     } else if (a.rfind("--autoplay=", 0) == 0) {
-      return fail("--autoplay: expected no value, =blunder or =idle, not " + a.substr(11));
+      return fail("--autoplay: expected no value, =blunder, =idle or =human, not " + a.substr(11));
     } else if (a == "--debug") {
       c.debug = true;
     } else if (a == "--level") {

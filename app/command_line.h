@@ -1,5 +1,5 @@
 // The program's command line:
-//   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle]] [--debug] [--data-dir DIR]
+//   sniper [--headless] [--level N] [--max-levels K] [--autoplay[=blunder|idle|human]] [--debug] [--data-dir DIR]
 //          [--seed S] [--max-seconds T] [--setting KEY=VALUE]...
 //          [--screenshot FILE[@SECONDS]]... [--fullscreen] [--window-size WxH] [--graphics auto|high|low] [--stats]
 //          [--uncapped] [--floor] [--hero] [--verbose] [--record FILE | --replay FILE] [--content-dir DIR]
@@ -14,7 +14,7 @@
 
 #include "platform/engine/render/screenshot_request.h"
 
-enum class AutoplayMode { Off, Play, Blunder, Idle };
+enum class AutoplayMode { Off, Play, Blunder, Idle, Human };
 
 struct CommandLine {
   bool headless = false;

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -117,7 +118,9 @@ void ReportToPage(const std::string& line) {
 }
 #endif
 
-SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
+}  // namespace
+
+SessionResult CollectResult(engine::Runtime& rt, int level, Outcome outcome) {
   SessionResult r;
   r.level = level;
   r.outcome = outcome;
@@ -127,6 +130,8 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
     r.headShots = gm->totalHeadShotsTaken;
     // The win pays before its panel shows, so a run cut short in between reports it too.
     if (gm->paidReward()) r.reward = gm->paidReward()->total;
+    if (outcome == Outcome::Failed) r.cause = FailCauseName(gm->failCause());
+    if (gm->secondsToSpare()) r.secondsToSpare = std::round(*gm->secondsToSpare() * 100.0) / 100.0;  // to 0.01 s
   }
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
   DataManager* data = DataManager::Instance();
@@ -137,10 +142,13 @@ SessionResult Collect(engine::Runtime& rt, int level, Outcome outcome) {
   return r;
 }
 
+namespace {
+
 AutopilotStyle AutopilotStyleOf(AutoplayMode mode) {
   switch (mode) {
     case AutoplayMode::Blunder: return AutopilotStyle::Blunder;
     case AutoplayMode::Idle: return AutopilotStyle::Idle;
+    case AutoplayMode::Human: return AutopilotStyle::Human;
     default: return AutopilotStyle::Play;
   }
 }
@@ -154,6 +162,8 @@ std::string ResultLine(const SessionResult& r) {
                        {"levelsUnlocked", r.levelsUnlocked}, {"frames", r.frames},
                        {"gameSeconds", r.gameSeconds},       {"wallSeconds", r.wallSeconds},
                        {"saved", r.saved},           {"stateHash", r.stateHash}};
+  if (!r.cause.empty()) line["cause"] = r.cause;
+  line["secondsToSpare"] = r.secondsToSpare ? engine::Json(*r.secondsToSpare) : engine::Json(nullptr);
   return line.dump();
 }
 
@@ -215,7 +225,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     return 3;
   }
   // The autopilot from launch, headless, plays the whole campaign unless told otherwise.
-  if (options.headless && options.autoplay == AutoplayMode::Play && !options.level && !options.hero && !options.maxLevels)
+  const bool plays = options.autoplay == AutoplayMode::Play || options.autoplay == AutoplayMode::Human;
+  if (options.headless && plays && !options.level && !options.hero && !options.maxLevels)
     options.maxLevels = levelCount;
   if (options.autoplay == AutoplayMode::Blunder && !LevelHasBystander(content.levels[*options.level].layout)) {
     err << "sniper: --autoplay=blunder: level " << *options.level << " has no bystander to shoot\n";
@@ -250,7 +261,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   }
   if (options.debug) rt.AddSystem(std::make_unique<DebugMode>());
   if (options.autoplay != AutoplayMode::Off)
-    rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1)));
+    rt.AddSystem(std::make_unique<Autopilot>(rt, AutopilotStyleOf(options.autoplay), options.maxLevels.value_or(1),
+                                             options.seed));
   ReplayPlayer* player = nullptr;
   if (replay) {
     auto created = std::make_unique<ReplayPlayer>(rt, *replay);
@@ -302,7 +314,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     const bool done = finished();
     if (tally.ended() > reported) {
       reported = tally.ended();
-      SessionResult result = Collect(rt, lastLevel.value_or(0), outcome.value_or(Outcome::Timeout));
+      SessionResult result = CollectResult(rt, lastLevel.value_or(0), outcome.value_or(Outcome::Timeout));
       result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       ReportToPage(ResultLine(result));
     }
@@ -319,7 +331,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err
   if (levelReplay) levelReplay->Stop();  // a window closed during a replay reports the player's own state
   finished();  // a window run ends on its own terms; read how the level stands
   if (options.maxLevels && tally.ended() < *options.maxLevels) outcome.reset();  // stopped short of them
-  SessionResult result = Collect(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),
+  SessionResult result = CollectResult(rt, lastLevel.value_or(options.level.value_or(DataManager::Instance()->currentLevelSelected)),
                                  outcome.value_or(Outcome::Timeout));
   result.stateHash = FinalStateHash(rt);
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

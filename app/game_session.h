@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -35,9 +36,16 @@ struct SessionResult {
   double wallSeconds = 0.0;
   bool saved = true;  // false when a write of the save file or the preferences failed
   std::string stateHash;  // FinalStateHash of the state the run ended in
+  std::string cause;  // a failed level's FailCauseName, else empty
+  std::optional<double> secondsToSpare;  // the level's least time left on a disarmed fail rule
 };
 
-// The one JSON line a headless run prints.
+// The result of `level` as the runtime stands now: kills, head shots, reward,
+// coins, unlocks, the fail cause and the time to spare (no state hash).
+SessionResult CollectResult(engine::Runtime& runtime, int level, Outcome outcome);
+
+// The one JSON line a headless run prints; a failed level's line carries its
+// "cause", and "secondsToSpare" is null when no fail rule was disarmed.
 std::string ResultLine(const SessionResult& result);
 // 0 complete, 1 failed, 2 timeout; 4 whatever the outcome when a write failed.
 int ExitCode(const SessionResult& result);

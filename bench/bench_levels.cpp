@@ -1,7 +1,8 @@
 // The shipped levels, headless: one frame of the busiest level as it plays
 // (the level with the most characters, props and boxes: their physics, AI
-// and the HUD), and each level's whole autopilot run: its frames, game
-// seconds and wall seconds, and those as rates.
+// and the HUD), and each level's whole run by the autopilot and by the
+// human-limited player: its frames, game seconds and wall seconds, those as
+// rates, and the human player's time to spare before a fail rule would fire.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -41,23 +42,26 @@ void LevelFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-void AutopilotRun(benchmark::State& state) {
+// One level's run by `mode`: its frames, game and wall seconds and, for the
+// human-limited player, its time to spare (-1 when no fail rule was disarmed).
+void PlayerRun(benchmark::State& state, AutoplayMode mode) {
   engine::Log::SetEchoToStderr(false);
-  double frames = 0, gameSeconds = 0, wallSeconds = 0;
+  double frames = 0, gameSeconds = 0, wallSeconds = 0, spare = 0;
   for (auto _ : state) {
     const auto folder = BenchFolder("run");
     CommandLine options;
     options.headless = true;
     options.level = static_cast<int>(state.range(0));
-    options.autoplay = AutoplayMode::Play;
+    options.autoplay = mode;
     options.dataDir = folder.string();
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
-    if (app::RunGame(options, out, err) != 0) state.SkipWithError("the autopilot did not win");
+    if (app::RunGame(options, out, err) != 0) state.SkipWithError("the player did not win");
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const engine::Json result = engine::Json::parse(out.str());
     frames += result["frames"].get<double>();
     gameSeconds += result["gameSeconds"].get<double>();
+    spare += result["secondsToSpare"].is_null() ? -1.0 : result["secondsToSpare"].get<double>();
     std::filesystem::remove_all(folder);
   }
   const double runs = static_cast<double>(state.iterations());
@@ -66,7 +70,11 @@ void AutopilotRun(benchmark::State& state) {
   state.counters["wall_seconds"] = wallSeconds / runs;
   state.counters["frames_per_second"] = frames / wallSeconds;
   state.counters["game_seconds_per_second"] = gameSeconds / wallSeconds;
+  if (mode == AutoplayMode::Human) state.counters["seconds_to_spare"] = spare / runs;
 }
+
+void AutopilotRun(benchmark::State& state) { PlayerRun(state, AutoplayMode::Play); }
+void HumanRun(benchmark::State& state) { PlayerRun(state, AutoplayMode::Human); }
 
 // The level with the most objects to simulate.
 int BusiestLevel(const GameContent& content) {
@@ -91,7 +99,11 @@ int main(int argc, char** argv) {
   const GameContent content = LoadGameContent(DefaultContentFolder());
   benchmark::RegisterBenchmark("LevelFrame/busiest", LevelFrame)->Arg(BusiestLevel(content))->Unit(benchmark::kMicrosecond);
   auto* runs = benchmark::RegisterBenchmark("AutopilotRun", AutopilotRun)->Unit(benchmark::kMillisecond);
-  for (int level = 0; level < static_cast<int>(content.levels.size()); ++level) runs->Arg(level);
+  auto* humans = benchmark::RegisterBenchmark("HumanRun", HumanRun)->Unit(benchmark::kMillisecond);
+  for (int level = 0; level < static_cast<int>(content.levels.size()); ++level) {
+    runs->Arg(level);
+    humans->Arg(level);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/cut_scene_control.h"
@@ -192,7 +193,7 @@ void GameManager::OnEliminatenemies() {
   if (currentRemaingEnemies <= 0) LevelComplete();
 }
 
-void GameManager::OnPlayerHealthDown() { LevelFail(); }
+void GameManager::OnPlayerHealthDown() { FailLevel(FailCause::Other); }
 
 // A level ends once: a second end (an escape after a win, a kill after a
 // failure) changes nothing.
@@ -216,6 +217,9 @@ void GameManager::LevelComplete() {
     }
   }
   StartRoutine(WaitForTimeScale(), "WaitForTimeScale");
+  char spare[32] = "no fail rule ran";
+  if (secondsToSpare_) std::snprintf(spare, sizeof spare, "%.2f s", *secondsToSpare_);
+  engine::Log::Info("GameManager: level " + std::to_string(GetCurrentSelectedLevelNo()) + " is won; time to spare: " + spare);
   VuskelAnalyticsManager::reportGeneralEvent("LC");
   if (DataManager* data = DataManager::Instance())
     VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(data->currentLevelSelected, "_ED"));
@@ -246,14 +250,53 @@ const LevelReward& GameManager::PayLevelReward() {
   return *paidReward_;
 }
 
-void GameManager::LevelFail() {
+void GameManager::FailLevel(FailCause cause, const std::string& character) {
   if (isCompleted) return;
   isCompleted = true;
+  failCause_ = cause;
+  failLine_ = FailCauseLine(cause, character);
+  engine::Log::Info("GameManager: at " + std::to_string(runtime().time().time) + " s the level is lost: " + failLine_);
   if (auto* input = runtime().FindFirst<FPSInputController>()) input->HideAim();
   if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance()) ui->LevelFail();
   VuskelAnalyticsManager::reportGeneralEvent("FL");
   if (DataManager* data = DataManager::Instance())
     VuskelAnalyticsManager::reportGeneralEvent(NumberedEvent(data->currentLevelSelected, "_FL"));
+}
+
+bool GameManager::PlayerCanAct() const {
+  if (!gameStarted || isCompleted) return false;
+  const long long frame = static_cast<long long>(runtime().time().frameCount);
+  if (frame != canActFrame_) {
+    canActFrame_ = frame;
+    canAct_ = ComputePlayerCanAct();
+  }
+  return canAct_;
+}
+
+bool GameManager::ComputePlayerCanAct() const {
+  if (runtime().time().timeScale <= 0.f) return false;  // the side objective panel or the pause panel stops time
+  if (inPlayCutScenesShowing > 0) return false;
+  if (CutSceneManager* cutScenes = CutSceneManager::Instance(); cutScenes && cutScenes->isPlaying()) return false;
+  if (GamePlayObjectiveHandler* objective = GamePlayObjectiveHandler::Instance()) {
+    if (objective->parent && objective->parent->activeInHierarchy()) return false;
+    if (objective->leftSidePanel && objective->leftSidePanel->activeInHierarchy()) return false;
+  }
+  if (GamePlayUIHandler* ui = GamePlayUIHandler::Instance(); ui && ui->pauseMenu && ui->pauseMenu->activeInHierarchy())
+    return false;
+  if (auto* ads = runtime().findSystem<engine::LocalAdService>(); ads && ads->card()) return false;
+  if (!bulletRigSought_) {
+    bulletRigSought_ = true;
+    bulletRig_ = CameraFollowBullet::Find(runtime());
+  }
+  if (CameraFollowBullet* rig = bulletRig_.get())
+    if (engine::Camera* bulletCamera = rig->bulletCamera(); bulletCamera && bulletCamera->enabled()) return false;
+  return true;
+}
+
+float GameManager::PlayDeltaTime() const { return PlayerCanAct() ? runtime().time().deltaTime() : 0.f; }
+
+void GameManager::NoteSecondsToSpare(float seconds) {
+  if (!secondsToSpare_ || seconds < *secondsToSpare_) secondsToSpare_ = seconds;
 }
 
 engine::Vec3 GameManager::GetEularAnglesForTheCamera() const {

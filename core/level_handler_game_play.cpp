@@ -7,6 +7,7 @@
 #include "platform/engine/objects/runtime.h"
 #include "platform/path_follower.h"
 #include "world/attack_player_script.h"
+#include "world/enemy_health_manager.h"
 
 void LevelHandlerGamePlay::OnActivate() {
   GameManager* gm = GameManager::Instance();
@@ -34,7 +35,11 @@ void LevelHandlerGamePlay::GameStarted() { gameStartAction.Invoke(); }
 engine::Routine LevelHandlerGamePlay::EnableEnemies() {
   const std::vector<engine::Ref<engine::SceneObject>> queue = enemies;
   for (const auto& enemy : queue) {
-    if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
+    if (enemy && !enemy->activeSelf()) {
+      enemy->SetActive(true);
+      // One who comes on after the start gets the off-screen marker the others got at it.
+      if (GameManager* gm = GameManager::Instance(); gm && gm->gameStarted) gm->ShowOffscreenIndicators();
+    }
     co_await engine::EndOfFrame();
     co_await engine::WaitSeconds(runtime().random().Range(kShortestGap, std::max(kShortestGap, delay)));
   }
@@ -48,7 +53,20 @@ void LevelHandlerGamePlay::AlertEnemy(engine::SceneObject& enemy) {
 void LevelHandlerGamePlay::FailOnPathEnd(engine::SceneObject& enemy) {
   auto* follower = enemy.GetComponentInChildren<engine::PathFollower>(true);
   if (!follower) return;
-  follower->pathCompleted.AddListener([] {
-    if (GameManager* gm = GameManager::Instance()) gm->OnPlayerHealthDown();
+  // The walk is the level's clock: it waits while the player cannot act.
+  follower->holdWhile = &GameManager::HoldsRules;
+  engine::Ref<engine::SceneObject> walker(&enemy);
+  if (auto* health = enemy.GetComponent<EnemyHealthManager>()) {
+    engine::Ref<engine::PathFollower> walk(follower);
+    health->ondeath.AddListener([walk] {
+      GameManager* gm = GameManager::Instance();
+      if (gm && walk && walk->isFollowing() && walk->speed > 0.f) gm->NoteSecondsToSpare(walk->remainingLength() / walk->speed);
+    });
+  }
+  follower->pathCompleted.AddListener([walker] {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const bool bodyHit = walker && gm->bodyHitLastTarget.get() == walker.get();
+    gm->FailLevel(bodyHit ? FailCause::HeadShot : FailCause::Time, walker ? walker->name() : std::string{});
   });
 }

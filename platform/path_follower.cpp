@@ -1,5 +1,7 @@
 #include "platform/path_follower.h"
 
+#include <algorithm>
+
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/base/log.h"
 #include "platform/engine/objects/runtime.h"
@@ -73,8 +75,21 @@ void PathFollower::Complete() {
   pathCompleted.Invoke();
 }
 
+float PathFollower::remainingLength() const {
+  const WaypointPath* path = path_.get();
+  if (!following_ || !path) return 0.f;
+  const std::vector<Vec3> points = path->Points();
+  float length = 0.f;
+  Vec3 from = transform().position();
+  for (size_t i = static_cast<size_t>(std::max(next_, 0)); i < points.size(); ++i) {
+    length += glm::length(points[i] - from);
+    from = points[i];
+  }
+  return length;
+}
+
 void PathFollower::OnFrame() {
-  if (!isMoving()) return;
+  if (!isMoving() || isHeld()) return;
   WaypointPath* path = path_.get();
   if (!path) {
     Stop();
@@ -109,7 +124,7 @@ void PathFollowerAnimation::OnLateFrame() {
   Animator* animator = animator_.get();
   if (!animator || !animator->object().activeInHierarchy()) animator_ = animator = GetComponentInChildren<Animator>();
   if (!follower || !animator) return;
-  animator->SetFloat(speedParameter, follower->isMoving() ? follower->speed : 0.f);
+  animator->SetFloat(speedParameter, follower->isMoving() && !follower->isHeld() ? follower->speed : 0.f);
 }
 
 }  // namespace engine

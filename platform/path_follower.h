@@ -8,12 +8,16 @@
 // where it stands to the path's first point, otherwise it is put there at
 // once. At the last point the follower stops and raises pathCompleted once.
 // Pause holds it until Resume; Stop ends the walk (Resume then does nothing).
+// While holdWhile answers true the follower keeps its place too, whatever
+// Pause and Resume say (the game holds a walk whose end is one of its rules
+// while the player cannot act).
 //
 // PathFollowerAnimation, on the same object, tells the animator how fast the
 // follower walks (0 while stopped or paused) through a float parameter;
 // disabled, it leaves the animator alone.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,7 @@ class PathFollower : public Component {
   bool moveToPath = false;
   bool turnToPath = true;
   Event<> pathCompleted;
+  std::function<bool()> holdWhile;
 
   // Follows `path` from its start (nullptr stops).
   void SetPath(WaypointPath* path);
@@ -56,6 +61,10 @@ class PathFollower : public Component {
   bool isMoving() const { return following_ && !paused_; }
   // Index of the point the follower heads for.
   int nextPoint() const { return next_; }
+  // Held by holdWhile now.
+  bool isHeld() const { return holdWhile && holdWhile(); }
+  // Metres still to walk: to the next point and on to the last; 0 when not following.
+  float remainingLength() const;
 
   void OnFrame() override;
 

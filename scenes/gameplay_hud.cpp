@@ -14,6 +14,7 @@ namespace {
 
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
 constexpr engine::Color kReplayBarColor{0.75f, 0.1f, 0.08f, 0.9f};
+constexpr engine::Color kCauseColor{1.f, 0.82f, 0.45f, 1.f};  // the fail panel's cause line
 
 // The result panels' button that plays the level again from its recording; the panel shows it when there is one.
 engine::Button* NewWatchReplayButton(engine::Runtime& rt, engine::SceneObject* panel, float y) {
@@ -64,6 +65,8 @@ void BuildFailPanel(engine::Runtime& rt, engine::SceneObject* canvas, GamePlayUI
   auto* h = panel->AddComponent<LevelFailPanelHandler>();
   ui.levelFail = panel;
   NewLabel(rt, "Title", panel, {kCenter, {0.f, 300.f}, {1000.f, 120.f}}, "MISSION FAILED", 90.f);
+  h->cause = NewLabel(rt, "Cause", panel, {kCenter, {0.f, 190.f}, {1700.f, 80.f}}, "", 48.f);
+  h->cause->color = kCauseColor;
 
   engine::SceneObject* stuck = NewFullRect(rt, "Stuck", panel);
   stuck->SetActive(false);

@@ -7,6 +7,7 @@
 #include "core/sniper_constants.h"
 #include "core/sound_manager.h"
 #include "platform/ads.h"
+#include "ui/result_panels.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ void GamePlayUIHandler::ResumeGamePlayMusic() {
 }
 
 void GamePlayUIHandler::LevelFail() {
-  if (GameManager* gm = GameManager::Instance()) gm->HideBanner();
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->HideBanner();
+  if (auto* panel = levelFail ? levelFail->GetComponent<LevelFailPanelHandler>() : nullptr; panel && panel->cause)
+    panel->cause->text = gm ? gm->failLine() : std::string{};
   Show(levelFail, true);
   Show(gpPanel, false);
   if (auto* ads = runtime().findSystem<engine::AdService>()) ads->ShowInterstitial(4);

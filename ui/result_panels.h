@@ -45,6 +45,8 @@ class LevelCompletePanelHandler : public engine::Component {
 
 class LevelFailPanelHandler : public engine::Component {
  public:
+  // One line under the title: why the level was lost (the game manager's fail line).
+  engine::Ref<engine::Label> cause;
   engine::Ref<engine::SceneObject> stuck;
   engine::Ref<engine::SceneObject> failed;
   engine::Ref<engine::Button> watchReplay;

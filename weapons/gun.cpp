@@ -174,6 +174,7 @@ Gun::RayOutcome Gun::HandleHit(const std::optional<engine::RaycastHit>& hit) {
     engine::Log::Info("Here");
     if (RagdollAtOrAbove(struck)) SpawnBlood(*hit);
     h->ApplyDamage(0, false);
+    gm->bodyHitLastTarget = &h->object();
     StartRoutine(ZoomOutGun(), "ZoomOutGun");
     OnBulletFired.Invoke();
     if (GamePlayTipHandler* tips = GamePlayTipHandler::Instance()) tips->ShowCautionScreen("ATTENTION", "TAKE A HEADSHOT");

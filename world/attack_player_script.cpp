@@ -27,7 +27,10 @@ void AttackPlayerScript::OnCreate() {
   if (system) system->bulletFiired.AddListener(this, &AttackPlayerScript::BulletFired);
   if (EnemyHealthManager* health = OwnHealth()) health->ondeath.AddListener(this, &AttackPlayerScript::OnDeath);
   move = GetComponent<engine::PathFollower>();
-  if (addOnCompletListner && move) move->pathCompleted.AddListener(this, &AttackPlayerScript::PathComplete);
+  if (addOnCompletListner && move) {
+    move->pathCompleted.AddListener(this, &AttackPlayerScript::PathComplete);
+    HoldWalkWhileOutOfPlay();  // the walk's end starts the escape
+  }
   // A blast that throws the enemy ends its fire and its flight as its death does.
   if (auto* ragdoll = GetComponent<engine::Ragdoll>()) {
     engine::Ref<AttackPlayerScript> self(this);
@@ -56,7 +59,8 @@ void AttackPlayerScript::BulletFired() {
   if (shoot) StartRoutine(StartShooting(), "StartShooting");
   if (canReactAndRun) {
     engine::Log::Info("Here");
-    Invoke("RunAfterReaction", runAfterReactionTime);
+    RunAfter(runAfterReactionTime);
+    if (manager && !useSameWayPoint) escapeLength_ = manager->Length();
   }
   alreadyInAction = true;
   if (!yoyo && move) {
@@ -80,7 +84,42 @@ void AttackPlayerScript::WatchTarget() {
   });
 }
 
-void AttackPlayerScript::PathComplete() { Invoke("RunAfterReaction", kRunAfterPathEndSeconds); }
+void AttackPlayerScript::PathComplete() { RunAfter(kRunAfterPathEndSeconds); }
+
+void AttackPlayerScript::RunAfter(float seconds) {
+  // Two triggers (the alert's reaction time and a walk's end) race: the earlier one starts the escape.
+  if (!runCountdown_ || seconds < *runCountdown_) runCountdown_ = seconds;
+}
+
+void AttackPlayerScript::HoldWalkWhileOutOfPlay() {
+  if (move) move->holdWhile = &GameManager::HoldsRules;
+}
+
+void AttackPlayerScript::OnFrame() {
+  if (!runCountdown_) return;
+  GameManager* gm = GameManager::Instance();
+  *runCountdown_ -= gm ? gm->PlayDeltaTime() : runtime().time().deltaTime();
+  if (*runCountdown_ > 0.f) return;
+  runCountdown_.reset();
+  RunAfterReaction();
+}
+
+std::optional<float> AttackPlayerScript::SecondsToEscape() const {
+  if (canNotRunitAgain && !escaping_) return std::nullopt;  // it could not run
+  if (escaping_) return move && move->speed > 0.f ? move->remainingLength() / move->speed : 0.f;
+  const float wait = runCountdown_.value_or(0.f);
+  if (runCountdown_ && canReactAndRun) {
+    const float run = useSameWayPoint ? (move ? move->remainingLength() : 0.f) / kResumedEscapeSpeed
+                                      : escapeLength_ / kEscapeSpeed;
+    return wait + run;
+  }
+  if (addOnCompletListner && move && move->isFollowing() && move->speed > 0.f) {
+    const float escape = manager ? manager->Length() / kEscapeSpeed : 0.f;
+    return move->remainingLength() / move->speed + kRunAfterPathEndSeconds + escape;
+  }
+  if (runCountdown_) return wait + (manager ? manager->Length() / kEscapeSpeed : 0.f);
+  return std::nullopt;
+}
 
 void AttackPlayerScript::InvokeLookAt() {
   if (!target || !CanStillAct(OwnHealth())) return;
@@ -136,8 +175,12 @@ void AttackPlayerScript::TurnOffMuzzleFlash() {
 }
 
 void AttackPlayerScript::OnDeath() {
+  if (std::optional<float> left = SecondsToEscape())
+    if (GameManager* gm = GameManager::Instance()) gm->NoteSecondsToSpare(*left);
   StopRoutine("StartShooting");
   CancelInvoke("RunAfterReaction");
+  runCountdown_.reset();
+  escaping_ = false;
   TurnOffMuzzleFlash();
   if (move) move->Stop();
 }
@@ -145,6 +188,7 @@ void AttackPlayerScript::OnDeath() {
 void AttackPlayerScript::RunAfterReaction() {
   if (canNotRunitAgain) return;
   canNotRunitAgain = true;
+  runCountdown_.reset();
   // Dead or thrown enemies do not run.
   if (!CanStillAct(OwnHealth())) return;
   CancelInvoke("RunAfterReaction");
@@ -155,6 +199,8 @@ void AttackPlayerScript::RunAfterReaction() {
   move->speed = kEscapeSpeed;
   move->pathCompleted.RemoveAllListeners();
   move->pathCompleted.AddListener(this, &AttackPlayerScript::FalLevel);
+  HoldWalkWhileOutOfPlay();
+  escaping_ = true;
   SetPose(false);
   if (useSameWayPoint) {
     move->Resume();
@@ -169,5 +215,6 @@ void AttackPlayerScript::RunAfterReaction() {
 void AttackPlayerScript::FalLevel() {
   // A character thrown or killed on its way out has not escaped.
   if (!CanStillAct(OwnHealth())) return;
-  if (GameManager* gm = GameManager::Instance()) gm->OnPlayerHealthDown();
+  if (GameManager* gm = GameManager::Instance())
+    gm->FailLevel(gm->bodyHitLastTarget.get() == &object() ? FailCause::HeadShot : FailCause::Escaped, object().name());
 }

@@ -5,9 +5,12 @@
 // off along its escape path after its reaction time. An escape that reaches
 // the end of its path fails the level. The escape starts at most once; a dead
 // or thrown character neither fires nor runs, and a target it has killed is
-// not shot again.
+// not shot again. The reaction time and the walks that lead to an escape
+// count only while the player can act (GameManager's play clock); a death
+// before the escape reports the time the escape still had to the game manager.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/audio/audio.h"
@@ -49,9 +52,12 @@ class AttackPlayerScript : public engine::Component {
 
   // Shots fired so far.
   int shotsFired() const { return shotsFired_; }
+  // Play seconds until this enemy's escape would fail the level, while one is on its way.
+  std::optional<float> SecondsToEscape() const;
 
  protected:
   void OnCreate() override;
+  void OnFrame() override;
 
  private:
   EnemyHealthManager* OwnHealth() const { return GetComponent<EnemyHealthManager>(); }
@@ -64,7 +70,15 @@ class AttackPlayerScript : public engine::Component {
   bool ShouldFireAgain();
   void WatchTarget();
 
+  // Starts the play-clock countdown to RunAfterReaction.
+  void RunAfter(float seconds);
+  // Holds the path follower while the player cannot act.
+  void HoldWalkWhileOutOfPlay();
+
   int shotsFired_ = 0;
+  std::optional<float> runCountdown_;  // play seconds until RunAfterReaction
+  bool escaping_ = false;
+  float escapeLength_ = 0.f;  // metres of the escape path, measured when alerted
   bool targetKilled_ = false;
   engine::Ref<EnemyHealthManager> watchedTarget_;
 };

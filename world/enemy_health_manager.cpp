@@ -27,10 +27,11 @@ void EnemyHealthManager::Init() {
   if (m_Health == healthAtCreation_) m_Health = health;
 }
 
-void EnemyHealthManager::ApplyDamage(int damage, bool headShot) {
+void EnemyHealthManager::ApplyDamage(int damage, bool headShot, DamageFrom from) {
   engine::Log::Info("Here in the apply damamge fun");
   if (civilianType == CivilianType::Other) return;
   if (m_Health <= 0) return;
+  lastBlowFrom_ = from;
   m_Health -= damage;
   if (m_Health > 0) return;
   if (headShot)
@@ -63,7 +64,7 @@ void EnemyHealthManager::PassDamage() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (civilianType == CivilianType::LOCAL)
-    gm->OnPlayerHealthDown();
+    gm->FailLevel(lastBlowFrom_ == DamageFrom::Enemy ? FailCause::Protected : FailCause::Bystander, object().name());
   else if (civilianType == CivilianType::ENEMEY)
     gm->OnEliminatenemies();
 }

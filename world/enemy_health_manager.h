@@ -3,7 +3,8 @@
 // raises the death event, takes the character off every off-screen indicator,
 // stops the character's path, throws it into its ragdoll (or plays the death
 // animation, or lets it fall), reports to the game manager and optionally
-// removes it four seconds later.
+// removes it four seconds later. A bystander's death fails the level: as
+// "bystander" when the player's shot dealt it, as "protected" when an enemy did.
 //
 // ThirPersonRagdollUser keeps a character's own body and capsule out of the
 // ragdoll's way; RigidbodyCollider knocks the body parts it strikes.
@@ -18,6 +19,9 @@
 #include "platform/ragdoll.h"
 #include "world/civilian_type.h"
 
+// Who dealt a blow: the player (a shot, or a blast a shot set off) or an enemy.
+enum class DamageFrom { Player, Enemy };
+
 class EnemyHealthManager : public engine::Component {
  public:
   CivilianType civilianType = CivilianType::ENEMEY;
@@ -30,7 +34,7 @@ class EnemyHealthManager : public engine::Component {
   bool destroyOnKill = false;
 
   void Init();
-  void ApplyDamage(int damage, bool headShot);
+  void ApplyDamage(int damage, bool headShot, DamageFrom from = DamageFrom::Player);
   void Death(bool donotPassDamage);
 
  protected:
@@ -43,6 +47,7 @@ class EnemyHealthManager : public engine::Component {
   void PassDamage();
 
   int healthAtCreation_ = 0;
+  DamageFrom lastBlowFrom_ = DamageFrom::Player;
 };
 
 class ThirPersonRagdollUser : public engine::Component {

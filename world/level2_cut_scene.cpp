@@ -33,6 +33,7 @@ void Level2CutScene::StartDelay() {
     return;
   }
   inCutScene_ = true;
+  if (GameManager* gm = GameManager::Instance()) ++gm->inPlayCutScenesShowing;  // the player is out of play
   if (cam) cam->SetEnabled(true);
   engine::FirstPersonController* controller = nullptr;
   if (inputController) {
@@ -66,6 +67,7 @@ void Level2CutScene::StartDelay() {
 void Level2CutScene::OnCompleteCutScene() {
   if (!inCutScene_) return;
   inCutScene_ = false;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->inPlayCutScenesShowing > 0) --gm->inPlayCutScenesShowing;
   if (directior) directior->Stop();
   if (cam) cam->SetEnabled(false);
   if (inputController) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/debug_mode.h"
+#include "core/game_manager.h"
 #include "platform/captions.h"
 #include "platform//engine/animation/animator.h"
 #include "platform/engine/base/log.h"
@@ -67,6 +68,8 @@ void Mission2EnemyBehaviour::RunToFiringPoint() {
   }
   spline->moveToPath = true;
   spline->speed = kRunSpeed;
+  // The run to the firing point leads to the kill: like the kill timer, it waits while the player cannot act.
+  spline->holdWhile = &GameManager::HoldsRules;
   spline->SetPath(manger.get());
   // Replaces rather than adds: a second alert (the debug key) must not arrive twice.
   spline->pathCompleted.RemoveListener(this, &Mission2EnemyBehaviour::ReachesAtTheGivenPoint);
@@ -134,9 +137,10 @@ void Mission2EnemyBehaviour::AimAndKill() {
   }
   FaceToward(transform(), target->transform().position());
   if (!canDamage) return;
-  gamePlayTimeCalculation += runtime().time().deltaTime();
+  GameManager* gm = GameManager::Instance();
+  gamePlayTimeCalculation += gm ? gm->PlayDeltaTime() : runtime().time().deltaTime();
   if (gamePlayTimeCalculation > timeToKillEnemy) {
-    health->ApplyDamage(kKillDamage, false);
+    health->ApplyDamage(kKillDamage, false, DamageFrom::Enemy);
     gamePlayTimeCalculation = 0.f;
   }
 }
@@ -158,7 +162,16 @@ void Mission2EnemyBehaviour::Move() {
   engine::Tween::Rotate(transform(), point.rotation(), 0.f).SetLink(object());
 }
 
+std::optional<float> Mission2EnemyBehaviour::SecondsToKill() const {
+  if (!alert || !canDamage || !AnyTargetStanding()) return std::nullopt;
+  if (completed) return std::max(timeToKillEnemy - gamePlayTimeCalculation, 0.f);
+  const float run = spline && spline->isFollowing() ? spline->remainingLength() / kRunSpeed : 0.f;
+  return run + timeToKillEnemy;
+}
+
 void Mission2EnemyBehaviour::OnDeath() {
+  if (std::optional<float> left = SecondsToKill())
+    if (GameManager* gm = GameManager::Instance()) gm->NoteSecondsToSpare(*left);
   if (spline) spline->Stop();
   StopAllRoutines();
   if (muzzleFlash) muzzleFlash->SetActive(false);

@@ -2,11 +2,14 @@
 // its path to a firing point and there shoots the characters of its target
 // list one after another, each after timeToKillEnemy seconds of aiming (a
 // dead target is skipped). The shots are shown by a muzzle flash and a sound
-// every 0.65 s while any target stands. Its death stops everything. In a run
+// every 0.65 s while any target stands. Its death stops everything. The run
+// and the aiming count only while the player can act (GameManager's play
+// clock); a death reports the time the kill still had to the game manager. In a run
 // with the debug mode on, Space sends it to its firing point and Left Shift
 // restarts its tween walk.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/audio/audio.h"
@@ -44,6 +47,8 @@ class Mission2EnemyBehaviour : public engine::Component {
   void Move();
   void OnDeath();
   engine::Routine StartShooting();
+  // Play seconds until the first standing target would be killed, once alerted.
+  std::optional<float> SecondsToKill() const;
 
  protected:
   void OnCreate() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/game_session.h"
@@ -220,6 +221,54 @@ TEST(Autoplay, EveryLevelWithARunawayIsLostIdleAndEveryLevelWithABystanderByABlu
   }
 }
 
+// The human-limited player wins mission 2 (a cut scene alerts its gunman), and
+// its seed repeats a run to the frame.
+TEST(Autoplay, TheHumanPlayerWinsMissionTwoAndItsSeedRepeatsTheRun) {
+  DataFolder data("human-2");
+  CommandLine options;
+  options.level = 1;
+  options.autoplay = AutoplayMode::Human;
+  options.seed = 5;
+  GameRun first = RunGame(data, options);
+  EXPECT_EQ(first.exitCode, 0) << first.result.dump();
+  EXPECT_EQ(first.result["kills"], 2);
+  EXPECT_FALSE(first.result.contains("cause"));
+  DataFolder again("human-2-again");
+  GameRun second = RunGame(again, options);
+  for (GameRun* run : {&first, &second}) run->result.erase("wallSeconds");
+  EXPECT_EQ(second.result, first.result);
+}
+
+// From launch, through the menus and the shops, the human-limited player wins
+// every mission on each of three seeds. It prints each mission's time to
+// spare: the least time a fail rule still had when its character fell.
+TEST(Autoplay, FromLaunchTheHumanPlayerWinsTheWholeCampaignOnThreeSeeds) {
+  const int count = static_cast<int>(ShippedLevels().size());
+  for (unsigned long long seed : {1ull, 2ull, 3ull}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    DataFolder data("human-campaign-" + std::to_string(seed));
+    CommandLine options;  // as `sniper --headless --autoplay=human --seed S --data-dir D`
+    options.autoplay = AutoplayMode::Human;
+    options.seed = seed;
+    GameRun run = RunGame(data, options);
+    EXPECT_EQ(run.exitCode, 0) << run.result.dump();
+    EXPECT_EQ(run.result["level"], count - 1);
+    EXPECT_EQ(data.LevelsUnlockedInSaveFile(), count);
+    const std::vector<std::string> events = data.AnalyticsEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 0);
+    std::vector<std::string> spare;
+    for (const char* name : {"sniper.log.1", "sniper.log"}) {
+      std::ifstream log(data.path() / name);
+      for (std::string line; std::getline(log, line);)
+        if (const size_t at = line.find("GameManager: level "); at != std::string::npos && line.find(" is won;") != std::string::npos)
+          spare.push_back(line.substr(at + 13));
+    }
+    EXPECT_EQ(spare.size(), static_cast<size_t>(count));
+    std::cout << "human player, seed " << seed << ":\n";
+    for (const std::string& line : spare) std::cout << "  " << line << "\n";
+  }
+}
+
 // From launch the autopilot accepts the terms and goes through the menus for
 // each level: on the first visit it cannot afford anything; back from the
 // first win it takes the welcome gift, buys the second gun and its first
@@ -295,6 +344,7 @@ TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
   GameRun run = Play(data, 1, AutoplayMode::Blunder);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.result["result"], "failed");
+  EXPECT_EQ(run.result["cause"], "bystander");
   EXPECT_EQ(run.result["kills"], 0);
   EXPECT_EQ(data.LevelsUnlockedInSaveFile(), 1);
   EXPECT_EQ(Tail(data.AnalyticsEvents(), 2), (std::vector<std::string>{"QV_fl", "QV_l_2_fl"}));
@@ -302,13 +352,15 @@ TEST(Autoplay, ShootingTheBystanderFailsTheLevel) {
 
 // One shot into the air, fired once the objective panel (and any opening cut
 // scene) is through, alerts the level: on level 3 the sniper flees once his
-// reaction time (8 s) is over and escapes; on level 2 the gunman at his firing
-// point shoots the worker after 3 s of aiming.
+// reaction time (8 s) is over and escapes; on level 2 the gunman, alerted by
+// the cut scene 2 s after the start, shoots the worker after 6 s of aiming
+// counted from the cut scene's end (6 s after the start).
 TEST(Autoplay, AnIdlePlayerLosesToTheEnemiesItAlerts) {
   const struct {
     int level;
     double notBefore, notAfter;  // game seconds of the failure
-  } levels[] = {{2, 8.5, 40.0}, {1, 3.0, 20.0}};
+    const char* cause;
+  } levels[] = {{2, 8.5, 40.0, "escaped"}, {1, 14.0, 20.0, "protected"}};
   for (const auto& l : levels) {
     SCOPED_TRACE("level " + std::to_string(l.level));
     DataFolder data("idle-" + std::to_string(l.level));
@@ -318,6 +370,7 @@ TEST(Autoplay, AnIdlePlayerLosesToTheEnemiesItAlerts) {
     EXPECT_EQ(run.result["kills"], 0);
     EXPECT_GT(run.result["gameSeconds"].get<double>(), l.notBefore);
     EXPECT_LT(run.result["gameSeconds"].get<double>(), l.notAfter);
+    EXPECT_EQ(run.result["cause"], l.cause);
     const std::vector<std::string> events = data.AnalyticsEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "QV_fl"), 1);
   }

@@ -62,7 +62,7 @@ TEST(CommandLine, BadArgumentsAreNamed) {
       {{"--level", "-1"}, "--level: expected a level number"},
       {{"--seed", "1.5"}, "--seed: expected a whole number"},
       {{"--max-seconds", "0"}, "--max-seconds: expected a number of seconds > 0"},
-      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value, =blunder or =idle"},
+      {{"--autoplay=sometimes", "--level", "0"}, "--autoplay: expected no value, =blunder, =idle or =human"},
       {{"--autoplay=idle"}, "--autoplay=blunder and --autoplay=idle need --level N"},
       {{"--autoplay=blunder"}, "--autoplay=blunder and --autoplay=idle need --level N"},
       {{"--max-levels", "0"}, "--max-levels: expected a number of levels >= 1"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/debug_mode.h"
+#include "platform/ads.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/input/input.h"
@@ -50,6 +51,10 @@ class AttackTest : public ShootingRangeTest {
     return lines;
   }
   bool LevelFailed() { return gm()->isCompleted && !gm()->paidReward(); }
+  // The ad card a lost level shows stays on screen until closed; while it shows the player cannot act.
+  void CloseAdCard() {
+    if (auto* ads = runtime().findSystem<engine::LocalAdService>()) ads->CloseCard();
+  }
 };
 
 TEST_F(AttackTest, EveryShotReachesEveryRelayOnceWhereverItStandsAndOnlyTheFirstCounts) {
@@ -154,6 +159,7 @@ TEST_F(AttackTest, TheEscapeFollowsItsPathAtItsSpeedAndFailsTheLevelOnce) {
     a.runAfterReactionTime = 1.f;
     a.useSameWayPoint = c.useSameWayPoint;
     a.escape = {{-10.f, 0.f, 15.f}, {-20.f, 0.f, 15.f}};
+    CloseAdCard();
     Open();
     engine::PathFollower* follower = Follower("Enemy");
     StepSeconds(0.5f);
@@ -254,6 +260,7 @@ TEST_F(Mission2Test, KillsItsTargetsInOrderTwoSecondsApartAndSkipsTheDead) {
     SCOPED_TRACE(c.name);
     deaths.clear();
     MakeKiller();
+    CloseAdCard();
     Open();
     if (c.carDeadBefore) Health("Car")->m_Health = 0;
     WatchDeaths();
