@@ -19,6 +19,7 @@
 #include "weapons/camera_follow_bullet.h"
 #include "weapons/fps_input_controller.h"
 #include "world/cut_scene_manager.h"
+#include "world/figure_top.h"
 #include "world/enemy_health_manager.h"
 
 namespace {
@@ -176,11 +177,11 @@ void GameManager::StartMission() {
 void GameManager::ShowOffscreenIndicators() {
   if (!indicator) return;
   for (OffscreenIndicatorEnemies* enemy : runtime().FindAll<OffscreenIndicatorEnemies>())
-    indicator->AddTarget(enemy->object(), engine::kTargetIndicator);
-  // Bystanders get a marker of their own shape, so the player can tell whom to spare.
+    indicator->AddTarget(enemy->object(), engine::kTargetIndicator, FigureTop(enemy->object()));
+  // Everyone else gets a marker of the bystanders' shape, so the player can tell whom to spare.
   for (EnemyHealthManager* character : runtime().FindAll<EnemyHealthManager>())
-    if (character->civilianType == CivilianType::LOCAL && character->m_Health > 0)
-      indicator->AddTarget(character->object(), engine::kBystanderIndicator);
+    if (character->civilianType != CivilianType::ENEMEY && character->m_Health > 0)
+      indicator->AddTarget(character->object(), engine::kBystanderIndicator, FigureTop(character->object()));
 }
 
 void GameManager::ResetAllCutSceneText() {

@@ -20,4 +20,10 @@ MarkerStyle MarkerStyleOf(int indicatorId, bool colourBlindPalette) {
           indicatorId == engine::kBystanderIndicator ? MarkerShape::Diamond : MarkerShape::Ring};
 }
 
+std::vector<engine::MarkerSpot> PlaceMarkers(const std::vector<engine::IndicatorMarker>& markers, const CanvasView& view) {
+  const float size = kMarkerSize * view.screen().canvasScale();
+  // A diamond's corners reach past the ring's edge: the layout keeps room for the larger.
+  return engine::LayOutMarkers(markers, view.drawableSize, size * 1.2f, size * 0.3f);
+}
+
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "frontend/ad_placeholders.h"
 #include "frontend/caption_lines.h"
@@ -332,28 +333,38 @@ void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
   const engine::Camera* camera = engine::Camera::Main(runtime);
   if (!camera) return;
   engine::ScreenView screen{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView, view.drawableSize};
-  const float size = 28.f * view.screen().canvasScale();
+  const float size = kMarkerSize * view.screen().canvasScale();
   const bool colourBlind = engine::PlayerOptions::Read(runtime.preferences()).colourBlindMarkers;
+  markers_.clear();
   for (engine::OffscreenIndicator* indicator : runtime.FindAll<engine::OffscreenIndicator>()) {
     if (!indicator->isActiveAndEnabled()) continue;
-    for (const engine::IndicatorMarker& m : indicator->Markers(screen)) {
-      const MarkerStyle style = MarkerStyleOf(m.indicatorId, colourBlind);
-      const Vec2 at = m.placement.markerPosition;
-      const bool diamond = style.shape == MarkerShape::Diamond;
-      if (!m.placement.offScreen) {
-        const float reach = diamond ? size * 1.2f : size;  // a diamond's corners reach past the ring's edge
-        AddQuad(Corners({at - Vec2(reach), at + Vec2(reach)}), {0.f, 0.f}, {1.f, 1.f}, style.color,
-                diamond ? Mode::DiamondOutline : Mode::Ring, 0);
-        continue;
-      }
-      // An arrow pointing along the marker's angle, on a small disc (a diamond for a bystander).
-      const float a = glm::radians(m.placement.markerAngle);
-      const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
-      const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
-      AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
-      const float r = size * 0.8f * (diamond ? 1.2f : 1.f);
-      AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, diamond ? Mode::Diamond : Mode::Disc, 0);
+    const std::vector<engine::IndicatorMarker> some = indicator->Markers(screen);
+    markers_.insert(markers_.end(), some.begin(), some.end());
+  }
+  for (const engine::MarkerSpot& m : PlaceMarkers(markers_, view)) {
+    const MarkerStyle style = MarkerStyleOf(m.indicatorId, colourBlind);
+    const Vec2 at = m.centre;
+    const bool diamond = style.shape == MarkerShape::Diamond;
+    if (m.count > 1) {
+      // The number of targets a merged marker stands for, beside it.
+      const Vec2 canvas = view.screen().ToCanvas({at.x, view.drawableSize.y - at.y});
+      const float half = kMarkerSize * 1.2f;
+      AddText({&view}, std::to_string(m.count), {canvas + Vec2{half, -half}, canvas + Vec2{half * 3.f, half}}, 40.f,
+              style.color, engine::TextAlignment::Left);
     }
+    if (!m.offScreen) {
+      const float reach = diamond ? size * 1.2f : size;
+      AddQuad(Corners({at - Vec2(reach), at + Vec2(reach)}), {0.f, 0.f}, {1.f, 1.f}, style.color,
+              diamond ? Mode::DiamondOutline : Mode::Ring, 0);
+      continue;
+    }
+    // An arrow pointing along the marker's angle, on a small disc (a diamond for a bystander).
+    const float a = glm::radians(m.angle);
+    const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+    const Vec2 tip = at + along * (size * 1.4f), left = at + across * size * 0.8f, right = at - across * size * 0.8f;
+    AddQuad({left, right, tip, tip}, {0.f, 0.f}, {1.f, 1.f}, style.color, Mode::Solid, 0);
+    const float r = size * 0.8f * (diamond ? 1.2f : 1.f);
+    AddQuad(Corners({at - Vec2(r), at + Vec2(r)}), {0.f, 0.f}, {1.f, 1.f}, style.color, diamond ? Mode::Diamond : Mode::Disc, 0);
   }
 }
 

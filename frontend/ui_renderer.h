@@ -4,8 +4,10 @@
 // in their colour and fill, sprites, labels in the font atlas, the fill and
 // handle of sliders, the pressed and disabled looks of selectables), and the
 // placeholders of the local ad service on top. Each kind of quad has a shader
-// of its own (the lens's runs over the lens's square alone). Marker styles follow
-// marker_style.h and the text size the player's options. Vertices of the whole UI go up
+// of its own (the lens's runs over the lens's square alone). Markers are laid
+// out by marker_layout.h (above their figures, merged or stacked where they
+// would overlap), styled by marker_style.h; the text size follows the player's
+// options. Vertices of the whole UI go up
 // once per frame; draws break only where the texture changes. Needs a current
 // OpenGL 3.3 core context.
 #pragma once
@@ -25,6 +27,7 @@
 #include "platform/engine/objects/runtime.h"
 #include "platform/engine/render/resources.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/offscreen_indicator.h"
 
 namespace frontend {
 
@@ -106,6 +109,7 @@ class UiRenderer {
   float textScale_ = 1.f;  // the player's text size, read each frame
   std::optional<FontAtlas> font_;
   std::vector<Vertex> vertices_;
+  std::vector<engine::IndicatorMarker> markers_;  // of every indicator, kept between frames
   std::vector<Batch> batches_;
   // Uploaded pictures by sprite and painting scale; holding the sprite keeps its address from being reused.
   std::map<std::pair<const engine::Sprite*, int>, std::pair<std::shared_ptr<const engine::Sprite>, GLuint>> spriteTextures_;

@@ -39,14 +39,15 @@ IndicatorPlacement PlaceIndicator(const ScreenView& view, const Vec3& worldPoint
   return p;
 }
 
-void OffscreenIndicator::AddTarget(SceneObject& target, int indicatorId) {
+void OffscreenIndicator::AddTarget(SceneObject& target, int indicatorId, float top) {
   DropDestroyed();
   for (Target& t : targets_)
     if (t.object.get() == &target) {
       t.indicatorId = indicatorId;
+      t.top = top;
       return;
     }
-  targets_.push_back({&target, indicatorId});
+  targets_.push_back({&target, indicatorId, top});
 }
 
 void OffscreenIndicator::RemoveTarget(SceneObject& target) {
@@ -76,7 +77,8 @@ std::vector<IndicatorMarker> OffscreenIndicator::Markers(const ScreenView& view)
   for (const Target& t : targets_) {
     SceneObject* o = t.object.get();
     if (!o->activeInHierarchy()) continue;
-    markers.push_back({o, t.indicatorId, PlaceIndicator(view, o->transform().position(), edgeMargin)});
+    const Vec3 top = o->transform().position() + Vec3{0.f, t.top, 0.f};
+    markers.push_back({o, t.indicatorId, PlaceIndicator(view, top, edgeMargin)});
   }
   return markers;
 }

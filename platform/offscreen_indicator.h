@@ -10,7 +10,9 @@
 // screen's edge, inset by the margin, on the line from the screen centre
 // towards the target (for a target behind the camera: towards the side it is
 // on; straight behind: the bottom edge), with an angle in degrees counter-
-// clockwise from the screen's +x giving that direction.
+// clockwise from the screen's +x giving that direction. A target may name the
+// height of its top above its origin (a figure's head): its marker is then
+// placed for that point, and marker_layout.h lifts it clear above.
 #pragma once
 
 #include <vector>
@@ -42,7 +44,7 @@ IndicatorPlacement PlaceIndicator(const ScreenView& view, const Vec3& worldPoint
 struct IndicatorMarker {
   SceneObject* target = nullptr;
   int indicatorId = 0;
-  IndicatorPlacement placement;
+  IndicatorPlacement placement;  // of the target's top
 };
 
 class OffscreenIndicator : public Component {
@@ -50,8 +52,9 @@ class OffscreenIndicator : public Component {
   // Pixels between the screen's edge and an off-screen marker.
   float edgeMargin = 40.f;
 
-  // Adds `target`, or gives it the new id when it is already there.
-  void AddTarget(SceneObject& target, int indicatorId);
+  // Adds `target`, or gives it the new id and top when it is already there.
+  // `top`: metres above the target's origin where it ends (world up).
+  void AddTarget(SceneObject& target, int indicatorId, float top = 0.f);
   // Removing a target that is not there is harmless.
   void RemoveTarget(SceneObject& target);
   bool HasTarget(const SceneObject& target) const;
@@ -73,6 +76,7 @@ class OffscreenIndicator : public Component {
   struct Target {
     Ref<SceneObject> object;
     int indicatorId;
+    float top;
   };
   void DropDestroyed();
 

@@ -145,7 +145,8 @@ GameplayHud BuildGameplayHud(engine::Runtime& rt) {
   hud.zoomSlider->SetRange(0.f, 60.f);
   hud.zoomSlider->wheelTarget = true;
   hud.zoomSlider->focusWhenShown = false;
-  hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-120.f, 380.f}, {160.f, 70.f}}, "0X");
+  // Left of the slider's top, clear of its knob there.
+  hud.zoomLabel = NewLabel(rt, "ZoomLevel", hudPanel, {{1.f, 0.5f}, {-280.f, 300.f}, {160.f, 70.f}}, "0X");
   hud.distanceLabel = NewLabel(rt, "Distance", hudPanel, {{1.f, 0.5f}, {-120.f, -420.f}, {200.f, 70.f}}, "", 40.f);
   hud.zoomRing = &NewImage(rt, "ZoomRing", hudPanel, {{1.f, 0.5f}, {-280.f, 0.f}, {140.f, 140.f}},
                            {0.85f, 0.85f, 0.85f, 1.f}, "UI/ZoomRing")->object();

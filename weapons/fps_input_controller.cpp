@@ -123,9 +123,10 @@ void FPSInputController::UpdateSliderValue() {
   ApplyZoom(v > 0.f, v > 0.f ? ScopeFieldOfView(v) : v);
   if (v > 0.f) {
     if (x2X) {
+      // Above 50 the scope is at its strongest too: it reads 3X, never an old label.
       if (v <= 15.f) x2X->text = "1X";
       else if (v <= 25.f) x2X->text = "2X";
-      else if (v <= 50.f) x2X->text = "3X";
+      else x2X->text = "3X";
     }
   } else if (x2X) {
     x2X->text = "0X";

@@ -31,7 +31,7 @@ float DistanceToGradient(const engine::Color& c, const engine::Color& a, const e
   return best;
 }
 
-const engine::Rect kZoomLabel{{1720.f, 885.f}, {1880.f, 955.f}};
+const engine::Rect kZoomLabel{{1560.f, 805.f}, {1720.f, 875.f}};
 const engine::Color kTargetMarker = frontend::MarkerStyleOf(engine::kTargetIndicator, false).color;
 
 }  // namespace

@@ -144,13 +144,18 @@ class MarkerWindowTest : public ShootingRangeTest {
     if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display";
     std::filesystem::create_directories(kArtefacts);
   }
-  // Where the marker of `name` sits in a 1280x720 picture.
+  // Where the marker of `name` is drawn in a 1280x720 picture.
   engine::Vec2 MarkerOf(const std::string& name) {
     const engine::Camera* camera = mainCamera();
     const engine::ScreenView view{camera->transform().position(), camera->transform().rotation(), camera->fieldOfView, {1280.f, 720.f}};
-    for (auto* indicator : runtime().FindAll<engine::OffscreenIndicator>())
-      for (const engine::IndicatorMarker& m : indicator->Markers(view))
-        if (m.target == Character(name)) return m.placement.markerPosition;
+    std::vector<engine::IndicatorMarker> markers;
+    for (auto* indicator : runtime().FindAll<engine::OffscreenIndicator>()) {
+      const std::vector<engine::IndicatorMarker> some = indicator->Markers(view);
+      markers.insert(markers.end(), some.begin(), some.end());
+    }
+    for (const engine::MarkerSpot& spot : frontend::PlaceMarkers(markers, frontend::CanvasView{}))
+      for (const engine::SceneObject* target : spot.targets)
+        if (target == Character(name)) return spot.centre;
     ADD_FAILURE() << name << " has no marker";
     return {};
   }
@@ -159,6 +164,8 @@ class MarkerWindowTest : public ShootingRangeTest {
 TEST_F(MarkerWindowTest, ABystandersMarkerDiffersFromATargetsInShapeAndColourInBothPalettes) {
   for (const bool colourBlind : {false, true}) {
     SCOPED_TRACE(colourBlind ? "colour-blind palette" : "standard palette");
+    // From 6 m up the markers above the figures' heads lie over the plain ground, not the sky's gradient.
+    for (LevelContent& level : content.levels) level.gameplay.playerStart.position.y = 6.f;
     Open();
     AimAt({0.f, 1.f, kRange});
     runtime().preferences().SetInt("colourBlindMarkers", colourBlind ? 1 : 0);

@@ -50,8 +50,9 @@ TEST_F(InputControllerTest, TheSliderSetsZoomScopeAndLabels) {
     const char* zoom;
   } steps[] = {
       {15.f, "1X"}, {25.f, "2X"}, {50.f, "3X"}, {12.5f, "1X"},
-      {50.5f, "1X"}, {65.f, "1X"},  // above 50 the zoom label stays
-      {0.f, "0X"}, {30.f, "3X"}, {-1.f, "0X"},
+      {50.5f, "3X"}, {65.f, "3X"}, {0.f, "0X"},
+      {60.f, "3X"},  // straight from 0X to the top
+      {30.f, "3X"}, {-1.f, "0X"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.value);
