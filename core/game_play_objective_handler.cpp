@@ -86,6 +86,8 @@ engine::Routine GamePlayObjectiveHandler::StartText() {
     SetText(missionName, data->missionHeading);
   }
   SetText(objectiveDeatail, "");
+  // Typed in its final layout: each character appears where it stays.
+  if (objectiveDeatail) objectiveDeatail->typedInto = text;
   // Character k is due kSecondsPerCharacter × k after the start and the button
   // one step after the last, on the game clock: a frame that passes more than
   // one due time types them all, so the typing keeps its pace at any frame rate.

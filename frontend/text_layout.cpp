@@ -66,8 +66,9 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 std::vector<GlyphQuad> LayoutText(const FontAtlas& font, std::string_view text, const engine::Rect& box, float fontSize,
-                                  TextAlignment alignment) {
+                                  TextAlignment alignment, size_t shownCharacters) {
   std::vector<GlyphQuad> quads;
+  const bool limited = shownCharacters != std::u32string::npos;
   if (fontSize <= 0.f || font.pixelHeight() <= 0.f) return quads;
   const float scale = fontSize / (font.ascent() - font.descent());
   const std::vector<std::u32string> lines = BreakLines(font, DecodeUtf8(text), box.size().x / scale);
@@ -83,6 +84,10 @@ std::vector<GlyphQuad> LayoutText(const FontAtlas& font, std::string_view text, 
     float pen = column == 0 ? box.min.x : column == 1 ? box.center().x - width * 0.5f : box.max.x - width;
     const float baseline = top - font.ascent() * scale - lineHeight * static_cast<float>(n);
     for (char32_t c : lines[n]) {
+      if (limited) {
+        if (shownCharacters == 0) return quads;
+        --shownCharacters;
+      }
       const Glyph& g = font.GlyphFor(c);
       if (g.boxMax.x > g.boxMin.x && g.boxMax.y > g.boxMin.y) {
         GlyphQuad q;
@@ -94,6 +99,8 @@ std::vector<GlyphQuad> LayoutText(const FontAtlas& font, std::string_view text, 
       }
       pen += g.advance * scale;
     }
+    // Each break between two lines took one character: the space wrapped at, or the '\n'.
+    if (limited && shownCharacters > 0) --shownCharacters;
   }
   return quads;
 }

@@ -5,6 +5,7 @@
 // lowest descender to the highest ascender.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct GlyphQuad {
 
 std::u32string DecodeUtf8(std::string_view text);
 
+// With `shownCharacters`, only the glyphs of the text's first that many
+// characters are placed, each where it stands in the whole text's layout.
 std::vector<GlyphQuad> LayoutText(const FontAtlas& font, std::string_view text, const engine::Rect& box, float fontSize,
-                                  engine::TextAlignment alignment);
+                                  engine::TextAlignment alignment, size_t shownCharacters = std::u32string::npos);
 
 }  // namespace frontend

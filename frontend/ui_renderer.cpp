@@ -219,9 +219,12 @@ void UiRenderer::AddRect(const Placement& place, const Rect& r, const Color& col
 }
 
 void UiRenderer::AddText(const Placement& place, const std::string& text, const Rect& box, float fontSize, const Color& color,
-                         engine::TextAlignment alignment) {
+                         engine::TextAlignment alignment, const std::string& typedInto) {
   if (!font_ || text.empty()) return;
-  for (const GlyphQuad& g : LayoutText(*font_, text, box, fontSize, alignment))
+  const bool typing = !typedInto.empty();
+  const auto quads = typing ? LayoutText(*font_, typedInto, box, fontSize, alignment, DecodeUtf8(text).size())
+                            : LayoutText(*font_, text, box, fontSize, alignment);
+  for (const GlyphQuad& g : quads)
     AddQuad(Corners(g.area, place), g.uvTopLeft, g.uvBottomRight, color, Mode::Text, fontTexture_);
 }
 
@@ -326,7 +329,7 @@ void UiRenderer::AddElement(engine::Runtime& runtime, const CanvasView& view, co
   }
   if (e.selectable.shown && e.selectable.slider) AddSlider(place, e.area, e.selectable, tint);
   if (const engine::UiLabelLook& label = e.label; label.shown)
-    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment);
+    AddText(place, label.text, e.area, label.fontSize * e.scale.y * textScale_, label.color, label.alignment, label.typedInto);
 }
 
 void UiRenderer::AddMarkers(engine::Runtime& runtime, const CanvasView& view) {
@@ -413,6 +416,7 @@ void UiRenderer::AddAdPlaceholders(engine::Runtime& runtime, const CanvasView& v
   const Placement canvas{&view};
   const Color white{1.f, 1.f, 1.f, 1.f};
   if (ads->bannerShown() && !ads->card()) {
+    AddRect(canvas, view.screen().reservedArea(), {0.04f, 0.04f, 0.06f, 1.f});  // the kept strip, under the banner
     const engine::Rect banner = AdBannerArea(view.screen());
     AddRect(canvas, banner, {0.12f, 0.12f, 0.16f, 0.95f});
     AddText(canvas, "Ad banner - placement " + std::to_string(ads->bannerPlacement()), banner, 34.f, white,

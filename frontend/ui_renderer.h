@@ -87,8 +87,9 @@ class UiRenderer {
                const engine::Color& color, Mode mode, GLuint texture, const UiFill& fill = {});
   void AddRect(const Placement& place, const engine::Rect& canvasRect, const engine::Color& color, Mode mode = Mode::Solid,
                GLuint texture = 0, const UiFill& fill = {});
+  // With `typedInto` (a text that `text` begins), `text` is drawn where it stands in that text's layout.
   void AddText(const Placement& place, const std::string& text, const engine::Rect& box, float fontSize,
-               const engine::Color& color, engine::TextAlignment alignment);
+               const engine::Color& color, engine::TextAlignment alignment, const std::string& typedInto = {});
   void AddElement(engine::Runtime& runtime, const CanvasView& view, const engine::UiElement& element);
   // A sprite's lens over `area`: solid outside the circle's square, the lens shader inside it.
   void AddLens(const Placement& place, const engine::Rect& area, const engine::Color& tint, const engine::Sprite& sprite);

@@ -105,8 +105,9 @@ CutSceneRig BuildCutSceneRig(engine::Runtime& rt, GameManager& gm) {
   gm.virtualCameraRig = managerObject;
 
   engine::SceneObject* canvas = NewCanvas(rt, "CutSceneCanvas", 1);
-  engine::Image* fader = NewImage(rt, "CutSceneFader", canvas, {{0.5f, 0.5f}, {0.f, 0.f}, {1920.f, 1080.f}},
-                                  {0.f, 0.f, 0.f, 0.f});
+  // Stretched over the whole screen, so a fade covers it at every shape.
+  engine::Image* fader = NewFullRect(rt, "CutSceneFader", canvas)->AddComponent<engine::Image>();
+  fader->color = {0.f, 0.f, 0.f, 0.f};
   fader->raycastTarget = false;
   engine::Label* caption =
       NewLabel(rt, "CutSceneCaption", canvas, {{0.5f, 0.f}, {0.f, 140.f}, {1600.f, 110.f}}, "", 56.f);

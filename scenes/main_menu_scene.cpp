@@ -228,7 +228,10 @@ void BuildMainMenuScene(engine::Runtime& rt, const GameContent& content) {
   cameraObject->AddComponent<engine::Camera>()->clear = engine::CameraClear::SolidColor;
   rt.CreateObject("RegionPropertyReporter")->AddComponent<RegionPropertyReporter>();
   engine::SceneObject* canvas = NewCanvas(rt, "MainMenuCanvas");
-  engine::SceneObject* backdrop = &NewImage(rt, "Backdrop", canvas, {kCenter, {0.f, 0.f}, {1920.f, 1080.f}}, kBackdropColor)->object();
+  engine::SceneObject* backdrop = NewFullRect(rt, "Backdrop", canvas);
+  auto* backdropImage = backdrop->AddComponent<engine::Image>();
+  backdropImage->color = kBackdropColor;
+  backdropImage->raycastTarget = false;
   auto* menu = canvas->AddComponent<MainMenu>();
   BuildMainMenuScreen(rt, canvas, *menu);
   BuildStoreRoot(rt, canvas, *menu, content);

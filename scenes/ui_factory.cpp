@@ -55,6 +55,7 @@ engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engi
 
 engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box) {
   engine::SceneObject* dialog = NewPanel(rt, name, parent);
+  dialog->GetComponent<engine::Image>()->color = kDialogBackdropColor;
   NewImage(rt, name + "Box", dialog, box, kDialogColor);
   return dialog;
 }

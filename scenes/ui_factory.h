@@ -21,6 +21,8 @@ inline constexpr engine::Color kPanelColor{0.05f, 0.07f, 0.10f, 0.85f};
 inline constexpr engine::Color kButtonColor{0.95f, 0.65f, 0.15f, 1.f};
 inline constexpr engine::Color kTextColor{1.f, 1.f, 1.f, 1.f};
 inline constexpr engine::Color kDialogColor{0.09f, 0.11f, 0.15f, 1.f};
+// Behind a dialog's box: opaque, so no control of the screen below shows through.
+inline constexpr engine::Color kDialogBackdropColor{0.04f, 0.05f, 0.07f, 1.f};
 
 engine::SceneObject* NewCanvas(engine::Runtime& rt, const std::string& name, int sortOrder = 0);
 engine::SceneObject* NewRect(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place);
@@ -32,8 +34,8 @@ engine::Image* NewImage(engine::Runtime& rt, const std::string& name, engine::Sc
                         const engine::Color& color, const std::string& sprite = {});
 // A full-screen panel with a dark backdrop, inactive.
 engine::SceneObject* NewPanel(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent);
-// A panel over another, inactive: the dimmed screen takes every press, and an
-// opaque box of `box` keeps the panel below from showing through its texts.
+// A panel over another, inactive: its opaque backdrop takes every press and
+// hides the screen below, controls and all, around its box of `box`.
 engine::SceneObject* NewDialog(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& box);
 // A button whose click calls `operation` on `target` (found again at click time).
 engine::Button* NewButton(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent, const Place& place,

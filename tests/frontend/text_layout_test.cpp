@@ -66,6 +66,27 @@ TEST(TextLayout, LongLinesWrapAtSpacesAndNewlinesBreak) {
   EXPECT_GT(broken[0].area.min.y, broken[1].area.max.y) << "the second line sits below the first";
 }
 
+// A text typed out shows each of its characters where it stands in the whole
+// text's layout: a word being typed at a line's end already sits on the next line.
+TEST(TextLayout, ATypedPrefixStandsWhereItStandsInTheWholeText) {
+  const Rect narrow{{0.f, 0.f}, {150.f, 400.f}};
+  const std::string whole = "alpha beta gamma\ndelta";
+  const auto all = frontend::LayoutText(Font(), whole, narrow, 40.f, TextAlignment::TopLeft);
+  for (size_t typed : {size_t{0}, size_t{3}, size_t{8}, size_t{13}, size_t{18}, whole.size()}) {
+    SCOPED_TRACE(typed);
+    const auto part = frontend::LayoutText(Font(), whole, narrow, 40.f, TextAlignment::TopLeft, typed);
+    const size_t glyphs = static_cast<size_t>(std::count_if(whole.begin(), whole.begin() + static_cast<long>(typed),
+                                                            [](char c) { return c != ' ' && c != '\n'; }));
+    ASSERT_EQ(part.size(), glyphs);
+    for (size_t i = 0; i < part.size(); ++i) EXPECT_EQ(part[i].area, all[i].area) << i;
+  }
+  // Typed alone, "alpha be" would stay on the first line; in place its "be" starts the second.
+  const auto alone = frontend::LayoutText(Font(), "alpha be", narrow, 40.f, TextAlignment::TopLeft);
+  const auto inPlace = frontend::LayoutText(Font(), whole, narrow, 40.f, TextAlignment::TopLeft, 8);
+  ASSERT_FALSE(alone.empty() || inPlace.empty());
+  EXPECT_GT(alone.back().area.min.y, inPlace.back().area.max.y);
+}
+
 TEST(TextLayout, Utf8DecodesAndBadBytesBecomeReplacements) {
   EXPECT_EQ(frontend::DecodeUtf8("a\xc3\xa9\xe2\x82\xac"), U"a\u00e9\u20ac");
   EXPECT_EQ(frontend::DecodeUtf8("\xff" "b\xc3"), U"\uFFFD" "b\uFFFD");

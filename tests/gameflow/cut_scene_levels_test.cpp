@@ -46,13 +46,14 @@ TEST_F(CutSceneLevelsTest, TheOpeningCutScenePlaysFirstAndTheLevelStartsAtItsEnd
   const engine::Vec3 driverStart = driver.transform().position();
   StepSeconds(1.5f);
   EXPECT_EQ(Caption().text, "A rival sniper holds the old tower.");
-  EXPECT_LT(SunIntensity(), 1.1f);
+  const float levelSun = content.levels[kOpeningCutSceneLevel].gameplay.light.sunIntensity;
+  EXPECT_LT(SunIntensity(), levelSun);
   EXPECT_GT(glm::distance(driver.transform().position(), driverStart), 0.5f);  // sent by the navigation track
 
   ASSERT_TRUE(RunUntil([&] { return gm->gameStarted; }, 60 * 12));
   EXPECT_FALSE(CutSceneCamera().enabled());
   EXPECT_EQ(time().timeScale, 1.f);
-  EXPECT_EQ(SunIntensity(), 1.1f);
+  EXPECT_EQ(SunIntensity(), levelSun) << "the level's own sun";
   EXPECT_FALSE(Caption().object().activeSelf());
   EXPECT_TRUE(Ui("GamePlayHUD").activeSelf());
   EXPECT_TRUE(AimShown());

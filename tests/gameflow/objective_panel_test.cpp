@@ -84,6 +84,7 @@ TEST_F(ObjectivePanelTest, TheCentrePanelTypesOneCharacterEverySixHundredthsOfAS
       StepSeconds(typing / 2.f);
       const std::string& half = objective().objectiveDeatail->text;
       EXPECT_EQ(c.text.substr(0, half.size()), half);
+      EXPECT_EQ(objective().objectiveDeatail->typedInto, c.text) << "typed into its final layout";
       const auto letters = std::count_if(half.begin(), half.end(), [](char b) { return (b & 0xC0) != 0x80; });
       EXPECT_NEAR(static_cast<float>(letters), c.characters / 2.f, 1.5f);
       StepSeconds(typing / 2.f - 2 * frame);

@@ -55,6 +55,9 @@ ShootingRangeTest::ShootingRangeTest() {
     g.maxY = 180.f;
     g.hasCutSceneOnStart = false;
     level.cutScenes = {};  // the range plays no cut scenes
+    // The range's own light and sky, whatever mood the shipped level has.
+    g.light = {};
+    g.sky.reset();
     g.canShowObjective = false;
     content.levels.push_back(level);
   }

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -52,6 +53,10 @@ void CopyLook(UiLabelLook& look, const Label* label) {
   look.shown = label != nullptr;
   if (!label) return;
   look.text = label->text;
+  if (std::string_view(label->typedInto).starts_with(label->text))
+    look.typedInto = label->typedInto;
+  else
+    look.typedInto.clear();
   look.color = label->color;
   look.fontSize = label->fontSize;
   look.alignment = label->alignment;

@@ -52,6 +52,7 @@ struct UiImageLook {
 struct UiLabelLook {
   bool shown = false;
   std::string text;
+  std::string typedInto;  // the Label's; empty when `text` does not begin it
   Color color;
   float fontSize = 36.f;
   TextAlignment alignment = TextAlignment::Center;

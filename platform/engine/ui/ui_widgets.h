@@ -23,6 +23,10 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 class Label : public Component {
  public:
   std::string text;
+  // While a text is typed out: the whole text. When `text` begins it, `text`
+  // is drawn where its characters stand in the whole text's layout, so a word
+  // being typed at a line's end does not jump to the next line.
+  std::string typedInto;
   Color color{0.f, 0.f, 0.f, 1.f};
   float fontSize = 36.f;  // canvas units
   TextAlignment alignment = TextAlignment::Center;
