@@ -45,6 +45,8 @@ namespace {
 
 constexpr double kDefaultMaxSeconds = 180.0;  // for each level the run plays
 
+bool storeFailed = false;  // see ReportStoreFailure
+
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Complete: return "complete";
@@ -136,7 +138,7 @@ SessionResult CollectResult(engine::Runtime& rt, int level, Outcome outcome) {
   r.coins = rt.preferences().GetInt(SniperConstants::coins, 0);
   DataManager* data = DataManager::Instance();
   if (data) r.levelsUnlocked = data->GetTotalLevelsUnlocked();
-  r.saved = !rt.preferences().writeFailed() && !(data && data->SaveFailed());
+  r.saved = !storeFailed && !rt.preferences().writeFailed() && !(data && data->SaveFailed());
   r.frames = rt.time().frameCount;
   r.gameSeconds = rt.time().time;
   return r;
@@ -166,6 +168,8 @@ std::string ResultLine(const SessionResult& r) {
   line["secondsToSpare"] = r.secondsToSpare ? engine::Json(*r.secondsToSpare) : engine::Json(nullptr);
   return line.dump();
 }
+
+void ReportStoreFailure() { storeFailed = true; }
 
 int ExitCode(const SessionResult& result) {
   if (!result.saved) return 4;

@@ -50,6 +50,10 @@ std::string ResultLine(const SessionResult& result);
 // 0 complete, 1 failed, 2 timeout; 4 whatever the outcome when a write failed.
 int ExitCode(const SessionResult& result);
 
+// The page's store (web/persistent_storage.js) lost a copy of the data folder:
+// from then on every result says "saved": false, as after a failed write.
+void ReportStoreFailure();
+
 // Returns the exit code; messages go to `err`, the result line of a headless
 // run and the statistics line (with --stats) to `out`.
 int RunGame(const CommandLine& options, std::ostream& out, std::ostream& err);

@@ -60,14 +60,14 @@ SHAPES = [
 
 # Heads: skull half width, height and depth, jaw width, nose length, and a hair style.
 HEADS = [
-    dict(w=0.085, h=0.112, d=0.1, jaw=0.8, nose=0.022, hair="short"),
-    dict(w=0.088, h=0.108, d=0.102, jaw=0.9, nose=0.026, hair="bald"),
-    dict(w=0.082, h=0.115, d=0.098, jaw=0.72, nose=0.02, hair="long"),
-    dict(w=0.09, h=0.11, d=0.104, jaw=0.95, nose=0.028, hair="beard"),
-    dict(w=0.084, h=0.113, d=0.1, jaw=0.78, nose=0.021, hair="bun"),
-    dict(w=0.087, h=0.109, d=0.101, jaw=0.88, nose=0.024, hair="crop"),
-    dict(w=0.083, h=0.114, d=0.099, jaw=0.75, nose=0.023, hair="bob"),
-    dict(w=0.089, h=0.111, d=0.103, jaw=0.92, nose=0.027, hair="moustache"),
+    dict(w=0.094, h=0.114, d=0.102, jaw=0.88, nose=0.022, hair="short"),
+    dict(w=0.097, h=0.11, d=0.104, jaw=0.94, nose=0.026, hair="bald"),
+    dict(w=0.092, h=0.117, d=0.1, jaw=0.85, nose=0.02, hair="long"),
+    dict(w=0.098, h=0.112, d=0.106, jaw=0.97, nose=0.028, hair="beard"),
+    dict(w=0.093, h=0.115, d=0.102, jaw=0.86, nose=0.021, hair="bun"),
+    dict(w=0.096, h=0.111, d=0.103, jaw=0.92, nose=0.024, hair="crop"),
+    dict(w=0.092, h=0.116, d=0.101, jaw=0.86, nose=0.023, hair="bob"),
+    dict(w=0.097, h=0.113, d=0.105, jaw=0.95, nose=0.027, hair="moustache"),
 ]
 HEAD_CENTRE = (0.0, 1.70, 0.005)
 
@@ -91,7 +91,7 @@ def weights(p, part):
     share a point and they add up to 1."""
     x, y, _ = p
     if part == "head":
-        head = m.smoothstep(1.53, 1.61, y)
+        head = m.smoothstep(1.5, 1.575, y)
         return {"Head": head, "Spine": 1.0 - head}
     if part == "torso":
         spine = m.smoothstep(0.98, 1.12, y)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -179,30 +182,58 @@ CharacterContent ReadCharacter(const ContentNode& n) {
   return c;
 }
 
-// Names that settings point at must name another character of the level, and
-// a rider a prop that has a name.
+// Every character's name is its own, and names that settings point at must
+// name another character of the level, and a rider a prop that has a name.
 void CheckCharacterReferences(const ContentNode& list, const std::vector<CharacterContent>& characters,
                               const std::vector<PropContent>& props) {
-  auto named = [&](const std::string& name) {
-    return std::any_of(characters.begin(), characters.end(), [&](const CharacterContent& c) { return c.name == name; });
-  };
+  std::unordered_map<std::string, size_t> byName;
+  byName.reserve(characters.size());
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const auto [first, added] = byName.emplace(characters[i].name, i);
+    if (!added)
+      list.Elements()[i]["name"].Fail("a name of its own, not the name of " + list.path() + "[" +
+                                      std::to_string(first->second) + "]");
+  }
+  std::unordered_set<std::string> propNames;
+  for (const PropContent& p : props)
+    if (!p.name.empty()) propNames.insert(p.name);
+  auto named = [&](const std::string& name) { return byName.count(name) > 0; };
+  const std::vector<ContentNode> nodes = list.Elements();
   for (size_t i = 0; i < characters.size(); ++i) {
     const CharacterContent& c = characters[i];
-    const ContentNode node = list.Elements()[i];
+    const ContentNode& node = nodes[i];
     if (c.attack && c.attack->target != kPlayerTargetName && (c.attack->target == c.name || !named(c.attack->target)))
       node["attack"]["target"].Fail("\"player\" or the name of another character");
     if (c.mission2)
       for (size_t t = 0; t < c.mission2->targets.size(); ++t)
         if (c.mission2->targets[t] == c.name || !named(c.mission2->targets[t]))
           node["mission2"]["targets"].Elements()[t].Fail("the name of another character");
-    if (!c.ridesOn.empty() && std::none_of(props.begin(), props.end(), [&](const PropContent& p) { return p.name == c.ridesOn; }))
-      node["ridesOn"].Fail("the name of a prop of the level");
+    if (!c.ridesOn.empty() && !propNames.count(c.ridesOn)) node["ridesOn"].Fail("the name of a prop of the level");
   }
+}
+
+// Refuses a level past the game's limits before any of its entries is read.
+void CheckLimits(const ContentNode& layout) {
+  auto count = [&](const char* list) -> size_t {
+    const auto node = layout.Optional(list);
+    return node && node->Raw().is_array() ? node->Raw().size() : 0;
+  };
+  const size_t characters = count("characters");
+  if (characters > kMaxLevelCharacters)
+    layout["characters"].Fail("at most " + std::to_string(kMaxLevelCharacters) + " characters (the game's limit), not " +
+                              std::to_string(characters));
+  size_t objects = 0;
+  for (const char* list : {"boxes", "props", "barrels", "bombs", "drones", "helicopters", "characters"}) objects += count(list);
+  if (objects > kMaxLevelObjects)
+    layout.Fail("at most " + std::to_string(kMaxLevelObjects) +
+                " boxes, props, barrels, bombs, drones, helicopters and characters in all (the game's limit), not " +
+                std::to_string(objects));
 }
 
 }  // namespace
 
 LevelLayout ReadLevelLayout(const ContentNode& n) {
+  CheckLimits(n);
   LevelLayout layout;
   const ContentNode ground = n["ground"];
   layout.groundSize = ground["size"].Vector3();

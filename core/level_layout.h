@@ -144,4 +144,9 @@ struct LevelLayout {
   std::vector<CharacterContent> characters;
 };
 
+// The most characters, and the most entries of all the layout's lists
+// together, that a level may hold: a level past them is refused before it is read.
+inline constexpr size_t kMaxLevelCharacters = 2000;
+inline constexpr size_t kMaxLevelObjects = 20000;
+
 LevelLayout ReadLevelLayout(const engine::ContentNode& layout);

@@ -36,8 +36,9 @@ void Attribute(GLuint location, int width, size_t offset) {
 
 FigureRenderer::FigureRenderer(const char* shadowFragmentSource) {
   shadowProgram_ = BuildProgram("figure shadows", kFigureShadowVertexSource.c_str(), shadowFragmentSource);
+  flatProgram_ = BuildProgram("figures, flat", kFigureVertexSource.c_str(), kFlatFragmentSource);
   // The programs a sunlit level needs, built now so that one that fails is known at once.
-  ready_ = shadowProgram_ && ShadedProgram({0, 1, 0, false}) && ShadedProgram({0, 1, 0, true});
+  ready_ = shadowProgram_ && flatProgram_ && ShadedProgram({0, 1, 0, false}) && ShadedProgram({0, 1, 0, true});
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -55,6 +56,7 @@ FigureRenderer::~FigureRenderer() {
   glDeleteTextures(1, &texture_);
   for (const auto& [shading, program] : shadedPrograms_) glDeleteProgram(program);
   glDeleteProgram(shadowProgram_);
+  glDeleteProgram(flatProgram_);
 }
 
 GLuint FigureRenderer::ShadedProgram(const MeshShading& shading) {
@@ -169,7 +171,7 @@ void FigureRenderer::Collect(engine::Runtime& runtime, const engine::Camera& cam
   glActiveTexture(GL_TEXTURE0);
 }
 
-void FigureRenderer::Draw(const Run& run, size_t level, GLuint program) {
+long long FigureRenderer::Draw(const Run& run, size_t level, GLuint program) {
   glUniform1i(glGetUniformLocation(program, "uFirst"), run.first);
   glUniform1i(glGetUniformLocation(program, "uStride"), run.buffers->stride);
   glUniform1i(glGetUniformLocation(program, "uJointCount"), run.buffers->jointCount);
@@ -177,43 +179,42 @@ void FigureRenderer::Draw(const Run& run, size_t level, GLuint program) {
   glDrawElementsInstanced(GL_TRIANGLES, run.buffers->levelCount[level], GL_UNSIGNED_INT,
                           reinterpret_cast<const void*>(static_cast<size_t>(run.buffers->levelFirst[level]) * sizeof(uint32_t)),
                           run.count);
+  return static_cast<long long>(run.buffers->levelCount[level] / 3) * run.count;
 }
 
-int FigureRenderer::DrawShaded(GLuint program) {
-  shadedTriangles_ = 0;
-  int calls = 0;
+FigureRenderer::Drawn FigureRenderer::DrawShaded(GLuint program) {
+  Drawn drawn;
   glActiveTexture(GL_TEXTURE0 + kFiguresUnit);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(glGetUniformLocation(program, "uFigures"), static_cast<GLint>(kFiguresUnit));
   for (const Run& run : runs_) {
     if (!run.visible) continue;
-    Draw(run, run.level, program);
-    shadedTriangles_ += static_cast<size_t>(run.buffers->levelCount[run.level] / 3) * static_cast<size_t>(run.count);
-    ++calls;
+    drawn.triangles += Draw(run, run.level, program);
+    ++drawn.calls;
   }
-  return calls;
+  return drawn;
 }
 
-int FigureRenderer::DrawShadow(const Mat4& lightViewProjection) {
-  if (runs_.empty()) return 0;
+FigureRenderer::Drawn FigureRenderer::DrawShadow(const Mat4& lightViewProjection) {
+  Drawn drawn;
+  if (runs_.empty()) return drawn;
   glUseProgram(shadowProgram_);
   glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   glActiveTexture(GL_TEXTURE0 + kFiguresUnit);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(glGetUniformLocation(shadowProgram_, "uFigures"), static_cast<GLint>(kFiguresUnit));
-  int calls = 0;
   // A mesh's runs lie next to each other in the texture: one draw covers them all.
   for (size_t i = 0; i < runs_.size();) {
     Run whole = runs_[i];
     size_t k = i + 1;
     for (; k < runs_.size() && runs_[k].buffers == whole.buffers; ++k) whole.count += runs_[k].count;
-    Draw(whole, whole.buffers->levelCount.size() - 1, shadowProgram_);
-    ++calls;
+    drawn.triangles += Draw(whole, whole.buffers->levelCount.size() - 1, shadowProgram_);
+    ++drawn.calls;
     i = k;
   }
-  return calls;
+  return drawn;
 }
 
 }  // namespace frontend

@@ -33,6 +33,8 @@ class FigureRenderer {
   // for `shading` (its surface plain), built the first time it is asked for;
   // 0 when it failed to build. The caller binds it and sets its lighting.
   GLuint ShadedProgram(const MeshShading& shading);
+  // The floor picture's program: each primitive in its plain colour, unlit (kFlatFragmentSource).
+  GLuint FlatProgram() const { return flatProgram_; }
 
   // Gathers the figures `camera` may show or that may cast shadows into its
   // view, and uploads their joints and colours. `pixelsPerMetre`: how many
@@ -40,12 +42,14 @@ class FigureRenderer {
   void Collect(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection,
                float pixelsPerMetre);
   bool empty() const { return runs_.empty(); }
-  // Draws the collected figures in view with `program` (from ShadedProgram), bound; the draw calls made.
-  int DrawShaded(GLuint program);
-  // Draws every collected figure into the bound shadow map; the draw calls made.
-  int DrawShadow(const engine::Mat4& lightViewProjection);
-  // Triangles the last DrawShaded drew.
-  size_t shadedTriangles() const { return shadedTriangles_; }
+  struct Drawn {
+    int calls = 0;
+    long long triangles = 0;
+  };
+  // Draws the collected figures in view with `program` (from ShadedProgram), bound.
+  Drawn DrawShaded(GLuint program);
+  // Draws every collected figure into the bound shadow map.
+  Drawn DrawShadow(const engine::Mat4& lightViewProjection);
 
  private:
   struct MeshBuffers {
@@ -67,10 +71,11 @@ class FigureRenderer {
     size_t level;
   };
   const MeshBuffers& BuffersFor(const engine::ModelMesh& mesh, int jointCount);
-  void Draw(const Run& run, size_t level, GLuint program);
+  // One instanced draw; the triangles it drew.
+  long long Draw(const Run& run, size_t level, GLuint program);
 
   std::map<MeshShading, GLuint> shadedPrograms_;
-  GLuint shadowProgram_ = 0, texture_ = 0;
+  GLuint shadowProgram_ = 0, flatProgram_ = 0, texture_ = 0;
   bool ready_ = false;
   int textureRows_ = 0;
   std::map<const engine::ModelMesh*, MeshBuffers> meshes_;
@@ -79,7 +84,6 @@ class FigureRenderer {
   std::vector<Run> runs_;
   std::vector<float> texels_;
   std::vector<engine::Mat4> joints_;
-  size_t shadedTriangles_ = 0;
 };
 
 }  // namespace frontend

@@ -194,6 +194,7 @@ void SceneRenderer::ApplyClip(float scale) const {
 
 void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
   drawCalls_ = 0;
+  triangles_ = 0;
   width = std::max(width, 1);
   height = std::max(height, 1);
   const bool offscreen = ready_ && NeedsTarget(runtime);
@@ -443,14 +444,18 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   }
   DrawShadedBatches(BatchPass::Opaque, runtime, camera);
   const GLuint figureProgram =
-      figures_->empty() ? 0 : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
+      figures_->empty() ? 0
+      : floor_          ? figures_->FlatProgram()
+                        : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
   if (figureProgram) {
     UseMeshProgram(figureProgram, runtime, camera);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    drawCalls_ += figures_->DrawShaded(figureProgram);
+    const FigureRenderer::Drawn drawn = figures_->DrawShaded(figureProgram);
+    drawCalls_ += drawn.calls;
+    triangles_ += drawn.triangles;
     glDisable(GL_CULL_FACE);
   }
 }
@@ -581,7 +586,9 @@ void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Ca
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   DrawBatches(BatchPass::Shadow, runtime, camera);
-  drawCalls_ += figures_->DrawShadow(shadow_->lightViewProjection());
+  const FigureRenderer::Drawn drawn = figures_->DrawShadow(shadow_->lightViewProjection());
+  drawCalls_ += drawn.calls;
+  triangles_ += drawn.triangles;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -641,6 +648,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(meshBatch_.size()));
     ++drawCalls_;
+    triangles_ += static_cast<long long>(m.indexCount / 3) * static_cast<long long>(meshBatch_.size());
   }
 }
 

@@ -74,6 +74,8 @@ class SceneRenderer {
   void RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
   // Draw calls issued by the last Render (and RenderOverUi after it).
   int drawCalls() const { return drawCalls_; }
+  // Triangles the meshes and figures of the last Render (and RenderOverUi after it) drew, shadow passes included.
+  long long triangles() const { return triangles_; }
 
  private:
   static constexpr int kMeshKinds = 5;
@@ -164,6 +166,7 @@ class SceneRenderer {
   bool ready_ = false;
   bool floor_ = false, shadowsAllowed_ = true;
   int drawCalls_ = 0;
+  long long triangles_ = 0;
   bool smoothEdges_ = false;
   bool shadowDrawn_ = false;
   float scale_ = 1.f;

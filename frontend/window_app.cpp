@@ -150,7 +150,7 @@ class WindowRun {
   void AddFrameStats(Clock::time_point frameStart) {
     if (stats_ && !closed_)
       stats_->AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(), scene_.drawCalls() + ui_.drawCalls(),
-                       scene_.scale());
+                       scene_.scale(), scene_.triangles());
   }
 
  private:

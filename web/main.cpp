@@ -25,6 +25,9 @@ int Stopped(int code) {
 }
 }  // namespace
 
+// The page calls this when its store lost a copy of the data folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void sniper_store_failed() { app::ReportStoreFailure(); }
+
 int main(int argc, char** argv) {
   pageArguments.assign(argv + 1, argv + argc);
   parsed = ParseCommandLine(pageArguments);

@@ -15,6 +15,23 @@
     document.getElementById('message').classList.remove('hidden');
   }
 
+  // A message with one button that leads on.
+  function showChoice(text, label, onPress) {
+    showMessage(text);
+    var action = document.getElementById('message-action');
+    action.textContent = label;
+    action.classList.remove('hidden');
+    action.onclick = function () {
+      action.classList.add('hidden');
+      document.getElementById('message').classList.add('hidden');
+      onPress();
+    };
+    action.focus();
+  }
+
+  var notice = document.getElementById('notice');
+  document.getElementById('notice-close').addEventListener('click', function () { notice.classList.add('hidden'); });
+
   function hasWebGl2() {
     try {
       return !!document.createElement('canvas').getContext('webgl2');
@@ -120,6 +137,31 @@
       // What the address asked for may be the cause: the plain page is a way on.
       if (window.location.search) document.getElementById('message-restart').classList.remove('hidden');
       document.documentElement.dataset.sniperState = 'stopped-' + code;
+    },
+    // The storage's calls (persistent_storage.js): the folder is another tab's,
+    // another tab took it over, or a copy to the store failed.
+    sniperOtherTab: function (takeOver) {
+      showChoice('The game is open in another tab of this browser. Play here instead? Your progress is read ' +
+                 'afresh, and the other tab stops saving.', 'PLAY HERE', function () {
+        loading.classList.remove('hidden');
+        takeOver();
+      });
+      document.documentElement.dataset.sniperState = 'other-tab';
+    },
+    sniperTakenOver: function () {
+      showChoice('The game was opened in another tab, which now keeps your progress; this tab no longer saves.',
+                 'PLAY HERE', function () {
+        sessionStorage.setItem('sniper-take-over', '1');
+        window.location.reload();
+      });
+      document.documentElement.dataset.sniperState = 'taken-over';
+    },
+    sniperStoreFailed: function (reason) {
+      console.warn('the data folder could not be stored: ' + reason);
+      document.getElementById('notice-text').textContent =
+          'Your progress could not be saved in this browser. Let this site keep data, then reload.';
+      notice.classList.remove('hidden');
+      document.documentElement.dataset.sniperStorage = 'failed';
     },
     // Called by the game with each ended level's result line (JSON).
     sniperReport: function (line) {

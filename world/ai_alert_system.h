@@ -5,8 +5,6 @@
 // stops hearing shots, activated again it hears them again (once).
 #pragma once
 
-#include <vector>
-
 #include "platform/engine/objects/component.h"
 #include "platform/engine/objects/event.h"
 
@@ -29,13 +27,9 @@ class AIAlertSystem : public engine::Component {
 
  private:
   void Listen();
-  // The first gun active in the hierarchy, else null. A scene's guns (one per
-  // kind, the selected one shown) are built with it and only shown and hidden
-  // afterwards: they are gathered, shown or hidden, until some exist, and then
-  // only their activity is read, so the retries while they are hidden do not
-  // walk the scene.
+  // The first gun active in the hierarchy, else null; the scene's guns are
+  // gathered once for all of its relays.
   Gun* ActiveGun();
 
-  std::vector<engine::Ref<Gun>> guns_;
   bool listening_ = false;
 };

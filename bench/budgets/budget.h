@@ -33,6 +33,7 @@ std::vector<Row> PhysicsRows();   // ray casts
 // The shipped level with the most components once loaded.
 int BusiestLevel();
 std::vector<Row> LevelRows(int level);  // allocations, frame time, saves
+std::vector<Row> CrowdRows();           // the load of a level crowded with characters
 // The campaign, start times and peak memory, from the game program at `sniper`.
 std::vector<Row> ProcessRows(const std::string& sniper, int busiestLevel);
 // The window's frame time on that level, high, auto and low graphics and the floor of the picture, on the X server at `display`.

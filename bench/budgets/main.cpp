@@ -1,5 +1,5 @@
 // Prints one row per budget: name, measured, goal, ok or over.
-//   budgets [--no-processes] [--only engine|physics|level|process]
+//   budgets [--no-processes] [--only engine|physics|level|crowd|process]
 // --no-processes skips the runs of the game program; --only measures one group.
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (argument == "--no-processes") processes = false;
     else if (argument == "--only" && i + 1 < argc) only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: budgets [--no-processes] [--only engine|physics|level|process]\n");
+      std::fprintf(stderr, "usage: budgets [--no-processes] [--only engine|physics|level|crowd|process]\n");
       return 0;
     }
   }
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   if (wanted("physics")) add(budgets::PhysicsRows());
   const int level = wanted("level") || (processes && wanted("process")) ? budgets::BusiestLevel() : 0;
   if (wanted("level")) add(budgets::LevelRows(level));
+  if (wanted("crowd")) add(budgets::CrowdRows());
   if (processes && wanted("process")) add(budgets::ProcessRows(sniper, level));
 
   // The name column is as wide as the longest name, so the figures line up.

@@ -107,6 +107,12 @@ std::vector<Row> WindowFrameRows(const std::string& sniper, int busiestLevel, co
   std::vector<Row> rows;
   rows.push_back(floorRow("high", high, highFloor, false));
   rows.push_back(frameRow("high", high, false));
+  // What the busiest level's frame asks of the renderer: its triangles (shadows included) and draw calls.
+  Row cost{"window frame triangles, busiest level, high", high.empty() ? 0.0 : StatsField(high, "triangles_per_frame"), "/frame",
+           0.0};
+  cost.informational = true;
+  cost.note = high.empty() ? notMeasured : Figure(StatsField(high, "draw_calls_per_frame")) + " draw calls/frame";
+  rows.push_back(cost);
   rows.push_back(frameRow("auto", automatic, false));
   Row scale{"3D view scale on auto, lowest", automatic.empty() ? 0.0 : StatsField(automatic, "view_scale_min"), "", 0.75, false};
   scale.note = automatic.empty() ? notMeasured : "mean " + Figure(StatsField(automatic, "view_scale_mean"));

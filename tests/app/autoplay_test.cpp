@@ -452,8 +452,12 @@ TEST(Autoplay, ADataFolderOrSaveFileThatCannotBeUsedEndsWithCodeThreeAndIsLeftAl
   } cases[] = {
       {data.path() / "a file", "data folder " + (data.path() / "a file").string() + " is not a folder"},
       {data.path(), "save file " + save + " is not a regular file"},
+      {data.path() / "a link", "data folder " + (data.path() / "a link").string() + " is a symbolic link; give the folder itself"},
   };
   { std::ofstream(data.path() / "a file") << "kept"; }
+  std::filesystem::create_directory(data.path() / "elsewhere");
+  std::filesystem::permissions(data.path() / "elsewhere", static_cast<std::filesystem::perms>(0755));
+  std::filesystem::create_directory_symlink(data.path() / "elsewhere", data.path() / "a link");
   ASSERT_EQ(mkfifo(save.c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dataDir);
@@ -468,6 +472,8 @@ TEST(Autoplay, ADataFolderOrSaveFileThatCannotBeUsedEndsWithCodeThreeAndIsLeftAl
   }
   EXPECT_EQ(*engine::ReadWholeFile(data.path() / "a file"), "kept");
   EXPECT_TRUE(std::filesystem::is_fifo(save));
+  EXPECT_TRUE(std::filesystem::is_empty(data.path() / "elsewhere")) << "nothing is made where the link points";
+  EXPECT_EQ(std::filesystem::status(data.path() / "elsewhere").permissions(), static_cast<std::filesystem::perms>(0755));
 }
 
 #if !SNIPER_WINDOW

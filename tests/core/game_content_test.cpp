@@ -5,6 +5,7 @@
 
 #include "core/game_content.h"
 #include "platform/engine/io/atomic_file.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -56,6 +57,20 @@ TEST(GameContent, TheShippedContentLoadsWithEveryTable) {
   EXPECT_GT(lengths.size(), 1u) << "upgrade tables of different lengths";
 }
 
+// A content file that cannot be read says why, not that it is bad JSON.
+TEST(GameContent, AFileThatCannotBeReadIsReportedWithTheReadError) {
+  {
+    ContentCopy copy;
+    fs::remove(copy.folder() / "guns.json");
+    fs::create_directory(copy.folder() / "guns.json");
+    EXPECT_EQ(LoadError(copy), "content/guns.json is not a regular file");
+  }
+  ContentCopy copy;
+  FileFaults faults;
+  faults.calls().read = FileFaults::ReadFailsWithIoError;
+  EXPECT_EQ(LoadError(copy), "content/game.json cannot be read: Input/output error");
+}
+
 TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
   struct Case {
     const char* what;
@@ -83,6 +98,28 @@ TEST(GameContent, BrokenFilesFailNamingTheFileTheFieldAndWhatWasExpected) {
        "content/levels/level_02.json: gameplay.maxY: expected maxY >= minY"},
       {"no guns", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"] = engine::Json::array(); }); },
        "content/guns.json: guns: expected an array of at least 1 entries"},
+      {"two characters of one name",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) { d["layout"]["characters"][1]["name"] = d["layout"]["characters"][0]["name"]; });
+       },
+       "content/levels/level_00.json: layout.characters[1].name: expected a name of its own, not the name of layout.characters[0]"},
+      {"more characters than the limit",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) {
+           engine::Json& list = d["layout"]["characters"];
+           while (list.size() <= 2000) list.push_back(list[1]);
+         });
+       },
+       "content/levels/level_00.json: layout.characters: expected at most 2000 characters (the game's limit), not 2001"},
+      {"more objects than the limit",
+       [](ContentCopy& c) {
+         c.Edit("levels/level_00.json", [](engine::Json& d) {
+           engine::Json& list = d["layout"]["boxes"];
+           while (list.size() <= 20000) list.push_back(list[0]);
+         });
+       },
+       "content/levels/level_00.json: layout: expected at most 20000 boxes, props, barrels, bombs, drones, helicopters and "
+       "characters in all (the game's limit), not "},
       {"no upgrade step", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][4]["upgradedata"]["magzine"] = engine::Json::array(); }); },
        "content/guns.json: guns[4].upgradedata.magzine: expected an array of at least 1 entries"},
       {"step without a gain", [](ContentCopy& c) { c.Edit("guns.json", [](engine::Json& d) { d["guns"][0]["upgradedata"]["scope"][1].erase("gain"); }); },

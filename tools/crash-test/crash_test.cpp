@@ -7,7 +7,10 @@
 //   coins preference holds at least the start balance plus the level's reward;
 // - after the next start no temporary file of an interrupted write is left.
 // Runs alternate between a first launch playing level 0 and a later launch
-// playing level 1. Prints the figures; exits 1 when a check fails.
+// playing level 1. With --two-games a second game is started on the same
+// folder beside each killed one: one of the two must be refused (unless the
+// first was killed before the second started), and the checks above hold for
+// what the two leave. Prints the figures; exits 1 when a check fails.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -92,10 +95,12 @@ struct Figures {
   int preferencesOld = 0, preferencesNew = 0, preferencesBad = 0;
   int rewardsChecked = 0, rewardsLost = 0;
   int temporariesAfterKill = 0, temporariesAfterStart = 0, startsRefused = 0;
+  // With a second game beside each run: which of the two was refused.
+  int firstRefused = 0, secondRefused = 0, neitherRefused = 0, bothRefused = 0;
 
   bool Passed() const {
     return unkilled == 0 && saveBad == 0 && preferencesBad == 0 && rewardsLost == 0 && temporariesAfterStart == 0 &&
-           startsRefused == 0;
+           startsRefused == 0 && bothRefused == 0;
   }
 };
 
@@ -107,19 +112,30 @@ void Classify(const std::optional<std::string>& left, const std::optional<std::s
   else ++bad;
 }
 
-void Trial(const Scenario& s, const KillPlan& plan, const fs::path& folder, Figures& f) {
+bool Refused(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 3; }
+
+void Trial(const Scenario& s, const KillPlan& plan, const fs::path& folder, bool twoGames, Figures& f) {
   CopyDataFiles(s.start, folder);
   std::cout.flush();
   const pid_t child = ::fork();
   if (child == 0) {
     CrashPoints killer(plan);
-    Play(folder, s.level, kLevelSeconds);
-    ::_exit(0);
+    ::_exit(Play(folder, s.level, kLevelSeconds) == 3 ? 3 : 0);
   }
+  const pid_t second = twoGames ? ::fork() : -1;
+  if (second == 0) ::_exit(Play(folder, s.level, kLevelSeconds));
   int status = 0;
   ::waitpid(child, &status, 0);
+  if (twoGames) {
+    int secondStatus = 0;
+    ::waitpid(second, &secondStatus, 0);
+    if (Refused(status) && Refused(secondStatus)) ++f.bothRefused;
+    else if (Refused(status)) ++f.firstRefused;
+    else if (Refused(secondStatus)) ++f.secondRefused;
+    else ++f.neitherRefused;
+  }
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++f.kills;
-  else ++f.unkilled;
+  else if (!(twoGames && Refused(status))) ++f.unkilled;
 
   const LeftFiles left = LeftFiles::Read(folder);
   Classify(left.save, s.before.save, s.saveStates, f.saveOld, f.saveNew, f.saveBad);
@@ -143,12 +159,14 @@ void Trial(const Scenario& s, const KillPlan& plan, const fs::path& folder, Figu
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool twoGames = std::erase(args, "--two-games") > 0;
+  const int n = !args.empty() ? std::atoi(args[0].c_str()) : 0;
   if (n <= 0) {
-    std::cerr << "usage: crash-test N [SEED]   (N kills, N > 0)\n";
+    std::cerr << "usage: crash-test N [SEED] [--two-games]   (N kills, N > 0)\n";
     return 2;
   }
-  std::mt19937 random(argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u);
+  std::mt19937 random(args.size() > 1 ? static_cast<unsigned>(std::strtoul(args[1].c_str(), nullptr, 10)) : 1u);
   engine::Log::SetEchoToStderr(false);
 
   std::string scratchName = (fs::temp_directory_path() / "sniper-crash-XXXXXX").string();
@@ -174,7 +192,7 @@ int main(int argc, char** argv) {
     const Scenario& s = scenarios[i % scenarios.size()];
     const KillPlan plan{std::uniform_int_distribution<int>(1, s.points)(random),
                         static_cast<KillMoment>(std::uniform_int_distribution<int>(0, 2)(random))};
-    Trial(s, plan, runFolder, f);
+    Trial(s, plan, runFolder, twoGames, f);
   }
   fs::remove_all(scratch);
   if (!learnt) return 1;
@@ -188,5 +206,9 @@ int main(int argc, char** argv) {
             << "  rewards checked: " << f.rewardsChecked << ", lost: " << f.rewardsLost << "\n"
             << "  temporary files: " << f.temporariesAfterKill << " left by the kills, " << f.temporariesAfterStart
             << " after the next start; next starts refused: " << f.startsRefused << "\n";
+  if (twoGames)
+    std::cout << "  two games on one folder: the killed one refused " << f.firstRefused << ", the second refused "
+              << f.secondRefused << ", neither (the first killed before the second started) " << f.neitherRefused
+              << ", both " << f.bothRefused << "\n";
   return f.Passed() ? 0 : 1;
 }

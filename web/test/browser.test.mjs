@@ -49,10 +49,15 @@ after(async () => {
   server?.close();
 });
 
-// A phone-like page of 1280x720 with touch; remembers every request that
-// leaves the page's origin.
-async function openPage(initScript) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+// A phone-like browser of 1280x720 with touch, with storage of its own.
+function newContext() {
+  return browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+}
+
+// A page (in a browser of its own, unless `context` is given); remembers
+// every request that leaves the page's origin.
+async function openPage(initScript, context) {
+  context ??= await newContext();
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   page.on('request', (request) => {
@@ -217,6 +222,57 @@ describe('the browser build', () => {
     assert.equal(stored[aside[0]], '{"totalLevelsUnlocked": 2, "gunsMod');
     assert.equal(stored[saveKey], fresh);
     assert.deepEqual(page.errors, []);
+  });
+
+  test('keeps the folder in one tab: a second offers to take over, reads it afresh, and the first stops saving', async () => {
+    const context = await newContext();
+    const first = await openPage(null, context);
+    await startGame(first);
+    const won = await winFirstLevel(first);
+    assert.equal(won.saved, true);
+    await storedFiles(first);
+
+    const second = await openPage(null, context);
+    await second.goto(origin + '/?level=0');
+    await second.waitForFunction(() => document.documentElement.dataset.sniperState === 'other-tab', null, { timeout: 30000 });
+    assert.match(await second.textContent('#message-text'), /open in another tab/);
+    await waitForPicture(second, 'the offer to take over', (p) => near(p.at(640, 400), [0, 0, 0], 10));
+    // Pressed from the page: the game it starts keeps the page busy past a click's wait.
+    await second.evaluate(() => document.getElementById('message-action').click());
+    await second.waitForFunction(() => document.documentElement.dataset.sniperState === 'running', null, { timeout: 90000 });
+    await first.waitForFunction(() => document.documentElement.dataset.sniperState === 'taken-over', null, { timeout: 30000 });
+    assert.ok(await first.isVisible('#message-action'), 'the first tab offers to play there again');
+
+    // The second tab read what the first had won, and adds to it.
+    const again = await winFirstLevel(second);
+    assert.equal(again.coins, won.coins + again.reward);
+    // The first tab, taken over, writes nothing more, even when its game writes.
+    await first.evaluate(() => FS.writeFile('/persist/com.vuskel.sniper/preferences.json', '{}'));
+    await first.waitForTimeout(500);
+    const stored = await storedFiles(second);
+    assert.equal(JSON.parse(stored[preferencesKey]).coins.value, again.coins, stored[preferencesKey]);
+    assert.equal(JSON.parse(stored[saveKey]).totalLevelsUnlocked, 2);
+    assert.match(stored['/persist/com.vuskel.sniper/analytics.jsonl'] ?? '', /\S/, 'the analytics file is kept');
+    assert.deepEqual(first.errors, []);
+    assert.deepEqual(second.errors, []);
+    await context.close();
+  });
+
+  test('reports a store that went away as a failed save, to the game and to the player', async () => {
+    const page = await openPage();
+    await startGame(page);
+    await storedFiles(page);
+    // As when the site's data is cleared: the browser closes the store's connection.
+    await page.evaluate(() => IDBFS.dbs['/persist'].close());
+    const result = await winFirstLevel(page);
+    assert.equal(result.result, 'complete');
+    assert.equal(result.saved, false);
+    assert.ok(await page.isVisible('#notice'));
+    assert.match(await page.textContent('#notice-text'), /could not be saved/);
+    await picture(page);
+    writeFileSync(join(artefacts, 'the_failed_save_notice.png'), page.lastPng);
+    await page.click('#notice-close');
+    assert.ok(!(await page.isVisible('#notice')));
   });
 
   test('says in plain words that WebGL2 is missing, and loads nothing', async () => {

@@ -6,11 +6,12 @@
 
 namespace engine {
 
-void FrameStats::AddFrame(double seconds, std::optional<int> drawCalls, double viewScale) {
+void FrameStats::AddFrame(double seconds, std::optional<int> drawCalls, double viewScale, long long triangles) {
   seconds_.push_back(seconds);
   totalSeconds_ += seconds;
   if (drawCalls) {
     drawCalls_ += *drawCalls;
+    triangles_ += triangles;
     ++drawnFrames_;
     viewScaleSum_ += viewScale;
     lowestViewScale_ = std::min(lowestViewScale_, viewScale);
@@ -42,8 +43,14 @@ std::string FrameStats::Line() const {
                 percentileMilliseconds(99.0), percentileMilliseconds(100.0));
   line += buffer;
   if (auto draws = drawCallsPerFrame()) {
-    std::snprintf(buffer, sizeof buffer, " draw_calls_per_frame=%.1f view_scale_mean=%.3g view_scale_min=%.3g", *draws,
-                  viewScaleSum_ / drawnFrames_, lowestViewScale_);
+    std::snprintf(buffer, sizeof buffer, " draw_calls_per_frame=%.1f", *draws);
+    line += buffer;
+    if (triangles_ > 0) {
+      std::snprintf(buffer, sizeof buffer, " triangles_per_frame=%.0f", static_cast<double>(triangles_) / drawnFrames_);
+      line += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, " view_scale_mean=%.3g view_scale_min=%.3g", viewScaleSum_ / drawnFrames_,
+                  lowestViewScale_);
     line += buffer;
   }
   std::snprintf(buffer, sizeof buffer, " fps=%.1f", framesPerSecond());

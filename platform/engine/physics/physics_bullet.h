@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <variant>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/objects/component_storage.h"
@@ -71,6 +72,11 @@ struct JointEntry {
   std::unique_ptr<btTypedConstraint> constraint;
   BodyActor* own = nullptr;
   BodyActor* connected = nullptr;
+  size_t slot = 0;  // in PhysicsWorldImpl::joints
+  // The bodies it is listed under in PhysicsWorldImpl::jointsByBody (kept, as
+  // the joint's references may read empty by the time it is removed).
+  PhysicsBody* listedOwn = nullptr;
+  PhysicsBody* listedConnected = nullptr;
 };
 
 // One side's view of a new contact, kept as handles until it is delivered.
@@ -154,6 +160,14 @@ struct PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderPart>> parts;
   std::vector<std::unique_ptr<BodyActor>> actors;
   std::vector<std::unique_ptr<JointEntry>> joints;
+  // Each body's joints (as its own or its connected body), so that a body
+  // joining or leaving the world touches only its own joints; looked up,
+  // never walked. Joints whose own body was not yet there when they were added
+  // wait in `unlistedJoints`.
+  std::unordered_map<const PhysicsBody*, std::vector<JointEntry*>> jointsByBody;
+  std::vector<JointEntry*> unlistedJoints;
+  std::unordered_map<const Joint*, JointEntry*> jointEntries;
+  std::vector<JointEntry*> connectingJoints;  // kept: the joints one insert connects
   size_t bodies = 0;
   // A ray cast's walk through the broadphase trees, kept so a cast allocates nothing.
   std::vector<const btDbvtNode*> rayStack;
@@ -174,7 +188,10 @@ struct PhysicsWorldImpl {
   void PlaceBody(BodyActor& actor);
   void Insert(BodyActor& actor);
   void Withdraw(BodyActor& actor);
-  void ConnectJoints();
+  void ConnectJointsOf(const BodyActor& actor);
+  void ListJoint(JointEntry& entry, PhysicsBody* body);
+  void UnlistJoint(JointEntry& entry, const PhysicsBody* body);
+  void Relist(JointEntry& entry, PhysicsBody* own, PhysicsBody* connected);
   void ConnectJoint(JointEntry& entry);
   void DisconnectJoint(JointEntry& entry);
   void SyncOwnActor(BodyActor& actor, uint64_t latest, std::vector<ColliderPart*>& reattach);

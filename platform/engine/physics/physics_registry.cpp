@@ -352,13 +352,14 @@ void PhysicsWorldImpl::Insert(BodyActor& actor) {
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
   actor.inWorld = true;
-  ConnectJoints();
+  ConnectJointsOf(actor);
 }
 
 void PhysicsWorldImpl::Withdraw(BodyActor& actor) {
   if (!actor.inWorld) return;
-  for (auto& entry : joints)
-    if (entry->own == &actor || entry->connected == &actor) DisconnectJoint(*entry);
+  if (const auto listed = jointsByBody.find(actor.body); actor.body && listed != jointsByBody.end())
+    for (JointEntry* entry : listed->second)
+      if (entry->own == &actor || entry->connected == &actor) DisconnectJoint(*entry);
   if (btRigidBody* rb = actor.rigid()) world.removeRigidBody(rb);
   else world.removeCollisionObject(actor.object.get());
   actor.inWorld = false;
@@ -376,28 +377,79 @@ void PhysicsWorldImpl::AddJoint(Joint& joint) {
   const btTransform ownPose = RigidPose(joint.object());
   entry->frameInConnected =
       entry->toWorld ? ownPose * entry->frameInOwn : RigidPose(connected->object()).inverse() * ownPose * entry->frameInOwn;
+  entry->slot = joints.size();
+  JointEntry& added = *entry;
   joints.push_back(std::move(entry));
-  ConnectJoint(*joints.back());
+  jointEntries[&joint] = &added;
+  unlistedJoints.push_back(&added);  // until ConnectJoint lists it under its bodies
+  ConnectJoint(added);
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint& joint) {
-  for (auto it = joints.begin(); it != joints.end(); ++it)
-    if ((*it)->joint == &joint) {
-      DisconnectJoint(**it);
-      joints.erase(it);
-      return;
-    }
+  const auto found = jointEntries.find(&joint);
+  if (found == jointEntries.end()) return;
+  JointEntry& entry = *found->second;
+  jointEntries.erase(found);
+  DisconnectJoint(entry);
+  if (entry.listedOwn) UnlistJoint(entry, entry.listedOwn);
+  else unlistedJoints.erase(std::remove(unlistedJoints.begin(), unlistedJoints.end(), &entry), unlistedJoints.end());
+  if (entry.listedConnected) UnlistJoint(entry, entry.listedConnected);
+  // The last entry takes the removed one's place.
+  const size_t slot = entry.slot;
+  std::swap(joints[slot], joints.back());
+  joints[slot]->slot = slot;
+  joints.pop_back();
 }
 
-void PhysicsWorldImpl::ConnectJoints() {
-  for (auto& entry : joints)
+void PhysicsWorldImpl::ListJoint(JointEntry& entry, PhysicsBody* body) { jointsByBody[body].push_back(&entry); }
+
+void PhysicsWorldImpl::UnlistJoint(JointEntry& entry, const PhysicsBody* body) {
+  const auto listed = jointsByBody.find(body);
+  if (listed == jointsByBody.end()) return;
+  std::vector<JointEntry*>& list = listed->second;
+  list.erase(std::remove(list.begin(), list.end(), &entry), list.end());
+  if (list.empty()) jointsByBody.erase(listed);
+}
+
+// The joints that may hold now that `actor` joined the world: its body's own,
+// and any whose own body was not there when they were added.
+void PhysicsWorldImpl::ConnectJointsOf(const BodyActor& actor) {
+  if (!unlistedJoints.empty()) {
+    connectingJoints.assign(unlistedJoints.begin(), unlistedJoints.end());
+    for (JointEntry* entry : connectingJoints)
+      if (entry->joint->GetComponent<PhysicsBody>()) ConnectJoint(*entry);
+  }
+  if (!actor.body) return;
+  const auto listed = jointsByBody.find(actor.body);
+  if (listed == jointsByBody.end()) return;
+  // A copy: connecting may list a joint under another body.
+  connectingJoints.assign(listed->second.begin(), listed->second.end());
+  for (JointEntry* entry : connectingJoints)
     if (!entry->constraint) ConnectJoint(*entry);
+}
+
+// Keeps a joint listed under the bodies it holds now, should they have
+// changed since it was added (a body replaced, another connected body).
+void PhysicsWorldImpl::Relist(JointEntry& entry, PhysicsBody* own, PhysicsBody* connected) {
+  if (own != entry.listedOwn) {
+    if (entry.listedOwn) UnlistJoint(entry, entry.listedOwn);
+    else unlistedJoints.erase(std::remove(unlistedJoints.begin(), unlistedJoints.end(), &entry), unlistedJoints.end());
+    if (own) ListJoint(entry, own);
+    else unlistedJoints.push_back(&entry);
+    entry.listedOwn = own;
+  }
+  if (connected != entry.listedConnected) {
+    if (entry.listedConnected) UnlistJoint(entry, entry.listedConnected);
+    if (connected) ListJoint(entry, connected);
+    entry.listedConnected = connected;
+  }
 }
 
 void PhysicsWorldImpl::ConnectJoint(JointEntry& entry) {
   Joint& joint = *entry.joint;
   PhysicsBody* own = joint.GetComponent<PhysicsBody>();
   PhysicsBody* connected = joint.connectedBody.get();
+  Relist(entry, own, entry.toWorld ? nullptr : connected);
   if (!own || !own->actor_ || !own->actor_->inWorld) return;
   if (!entry.toWorld && (!connected || !connected->actor_ || !connected->actor_->inWorld)) return;
   BodyActor& a = *own->actor_;
