@@ -42,6 +42,8 @@ class FigureRenderer {
   void Collect(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection,
                float pixelsPerMetre);
   bool empty() const { return runs_.empty(); }
+  // The joints and colours of every collected figure, as uploaded this frame.
+  const std::vector<float>& uploaded() const { return texels_; }
   struct Drawn {
     int calls = 0;
     long long triangles = 0;

@@ -72,10 +72,9 @@ SceneRenderer::SceneRenderer(engine::GraphicsQuality quality, bool shadows, bool
   } else {
     surfaces_ = std::make_unique<SurfaceTextures>();
     meshesBuilt = surfaces_->ready();
-    // Every surface's program for one sun, built now: each is known to build, and a sunlit level needs no other.
+    // Every surface's program for one sun, built now so each is known to build; the others on their first use.
     for (size_t surface = 0; surface < std::size(engine::kSurfaceNames); ++surface)
-      for (const bool shadows : {false, true})
-        meshesBuilt = MeshProgram({static_cast<int>(surface), 1, 0, shadows}) != 0 && meshesBuilt;
+      meshesBuilt = MeshProgram({static_cast<int>(surface), 1, 0, false, false}) != 0 && meshesBuilt;
   }
   shadowProgram_ = BuildProgram("shadow casters", kShadowVertexSource, kShadowFragmentSource);
   skyProgram_ = BuildProgram("sky", kSkyVertexSource, kSkyFragmentSource);
@@ -163,7 +162,10 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::SetQuality(engine::GraphicsQuality quality) {
   const bool high = quality != engine::GraphicsQuality::Low;
-  if (high && shadowsAllowed_ && !shadow_) shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+  if (high && shadowsAllowed_ && !shadow_) {
+    shadow_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    shadowSignature_.reset();
+  }
   if (!high || !shadowsAllowed_) shadow_.reset();
   smoothEdges_ = high && !floor_;
 }
@@ -221,27 +223,33 @@ void SceneRenderer::Render(engine::Runtime& runtime, int width, int height, GLui
 }
 
 void SceneRenderer::Resolve(GLuint framebuffer, int width, int height) {
+  const bool stretched = viewWidth_ != width || viewHeight_ != height;
+  if (smoothEdges_) {
+    // Smoothed at the view's own resolution: straight into the window at full scale, else into the
+    // target's other buffer, to be stretched after.
+    glBindFramebuffer(GL_FRAMEBUFFER, stretched ? target_.otherFramebuffer() : framebuffer);
+    glViewport(0, 0, viewWidth_, viewHeight_);
+    ApplyClip(stretched ? viewScale_ : 1.f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
+    glUseProgram(edgeProgram_);
+    glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
+    glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(viewWidth_), 1.f / static_cast<float>(viewHeight_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    if (!stretched) return;
+    target_.Swap();
+  }
+  // A plain copy, stretched to the window when the view was drawn smaller.
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   ApplyClip(1.f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, target_.currentTexture());
-  if (!smoothEdges_) {
-    // A plain copy, stretched to the window when the view was drawn smaller.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      viewWidth_ == width ? GL_NEAREST : GL_LINEAR);
-    return;
-  }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(edgeProgram_);
-  glUniform1i(Uniform(edgeProgram_, "uPicture"), 0);
-  glUniform2f(Uniform(edgeProgram_, "uTexel"), 1.f / static_cast<float>(viewWidth_), 1.f / static_cast<float>(viewHeight_));
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.currentFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, stretched ? GL_LINEAR : GL_NEAREST);
 }
 
 void SceneRenderer::RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer) {
@@ -446,7 +454,8 @@ void SceneRenderer::DrawMeshes(engine::Runtime& runtime, const engine::Camera& c
   const GLuint figureProgram =
       figures_->empty() ? 0
       : floor_          ? figures_->FlatProgram()
-                        : figures_->ShadedProgram({0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed});
+                        : figures_->ShadedProgram(
+                              {0, lighting_.directionalCount, lighting_.pointCount, lighting_.shadowed, lighting_.fog});
   if (figureProgram) {
     UseMeshProgram(figureProgram, runtime, camera);
     glEnable(GL_DEPTH_TEST);
@@ -486,6 +495,7 @@ void SceneRenderer::PrepareLighting(engine::Runtime& runtime, const engine::Came
     l.shadowTexel = shadow_->texelMetres();
   }
   const engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
+  l.fog = settings.fog && settings.fogDensity > 0.f;
   l.sky = Vec3{settings.ambient.r, settings.ambient.g, settings.ambient.b};
   l.ground = Vec3{settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b};
   l.directionalCount = static_cast<int>(directional_.size());
@@ -551,7 +561,7 @@ GLuint SceneRenderer::MeshProgram(const MeshShading& shading) {
   if (found != meshPrograms_.end()) return found->second;
   const std::string name = "mesh (" + std::string(engine::kSurfaceNames[static_cast<size_t>(shading.surface)].second) + ", " +
                            std::to_string(shading.directionalLights) + " directional, " + std::to_string(shading.pointLights) +
-                           " point lights" + (shading.shadows ? ", shadowed)" : ")");
+                           " point lights" + (shading.shadows ? ", shadowed" : "") + (shading.fog ? ", fog)" : ")");
   const GLuint program = BuildProgram(name, kMeshVertexSource, MeshFragmentSource(shading).c_str());
   meshPrograms_.emplace(shading, program);  // a failure is kept too, so it is reported once
   return program;
@@ -571,8 +581,32 @@ void SceneRenderer::BindSurfaceTiles(GLuint program, engine::Surface surface) {
   glUniform2f(Uniform(program, "uSecondTileMetres"), tiles[1].metres.x, tiles[1].metres.y);
 }
 
+uint64_t SceneRenderer::CasterSignature() const {
+  // FNV-1a over the sun's view, every caster's kind and placement and every figure's pose.
+  uint64_t hash = 14695981039346656037ull;
+  const auto add = [&](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  const Mat4& sun = shadow_->lightViewProjection();
+  add(glm::value_ptr(sun), sizeof(float) * 16);
+  const ViewVolume casters(sun);
+  for (const Collected& c : collected_)
+    if (c.opaque && c.instance.params[0] > 0.5f && casters.Touches(c.centre, c.radius)) {
+      add(&c.kind, sizeof c.kind);
+      add(c.instance.model, sizeof c.instance.model);
+    }
+  const std::vector<float>& figures = figures_->uploaded();
+  add(figures.data(), figures.size() * sizeof(float));
+  return hash;
+}
+
 void SceneRenderer::DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect) {
   shadow_->Fit(camera, aspect, directional_.front()->transform().forward());
+  // The map is kept while the sun, its box and every caster in it stand still.
+  const uint64_t signature = CasterSignature();
+  if (shadowSignature_ && *shadowSignature_ == signature) return;
+  shadowSignature_ = signature;
+  ++shadowRedraws_;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   glDisable(GL_SCISSOR_TEST);
@@ -618,7 +652,7 @@ void SceneRenderer::DrawBatches(BatchPass pass, engine::Runtime& runtime, const 
     if (pass != BatchPass::Shadow) {
       const GLuint wanted = floor_ ? flatProgram_
                                    : MeshProgram({static_cast<int>(surface), lighting_.directionalCount, lighting_.pointCount,
-                                                  lighting_.shadowed});
+                                                  lighting_.shadowed, lighting_.fog});
       if (!wanted) continue;
       if (wanted != program) {
         program = wanted;

@@ -6,7 +6,8 @@
 //     to front), each in its material's surface pattern (sampled from the
 //     pattern's baked tile, surface_textures.h), lit by the sky and
 //     ground ambient, up to four directional lights (the strongest casting the
-//     shadow map, on high quality, for the first camera that draws the sky)
+//     shadow map, on high quality, for the first camera that draws the sky;
+//     the map is drawn again only when the sun, its box or a caster moved)
 //     and the point lights nearest the camera, in exponential fog when the
 //     render settings have fog;
 //   - the skinned figures, one instanced draw per mesh and level of detail
@@ -17,9 +18,10 @@
 // drawn after the opaque meshes, only where they leave the far depth.
 // The 3D view is drawn at `scale()` of the window's pixels. It goes straight
 // into the window when nothing needs a picture of its own (full scale, no
-// smoothing, no image pass); else into an off-screen target, which one last
-// pass brings to the window, smoothing the hard edges on high quality and
-// stretching a lowered scale to the window's size. With a clip rectangle set,
+// smoothing, no image pass); else into an off-screen target, whose hard
+// edges are smoothed on high quality at the view's own resolution (straight
+// into the window at full scale) and which a copy stretches to the window's
+// size when the scale is lowered. With a clip rectangle set,
 // only that part of the window is drawn (the scope's lens while it covers the
 // rest). The UI is drawn over it after.
 // The floor picture (for the frame budget) draws the same meshes flat, with the
@@ -28,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +77,8 @@ class SceneRenderer {
   void RenderOverUi(engine::Runtime& runtime, int width, int height, GLuint framebuffer = 0);
   // Draw calls issued by the last Render (and RenderOverUi after it).
   int drawCalls() const { return drawCalls_; }
+  // Times the shadow map was drawn, since the start.
+  int shadowRedraws() const { return shadowRedraws_; }
   // Triangles the meshes and figures of the last Render (and RenderOverUi after it) drew, shadow passes included.
   long long triangles() const { return triangles_; }
 
@@ -99,7 +104,7 @@ class SceneRenderer {
   };
   struct MeshLighting {
     engine::Mat4 viewProjection{1.f}, shadowMatrix{1.f};
-    bool shadowed = false;
+    bool shadowed = false, fog = false;
     float shadowTexel = 0.f;
     engine::Vec3 sky{0.f}, ground{0.f};
     int directionalCount = 0, pointCount = 0;
@@ -138,7 +143,10 @@ class SceneRenderer {
   void DrawShadedBatches(BatchPass pass, engine::Runtime& runtime, const engine::Camera& camera);
   // The see-through meshes DrawMeshes collected, farthest first, over the opaque ones and the sky.
   void DrawSeeThroughMeshes(engine::Runtime& runtime, const engine::Camera& camera);
+  // Draws the shadow map's casters, unless the map already holds them as they stand.
   void DrawShadowCasters(engine::Runtime& runtime, const engine::Camera& camera, float aspect);
+  // A hash of the sun's view of the map and of every caster in it, kind and placement.
+  uint64_t CasterSignature() const;
   // The lights, ambient and shadow of one camera's meshes, gathered once for its programs.
   void PrepareLighting(engine::Runtime& runtime, const engine::Camera& camera, const engine::Mat4& viewProjection, bool shadowed);
   void UseMeshProgram(GLuint program, engine::Runtime& runtime, const engine::Camera& camera);
@@ -169,6 +177,9 @@ class SceneRenderer {
   long long triangles_ = 0;
   bool smoothEdges_ = false;
   bool shadowDrawn_ = false;
+  // What the shadow map holds (none: nothing yet), and how often it was drawn.
+  std::optional<uint64_t> shadowSignature_;
+  int shadowRedraws_ = 0;
   float scale_ = 1.f;
   std::optional<std::array<int, 4>> clip_;
   // The 3D view's size this frame.

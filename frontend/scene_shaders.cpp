@@ -13,6 +13,9 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 vec3 Fogged(vec3 surface, vec3 world) {
+#ifdef NO_FOG
+  return surface;
+#endif
   if (uFog == 0) return surface;
   float visible = exp(-uFogDensity * distance(world, uCameraPosition));
   return mix(uFogColor, surface, visible);
@@ -117,7 +120,7 @@ void main() {
 std::string MeshFragmentSource(const MeshShading& shading) {
   return std::string("#version 330 core\n#define SURFACE ") + std::to_string(shading.surface) + "\n#define DIRECTIONAL_LIGHTS " +
          std::to_string(shading.directionalLights) + "\n#define POINT_LIGHTS " + std::to_string(shading.pointLights) +
-         "\n#define SHADOWS " + (shading.shadows ? "1" : "0") + R"(
+         "\n#define SHADOWS " + (shading.shadows ? "1" : "0") + (shading.fog ? "" : "\n#define NO_FOG") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -209,12 +212,13 @@ float SunVisibility(vec3 n, vec3 toSun) {
   float slope = 1.0 - max(dot(n, toSun), 0.0);
   vec4 s = uShadowMatrix * vec4(vWorld + n * (uShadowTexel * (0.6 + 1.5 * slope)), 1.0);
   vec3 p = s.xyz / s.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // One filtered comparison softens the edge over a texel; more taps cost much in software.
   float lit = texture(uShadowMap, p);
-  // Fade out towards the map's border so its end is not a line on the ground.
+  // Fading out towards the map's border, so its end is not a line on the ground, and lit outside it
+  // and beyond its far side; worked out without branches, which a software rasteriser runs both ways.
   vec2 border = min(p.xy, 1.0 - p.xy);
-  return mix(1.0, lit, smoothstep(0.0, 0.05, min(border.x, border.y)));
+  float inside = smoothstep(0.0, 0.05, min(border.x, border.y)) * (1.0 - step(1.0, p.z));
+  return mix(1.0, lit, inside);
 #endif
 }
 
@@ -331,13 +335,13 @@ void main() {
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// Smooths the picture's hard edges in one pass, in place of multisampling, as
-// it brings the picture to the window (stretching it when the 3D view was
-// drawn smaller): where the brightness of a pixel's four diagonal neighbours
+// Smooths the picture's hard edges in one pass at the picture's own
+// resolution, in place of multisampling: where the brightness of a pixel's four diagonal neighbours
 // differs a lot, the edge runs across the steepest change, and the pixel is
 // blended with two samples taken along the edge, kept within the
 // neighbourhood's brightness. No branches: a software rasteriser runs both
-// sides of one anyway, so the flat pixels take the same seven reads.
+// sides of one anyway, so the flat pixels take the same seven reads (the four
+// neighbours' unfiltered).
 const char* const kEdgeSmoothingFragmentSource = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
@@ -346,10 +350,16 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 offset) { return textureLod(uPicture, vUv + offset * uTexel, 0.0).rgb; }
+// A neighbour's brightness, read unfiltered (cheaper in software) from the picture's nearest pixel.
+float Near(ivec2 pixel, ivec2 offset) {
+  ivec2 last = ivec2(1.0 / uTexel) - 1;
+  return Brightness(texelFetch(uPicture, clamp(pixel + offset, ivec2(0), last), 0).rgb);
+}
 void main() {
   vec3 centre = At(vec2(0.0));
-  float nw = Brightness(At(vec2(-1.0, -1.0))), ne = Brightness(At(vec2(1.0, -1.0)));
-  float sw = Brightness(At(vec2(-1.0, 1.0))), se = Brightness(At(vec2(1.0, 1.0)));
+  ivec2 pixel = ivec2(vUv / uTexel);
+  float nw = Near(pixel, ivec2(-1, -1)), ne = Near(pixel, ivec2(1, -1));
+  float sw = Near(pixel, ivec2(-1, 1)), se = Near(pixel, ivec2(1, 1));
   float m = Brightness(centre);
   float lowest = min(m, min(min(nw, ne), min(sw, se)));
   float highest = max(m, max(max(nw, ne), max(sw, se)));

@@ -15,14 +15,15 @@ namespace frontend {
 
 extern const char* const kMeshVertexSource;
 // What one lit mesh program is built for: a surface pattern (engine::Surface's
-// value), its count of directional and point lights, and whether the first
-// light casts the shadow map. One program per combination, so a pixel runs
-// only the code it needs.
+// value), its count of directional and point lights, whether the first light
+// casts the shadow map, and whether there is fog. One program per
+// combination, so a pixel runs only the code it needs.
 struct MeshShading {
   int surface = 0;
   int directionalLights = 0;
   int pointLights = 0;
   bool shadows = false;
+  bool fog = false;
   auto operator<=>(const MeshShading&) const = default;
 };
 std::string MeshFragmentSource(const MeshShading& shading);

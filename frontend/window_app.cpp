@@ -89,6 +89,8 @@ class WindowRun {
 
   bool ready() const { return scene_.ready() && ui_.ready(); }
   bool firstFrame() const { return first_; }
+  // The next frame steps by one frame's length, whatever time passed since the last.
+  void RestartClock() { first_ = true; }
   Clock::time_point lastFrameStart() const { return last_; }
   int frameRate() const { return runtime_.time().targetFrameRate > 0 ? runtime_.time().targetFrameRate : 60; }
 
@@ -212,6 +214,12 @@ void BrowserFrame(void* run) {
   // Some slack, so that a 60 Hz display's slightly early calls are not skipped.
   const auto frameLength = std::chrono::duration<double>(0.9 / window->frameRate());
   if (!window->firstFrame() && frameStart - window->lastFrameStart() < frameLength) return;
+  // While the page is hidden or asks for the phone to be turned (web/page.js), nothing is drawn or
+  // stepped; the game goes on from where it stood.
+  if (EM_ASM_INT({ return Module.sniperDrawingPaused ? 1 : 0; })) {
+    window->RestartClock();
+    return;
+  }
   const bool open = window->Frame(frameStart);
   window->AddFrameStats(frameStart);
   if (!open) {

@@ -172,6 +172,15 @@
   };
   window.Module = Module;
 
+  // The game draws nothing, and stands still, while the page is hidden or
+  // behind the "turn your phone" notice (page.css shows it on the same query).
+  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  function updateDrawing() { Module.sniperDrawingPaused = document.hidden || upright.matches; }
+  document.addEventListener('visibilitychange', updateDrawing);
+  if (upright.addEventListener) upright.addEventListener('change', updateDrawing);
+  else upright.addListener(updateDrawing);
+  updateDrawing();
+
   // The canvas takes the keyboard once touched, so keys reach the game; a long
   // press opens no menu.
   Module.canvas.addEventListener('pointerdown', function () { Module.canvas.focus(); });

@@ -197,6 +197,29 @@ TEST_F(WindowTest, DrawCallsStayTheSameAsObjectsAreAdded) {
   EXPECT_GT(few, 0);
 }
 
+TEST_F(WindowTest, TheShadowMapIsDrawnAgainOnlyWhenACasterOrTheViewMoves) {
+  frontend::WindowOptions options;
+  auto window = frontend::Window::Open(options);
+  ASSERT_TRUE(window);
+  BuildScene(false);
+  engine::SceneObject* crate = nullptr;
+  runtime().Build([&] { crate = Box("crate", {2.f, 0.5f, 8.f}, {0.6f, 0.4f, 0.2f, 1.f}, 1.f); });
+  frontend::SceneRenderer renderer;
+  ASSERT_TRUE(renderer.ready());
+  const auto frame = [&] {
+    StepFrames(1);
+    renderer.Render(runtime(), 320, 180);
+    return renderer.shadowRedraws();
+  };
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(frame(), 1) << "nothing moved";
+  crate->transform().SetPosition({2.5f, 0.5f, 8.f});
+  EXPECT_EQ(frame(), 2) << "a caster moved";
+  EXPECT_EQ(frame(), 2);
+  camera->transform().SetPosition({0.f, 1.f, 30.f});
+  EXPECT_EQ(frame(), 3) << "the view, and with it the map's box, moved";
+}
+
 // Over the same world: a gun-view camera on top drawing only its own layer,
 // fog on a far box, a particle, an off-screen marker for a target behind, the
 // ad banner, and later a full-screen ad card.
