@@ -55,8 +55,10 @@ class StoreWindowTest : public UiTest {
   int Coins() { return runtime().preferences().GetInt(SniperConstants::coins, -1); }
   GameSaveData Saved() { return *DecodeGameSaveData(*engine::ReadWholeFile(SniperConstants::dataFilepath()), nullptr); }
 
+  // The gun turns on game time: frames of a fixed length keep its angle the same on any machine.
   Picture Screenshot(const std::string& file, int width = 1280, int height = 720) {
-    return WindowScreenshot(runtime(), kArtefacts / file, width, height);
+    return WindowScreenshot(runtime(), kArtefacts / file, width, height, 2, engine::GraphicsQuality::High, true,
+                            1.f / 60.f);
   }
   // The colour at a canvas point, in a picture of any size.
   engine::Color At(const Picture& shot, engine::Vec2 canvas) {
@@ -97,9 +99,8 @@ TEST_F(StoreWindowTest, PressedThroughBuyingWithoutCoinsThenWithTheQuestionThenS
   EXPECT_GT(GunPixels(preview), 100);
   EXPECT_TRUE(GunInsideTheStand(preview));
   EXPECT_NEAR(Fill("Damage"), content.staticData.gunData[0].damage / 100.f, 1e-4f);
-  // The gun keeps turning on its stand, and stays on it, in a window of any shape.
-  StepFrames(200);
-  EXPECT_TRUE(GunInsideTheStand(Screenshot("store_preview_turned.png")));
+  // The gun stays on its stand in a window of any shape (taken at once, so it
+  // still shows its side), and keeps turning on it.
   const struct {
     const char* file;
     int width, height;
@@ -110,6 +111,8 @@ TEST_F(StoreWindowTest, PressedThroughBuyingWithoutCoinsThenWithTheQuestionThenS
     EXPECT_GT(GunPixels(shot), 100);
     EXPECT_TRUE(GunInsideTheStand(shot));
   }
+  StepFrames(200);
+  EXPECT_TRUE(GunInsideTheStand(Screenshot("store_preview_turned.png")));
 
   // 1000 coins do not buy the 1500-coin gun: the notice says so and how many more are needed.
   Press("GunButton1");
