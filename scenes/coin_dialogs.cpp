@@ -14,6 +14,7 @@ constexpr engine::Vec2 kButtonSize{300.f, 110.f};
 engine::SceneObject* NewBox(engine::Runtime& rt, const std::string& name, engine::SceneObject* parent,
                             const std::string& heading, CoinDialog& dialog) {
   dialog.panel = NewPanel(rt, name, parent);
+  dialog.panel->GetComponent<engine::Image>()->color = kDialogBackdropColor;  // no control below shows through
   engine::SceneObject* box = &NewImage(rt, "Box", dialog.panel, {{0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 480.f}}, kBoxColor)->object();
   NewLabel(rt, "Heading", box, {{0.5f, 0.5f}, {0.f, 150.f}, {920.f, 80.f}}, heading, 60.f)->color = kHeading;
   dialog.text = NewLabel(rt, "Text", box, {{0.5f, 0.5f}, {0.f, 40.f}, {920.f, 80.f}}, "", 40.f);

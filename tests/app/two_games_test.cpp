@@ -2,9 +2,8 @@
 // the second says so and ends with code 3 without touching the folder.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,13 +31,23 @@ CommandLine Headless(const fs::path& folder, AutoplayMode mode, double maxSecond
   return options;
 }
 
-// True once another process holds the folder's lock.
-bool HeldElsewhere(const fs::path& folder) {
-  const int fd = ::open((folder / engine::kDataFolderLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+// True once the process `holder` holds the folder's lock. Read from the
+// kernel's lock table rather than by trying the lock, which would itself hold
+// it for a moment and could turn the starting game away.
+bool HeldBy(const fs::path& folder, pid_t holder) {
+  struct stat lockFile {};
+  if (::stat((folder / engine::kDataFolderLockName).c_str(), &lockFile) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, device;
+    fields >> number >> kind >> mode >> access >> pid >> device;
+    if (kind != "FLOCK" || pid != std::to_string(holder)) continue;  // waiters read "->" here
+    const auto inode = device.substr(device.rfind(':') + 1);
+    if (inode == std::to_string(lockFile.st_ino)) return true;
+  }
+  return false;
 }
 
 TEST(TwoGames, TheSecondGameOnAFolderIsRefusedWithCodeThreeAndTouchesNothing) {
@@ -52,9 +61,9 @@ TEST(TwoGames, TheSecondGameOnAFolderIsRefusedWithCodeThreeAndTouchesNothing) {
     ::_exit(app::RunGame(Headless(folder, AutoplayMode::Off, 1e9), out, err));
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!HeldElsewhere(folder) && std::chrono::steady_clock::now() < deadline)
+  while (!HeldBy(folder, first) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(HeldElsewhere(folder)) << "the first game never held the folder";
+  ASSERT_TRUE(HeldBy(folder, first)) << "the first game never held the folder";
 
   const std::string inFlight = ".preferences.json.tmp-Ab12Cd";  // as the first game's write in flight
   { std::ofstream(folder / inFlight) << "half"; }

@@ -6,6 +6,7 @@
 #include "frontend/input_router.h"
 #include "core/data_manager.h"
 #include "core/game_manager.h"
+#include "platform/engine/render/camera.h"
 #include "platform/ui_focus.h"
 #include "scenes/gameplay_scene.h"
 #include "tests/support/shipped_gameplay.h"
@@ -141,6 +142,29 @@ TEST_F(KeyboardFocusTest, ArrowsMoveToTheNearestButtonThatWay) {
   ASSERT_TRUE(Shown("Settings"));
   Key(engine::Key::Escape);
   EXPECT_TRUE(Shown("MainMenuScreen")) << "Escape presses the screen's back button";
+}
+
+TEST_F(KeyboardFocusTest, TheZoomKeysAndTheWheelZoomTheWayTheSliderDoes) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+  engine::Slider* zoom = nullptr;
+  for (engine::Slider* s : runtime().FindAll<engine::Slider>())
+    if (s->wheelTarget) zoom = s;
+  ASSERT_NE(zoom, nullptr);
+  const engine::Camera* camera = engine::Camera::Main(runtime());
+  const float rest = camera->fieldOfView;
+  Key(engine::Key::E);
+  StepFrames(90);
+  EXPECT_GT(zoom->value(), 0.f) << "E raises the slider";
+  const float zoomedIn = camera->fieldOfView;
+  EXPECT_LT(zoomedIn, rest) << "and narrows the view";
+  router.Wheel(1.f, {640.f, 360.f});
+  StepFrames(90);
+  EXPECT_LT(camera->fieldOfView, zoomedIn) << "a notch up zooms further in";
+  router.Wheel(-1.f, {640.f, 360.f});
+  Key(engine::Key::Q);
+  StepFrames(90);
+  EXPECT_EQ(zoom->value(), 0.f) << "Q and a notch down come back to no zoom";
+  EXPECT_NEAR(camera->fieldOfView, rest, 0.1f);
 }
 
 TEST_F(KeyboardFocusTest, EscapePausesPlayAndResumesFromThePausePanel) {

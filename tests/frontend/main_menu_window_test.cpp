@@ -53,6 +53,7 @@ struct Screen {
   std::vector<const char*> presses;  // from where the row before left off
   std::vector<const char*> buttons;
   float secondsAfter = 0.f;  // waited after the presses
+  std::vector<const char*> covered = {};  // buttons of the screen below a dialog: none of them shows through
 };
 
 }  // namespace
@@ -69,7 +70,8 @@ TEST_F(MainMenuWindowTest, EveryScreenShowsItsButtonsUncoveredAtBothSizes) {
       {"menu_settings", "Settings", false, {"GunUpgrade/UpgradeScreen/Navigation/Back", "StoreSelection/StoreScreen/StoreBack", "MainMenuScreen/Settings"},
        {"Settings/Back", "Settings/RateUs", "Settings/MoreGames", "Settings/PrivacyPolicy", "Settings/PlayerOptions"}},
       {"menu_coins", "CoinsCounter", false, {"Settings/Back", "MainMenuScreen/FreeCoins"}, {"CoinsCounter/Back", "CoinsCounter/WatchVideo"}},
-      {"menu_welcome", "WelcomePanel", true, {}, {"WelcomePanel/Collect"}},
+      {"menu_welcome", "WelcomePanel", true, {}, {"WelcomePanel/Collect", "WelcomePanel/Continue"}, 0.f,
+       {"LevelSelection/Back", "LevelSelection/MissionSelection/PlayButton"}},
       {"menu_welcome_taken", "WelcomePanel/Coin0", false, {"WelcomePanel/Collect"}, {"WelcomePanel/Continue"}},
       // Just after the last loading line, as the load begins.
       {"menu_loading", "LoadingScreen", false, {"WelcomePanel/Continue", "LevelSelection/MissionSelection/PlayButton"}, {}, 2.45f},
@@ -92,6 +94,9 @@ TEST_F(MainMenuWindowTest, EveryScreenShowsItsButtonsUncoveredAtBothSizes) {
       for (const char* button : s.buttons)
         for (const engine::Color& end : ButtonEnds(shot, button))
           EXPECT_LT(Distance(end, scenes::kButtonColor), 0.03f) << button << " at " << width;
+      for (const char* button : s.covered)
+        for (const engine::Color& end : ButtonEnds(shot, button))
+          EXPECT_LT(Distance(end, scenes::kDialogBackdropColor), 0.03f) << button << " shows through at " << width;
     }
   }
 }
