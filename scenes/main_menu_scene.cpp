@@ -83,6 +83,7 @@ void BuildStoreRoot(engine::Runtime& rt, engine::SceneObject* canvas, MainMenu& 
   menu.storeSelection = screen;
   const StoreScreen store = BuildStoreScreen(rt, screen, content);
   store.root->SetActive(true);
+  menu.coins.push_back(store.coins);
   const engine::Ref<MainMenu> target(&menu);
   const engine::Ref<engine::SceneObject> self(screen);
   store.back->onClick.Wire([target, self] {

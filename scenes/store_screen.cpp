@@ -72,7 +72,7 @@ StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, c
   engine::Label* coins = NewLabel(rt, "StoreCoins", screen.root, {{1.f, 1.f}, {-150.f, -80.f}, {200.f, 80.f}}, "0", 52.f);
   coins->color = kBarFill;
   coins->alignment = engine::TextAlignment::Left;
-  store->coinsText = coins;
+  screen.coins = coins;
 
   // The stand: the 3D view shows the gun over this panel.
   engine::SceneObject* stand =

@@ -2,7 +2,8 @@
 // over the UI by a camera of its own), its name and six stat bars, a row of
 // gun buttons with lock marks, the buy button with its two dialogs and the
 // ways on. Built inactive under `canvas`; the caller wires `next`, `upgrade`,
-// `back` and `freeCoins` to the screens they lead to.
+// `back` and `freeCoins` to the screens they lead to and keeps `coins` on the
+// balance.
 #pragma once
 
 #include "core/game_content.h"
@@ -23,6 +24,7 @@ struct StoreScreen {
   engine::Button* upgrade = nullptr;
   engine::Button* back = nullptr;
   engine::Button* freeCoins = nullptr;  // on the notice of too few coins
+  engine::Label* coins = nullptr;       // the balance, which the caller keeps current
 };
 
 StoreScreen BuildStoreScreen(engine::Runtime& rt, engine::SceneObject* canvas, const GameContent& content);

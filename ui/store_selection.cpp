@@ -132,7 +132,6 @@ void StoreSelection::UpdateGunDataToUI() {
   } else {
     data->SetSelectedGun(currentGunIndex);
   }
-  if (engine::Label* coins = coinsText.get()) coins->text = std::to_string(CoinBalance(runtime().preferences()));
 }
 
 void StoreSelection::GunsDatUpdatedUpdateDataToTheUI() { UpdateGunDataToUI(); }

@@ -36,8 +36,6 @@ class StoreSelection : public engine::Component {
   engine::Ref<engine::SceneObject> buyWithCoins;
   std::vector<engine::Ref<engine::Image>> allButtons;
   std::string selected, normal;
-  // Shows the coin balance, refreshed with the rest; optional.
-  engine::Ref<engine::Label> coinsText;
   // The question before a gun is bought, and the notice of too few coins, each with its text.
   engine::Ref<engine::SceneObject> confirmation, notEnoughCoins;
   engine::Ref<engine::Label> confirmationText, notEnoughCoinsText;

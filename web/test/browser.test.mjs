@@ -182,6 +182,17 @@ describe('the browser build', () => {
     assert.equal(second.result, 'complete');
     assert.equal(second.coins, coins + first.reward);
     assert.equal(second.levelsUnlocked, 2);
+
+    // MENU, then PLAY: the store shows the selected gun on its stand.
+    await tap(page, 400, 513);
+    await waitForPicture(page, 'the main menu', (p) => near(p.at(640, 320), orange));
+    await tap(page, 640, 320);
+    const stand = [33, 41, 54];
+    await waitForPicture(page, 'the store with its gun', (p) => {
+      let gun = 0;
+      for (let y = 220; y < 440; y += 4) for (let x = 60; x < 690; x += 4) gun += near(p.at(x, y), stand, 30) ? 0 : 1;
+      return near(p.at(60, 500), stand, 10) && gun > 150;
+    });
     assert.deepEqual(page.errors, []);
   });
 
